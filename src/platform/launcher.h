@@ -1,0 +1,27 @@
+#pragma once
+// Starting a task's program. Implementations return at once and never wait for the program.
+
+#include <string>
+
+namespace quill {
+
+struct LaunchRequest {
+    std::string program;      // the task's Path, taken as a whole (blanks and all)
+    std::string parameters;   // the task's CmdLine, split into words by the launcher
+    std::string commandLine;  // Path, or Path, one blank and CmdLine: for display and logs
+    int showValue = 0;        // 1, 2, 3, 4, 6 or 0, from WinStyle
+};
+
+struct LaunchResult {
+    bool started = false;
+    int processId = 0;
+    std::string reason;  // why the program could not be started, in words for the user
+};
+
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    virtual LaunchResult launch(const LaunchRequest &request) = 0;
+};
+
+}  // namespace quill

@@ -1,0 +1,251 @@
+#include "profile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <utility>
+#include <filesystem>
+
+namespace quill {
+namespace {
+
+// Far beyond any real settings file; a bigger one is treated as unreadable rather than slurped.
+constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
+
+std::string describe(const std::string &what, const std::string &file, int error)
+{
+    return what + " " + file + ": " + std::strerror(error);
+}
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::string &data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads the whole file; ENOENT is not an error (the file simply has no values yet).
+bool readWhole(const std::string &file, std::string &text, std::string &error)
+{
+    text.clear();
+    error.clear();
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return true;
+        error = describe("Could not read", file, errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "Could not read " + file + ": not a regular file";
+        return false;
+    }
+    if (info.st_size > kMaxFileSize) {
+        error = "Could not read " + file + ": the file is too large";
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = describe("Could not read", file, errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<off_t>(text.size()) > kMaxFileSize) {
+            error = "Could not read " + file + ": the file is too large";
+            return false;
+        }
+    }
+}
+
+// A symbolic link to the settings file keeps pointing at it: the real file is replaced.
+std::string resolvedPath(const std::string &file)
+{
+    std::error_code ec;
+    const auto real = std::filesystem::canonical(file, ec);
+    return ec ? file : real.string();
+}
+
+std::string folderOf(const std::string &file)
+{
+    const auto parent = std::filesystem::path(file).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string temporaryNameFor(const std::string &file)
+{
+    static std::atomic<unsigned> counter{0};
+    return file + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+}
+
+// Writes `text` beside `file` and renames it over `file`.
+ProfileStatus replaceFile(const std::string &file, int folderFd, const std::string &text)
+{
+    struct stat old {};
+    const bool existed = ::stat(file.c_str(), &old) == 0;
+    const std::string temporary = temporaryNameFor(file);
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0)
+        return ProfileStatus::failure(describe("Could not write", file, errno));
+    auto fail = [&](int error) {
+        ::unlink(temporary.c_str());
+        return ProfileStatus::failure(describe("Could not write", file, error));
+    };
+    if (existed) {
+        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
+            return fail(errno);
+        [[maybe_unused]] const int owned = ::fchown(fd.get(), old.st_uid, old.st_gid);
+    }
+    if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0)
+        return fail(errno);
+    if (::close(fd.release()) != 0)
+        return fail(errno);
+    if (::rename(temporary.c_str(), file.c_str()) != 0)
+        return fail(errno);
+    ::fsync(folderFd);  // makes the rename itself durable
+    return {};
+}
+
+}  // namespace
+
+IniDocument readProfile(const std::string &file, std::string *readError)
+{
+    std::string text;
+    std::string error;
+    readWhole(file, text, error);
+    if (readError)
+        *readError = error;
+    return error.empty() ? IniDocument(std::move(text)) : IniDocument();
+}
+
+int profileInt(const IniDocument &doc, std::string_view section, std::string_view key, int def)
+{
+    const auto value = doc.value(section, key);
+    if (!value)
+        return def;
+    std::string_view s = *value;
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    long long result = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            break;
+        result = std::min<long long>(result * 10 + (c - '0'), 1LL + INT_MAX);
+    }
+    if (negative)
+        result = -result;
+    return static_cast<int>(std::clamp<long long>(result, INT_MIN, INT_MAX));
+}
+
+std::string profileString(const IniDocument &doc, std::string_view section, std::string_view key,
+                          std::string_view def, std::size_t capacity)
+{
+    const std::string_view value = doc.value(section, key).value_or(def);
+    if (capacity == 0)
+        return {};
+    std::size_t length = std::min(value.size(), capacity - 1);
+    // Back off to the start of a UTF-8 character rather than split it.
+    if (length < value.size())
+        while (length > 0 && (static_cast<unsigned char>(value[length]) & 0xC0) == 0x80)
+            --length;
+    return std::string(value.substr(0, length));
+}
+
+ProfileStatus setProfileValue(IniDocument &doc, std::string_view section, std::string_view key,
+                              std::string_view value)
+{
+    if (doc.set(section, key, value))
+        return {};
+    return ProfileStatus::failure("The settings file cannot hold the entry [" + std::string(section)
+                                  + "] " + std::string(key) + " as given.");
+}
+
+ProfileStatus updateProfile(const std::string &file,
+                            const std::function<ProfileStatus(IniDocument &)> &edit)
+{
+    const std::string target = resolvedPath(file);
+    FileDescriptor folder(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return ProfileStatus::failure(describe("Could not write", file, errno));
+    // The lock sits on the folder, not on the file: the file is replaced by every write, and a
+    // lock on the old one would not keep a second writer from reading a stale copy.
+    int locked;
+    do {
+        locked = ::flock(folder.get(), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        return ProfileStatus::failure(describe("Could not lock", file, errno));
+
+    std::string text;
+    std::string error;
+    if (!readWhole(target, text, error))
+        return ProfileStatus::failure(error);
+    IniDocument doc(std::move(text));
+    ProfileStatus status = edit(doc);
+    if (!status)
+        return status;
+    return replaceFile(target, folder.get(), doc.text());
+}
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
+                         const std::string &file)
+{
+    return profileInt(readProfile(file), section, key, def);
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view def, std::size_t capacity,
+                                    const std::string &file)
+{
+    return profileString(readProfile(file), section, key, def, capacity);
+}
+
+ProfileStatus WritePrivateProfileString(std::string_view section, std::string_view key,
+                                        std::string_view value, const std::string &file)
+{
+    return updateProfile(file, [&](IniDocument &doc) {
+        return setProfileValue(doc, section, key, value);
+    });
+}
+
+}  // namespace quill

@@ -1,0 +1,23 @@
+#pragma once
+// The program-wide values that every window and the scheduler share. There is one AppState per
+// run, made at start-up and passed by reference.
+
+#include "store/tasktable.h"
+
+#include <string>
+
+namespace quill {
+
+inline constexpr const char *kSettingsFileName = "QUILLMO.INI";
+
+struct AppState {
+    std::string AppDir;     // the executable's folder, ending in "/"; set once at start-up
+    int AmericanDates = 0;  // 1: month before day in every date; read once at start-up
+    int NewTask = 0;        // set by the main window just before it shows the editor
+    int EditTaskNo = 0;
+    TaskTable table;
+
+    std::string settingsFile() const { return AppDir + kSettingsFileName; }
+};
+
+}  // namespace quill

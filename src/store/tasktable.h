@@ -1,0 +1,23 @@
+#pragma once
+// The in-memory task table that the scheduling tick walks. Entries are numbered from 1 like the
+// tasks; entry 0 is unused. The table has room for 100 tasks and grows for a hand-edited file
+// with more. Entries above the last load's task count keep old values and are never read.
+
+#include <string>
+#include <vector>
+
+namespace quill {
+
+inline constexpr int kMaxTasks = 100;
+
+struct TaskTable {
+    std::vector<int> TaskType = std::vector<int>(kMaxTasks + 1);    // 1, 2, 3; 0: never due
+    std::vector<int> TaskHour = std::vector<int>(kMaxTasks + 1);
+    std::vector<int> TaskMinute = std::vector<int>(kMaxTasks + 1);
+    std::vector<std::string> TaskDesc = std::vector<std::string>(kMaxTasks + 1);
+
+    // Makes room for entries 1 to n.
+    void reserve(int n);
+};
+
+}  // namespace quill
