@@ -1,0 +1,257 @@
+#include "platform/profile.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using quill::test::TempDir;
+
+namespace quill {
+namespace {
+
+// ---- Reads -------------------------------------------------------------------------------
+
+struct ReadCase {
+    const char *name;
+    const char *file;  // nullptr: no file at all
+    const char *section;
+    const char *key;
+    const char *expected;  // what GetPrivateProfileString returns with the default "dflt"
+};
+void PrintTo(const ReadCase &c, std::ostream *os) { *os << c.name; }
+
+class ProfileRead : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ProfileRead, GivesValueOrDefault)
+{
+    const ReadCase &c = GetParam();
+    TempDir dir;
+    if (c.file)
+        dir.write("QUILLMO.INI", c.file);
+    EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "dflt", 250, dir.file("QUILLMO.INI")),
+              c.expected);
+}
+
+const ReadCase kReadCases[] = {
+    {"MissingFile", nullptr, "General", "NoTasks", "dflt"},
+    {"MissingSection", "[Other]\nNoTasks=3\n", "General", "NoTasks", "dflt"},
+    {"MissingKey", "[General]\nTask1=A\n", "General", "NoTasks", "dflt"},
+    {"PlainValue", "[General]\nNoTasks=3\n", "General", "NoTasks", "3"},
+    {"SectionCaseIgnored", "[GENERAL]\nNoTasks=3\n", "general", "NoTasks", "3"},
+    {"KeyCaseIgnored", "[General]\nnotasks=3\n", "General", "NOTASKS", "3"},
+    {"CrLfLines", "[General]\r\nNoTasks=3\r\nTask1=A\r\n", "General", "Task1", "A"},
+    {"BlanksAroundIgnored", "  [ General ]  \n  Task1 =  Back up  \n", "General", "Task1", "Back up"},
+    {"EmptyValueIsNotDefault", "[General]\nTask3=\n", "General", "Task3", ""},
+    {"FirstSectionCounts", "[A]\nk=1\n[a]\nk=2\nj=3\n", "A", "k", "1"},
+    {"KeyOnlyInSecondCopyIgnored", "[A]\nk=1\n[a]\nj=3\n", "A", "j", "dflt"},
+    {"FirstKeyCounts", "[A]\nk=1\nK=2\n", "A", "k", "1"},
+    {"CommentIgnored", "[A]\n;k=1\nk=2\n", "A", "k", "2"},
+    {"ByteOrderMarkSkipped", "\xEF\xBB\xBF[General]\r\nNoTasks=4\r\n", "General", "NoTasks", "4"},
+    {"KeyBeforeAnySectionIgnored", "k=1\n[A]\n", "A", "k", "dflt"},
+    {"ValueKeepsInnerEquals", "[A]\nCmdLine=-o x=y\n", "A", "CmdLine", "-o x=y"},
+    {"NoFinalLineEnd", "[A]\nk=last", "A", "k", "last"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead, testing::ValuesIn(kReadCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ProfileString, KeepsAtMostCapacityMinusOneCharacters)
+{
+    const std::string longValue(300, 'x');
+    const IniDocument doc("[A]\nk=" + longValue + "\n");
+    EXPECT_EQ(profileString(doc, "A", "k", "", 250), std::string(249, 'x'));
+    EXPECT_EQ(profileString(doc, "A", "k", "", 6), "xxxxx");
+    EXPECT_EQ(profileString(doc, "A", "missing", "default", 4), "def");
+}
+
+TEST(ProfileString, DoesNotSplitAUtf8Character)
+{
+    const IniDocument doc("[A]\nk=ab\xC3\xA9z\n");  // "abéz"
+    EXPECT_EQ(profileString(doc, "A", "k", "", 4), "ab");
+    EXPECT_EQ(profileString(doc, "A", "k", "", 5), "ab\xC3\xA9");
+}
+
+TEST(ProfileInt, ReadsLeadingNumberOrZero)
+{
+    const IniDocument doc("[A]\nplain=42\nblanks=  7 \nneg=-5\nplus=+3\nletters=abc\n"
+                          "tail=12abc\nempty=\nhuge=99999999999999\nhugeneg=-99999999999999\n");
+    const std::pair<const char *, int> cases[] = {
+        {"plain", 42}, {"blanks", 7}, {"neg", -5},          {"plus", 3},
+        {"letters", 0}, {"tail", 12}, {"empty", 0},         {"huge", INT_MAX},
+        {"hugeneg", INT_MIN}, {"missing", 9}};
+    for (const auto &[key, expected] : cases)
+        EXPECT_EQ(profileInt(doc, "A", key, 9), expected) << key;
+}
+
+// ---- Writes: golden files ------------------------------------------------------------------
+
+struct WriteCase {
+    const char *name;
+    const char *before;  // nullptr: no file
+    const char *section;
+    const char *key;
+    const char *value;
+    const char *after;
+};
+void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.name; }
+
+class ProfileWrite : public testing::TestWithParam<WriteCase> {};
+
+TEST_P(ProfileWrite, ChangesOnlyWhatItMust)
+{
+    const WriteCase &c = GetParam();
+    TempDir dir;
+    if (c.before)
+        dir.write("QUILLMO.INI", c.before);
+    ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, dir.file("QUILLMO.INI")));
+    EXPECT_EQ(dir.read("QUILLMO.INI"), c.after);
+}
+
+const WriteCase kWriteCases[] = {
+    {"CreatesFile", nullptr, "Backup", "Type", "1", "[Backup]\nType=1\n"},
+    {"InPlace", "; mine\n[General]\nNoTasks = 2  \nTask1=A\n\n[A]\nType=1\n", "general", "NOTASKS",
+     "3", "; mine\n[General]\nNoTasks = 3  \nTask1=A\n\n[A]\nType=1\n"},
+    {"AtEndOfSection", "[General]\nNoTasks=1\nTask1=A\n\n[A]\nType=1\n", "General", "Task2", "B",
+     "[General]\nNoTasks=1\nTask1=A\nTask2=B\n\n[A]\nType=1\n"},
+    {"AtEndOfLastSectionWithoutLineEnd", "[A]\nType=1", "A", "Time", "09:30",
+     "[A]\nType=1\nTime=09:30\n"},
+    {"NewSectionAtEnd", "[A]\nType=1\n", "General", "NoTasks", "1",
+     "[A]\nType=1\n\n[General]\nNoTasks=1\n"},
+    {"EmptyValueKeepsKey", "[A]\nType=1\n", "A", "CmdLine", "", "[A]\nType=1\nCmdLine=\n"},
+    {"EmptyValueReplaces", "[General]\nTask3=C\n", "General", "Task3", "",
+     "[General]\nTask3=\n"},
+    {"KeepsCrLf", "[A]\r\nType=1\r\n\r\n[B]\r\nType=2\r\n", "A", "Time", "17:00",
+     "[A]\r\nType=1\r\nTime=17:00\r\n\r\n[B]\r\nType=2\r\n"},
+    {"NewSectionInCrLfFile", "[A]\r\nType=1\r\n", "B", "Type", "2",
+     "[A]\r\nType=1\r\n\r\n[B]\r\nType=2\r\n"},
+    {"KeepsByteOrderMark", "\xEF\xBB\xBF[A]\r\nType=1\r\n", "A", "Type", "3",
+     "\xEF\xBB\xBF[A]\r\nType=3\r\n"},
+    {"FirstOfTwoSections", "[A]\nk=1\n[A]\nk=2\n", "a", "k", "9", "[A]\nk=9\n[A]\nk=2\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, testing::ValuesIn(kWriteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ProfileWrite, RefusesWhatWouldNotReadBack)
+{
+    TempDir dir;
+    const std::string file = dir.file("QUILLMO.INI");
+    dir.write("QUILLMO.INI", "[A]\nType=1\n");
+    EXPECT_FALSE(WritePrivateProfileString("A", "Path", "/bin/x\n[General]\nNoTasks=99", file));
+    EXPECT_FALSE(WritePrivateProfileString("A]", "Type", "1", file));
+    EXPECT_FALSE(WritePrivateProfileString(" A", "Type", "1", file));
+    EXPECT_FALSE(WritePrivateProfileString("A", "Ty=pe", "1", file));
+    EXPECT_FALSE(WritePrivateProfileString("A", "", "1", file));
+    EXPECT_FALSE(WritePrivateProfileString("", "Type", "1", file));
+    EXPECT_EQ(dir.read("QUILLMO.INI"), "[A]\nType=1\n");
+}
+
+TEST(ProfileWrite, KeepsPermissions)
+{
+    TempDir dir;
+    dir.write("QUILLMO.INI", "[A]\nType=1\n");
+    ::chmod(dir.file("QUILLMO.INI").c_str(), 0640);
+    ASSERT_TRUE(WritePrivateProfileString("A", "Type", "2", dir.file("QUILLMO.INI")));
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("QUILLMO.INI").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(ProfileWrite, LeavesNoTemporaryFileBehind)
+{
+    TempDir dir;
+    ASSERT_TRUE(WritePrivateProfileString("A", "Type", "2", dir.file("QUILLMO.INI")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// ---- Write failures ----------------------------------------------------------------------------
+
+TEST(ProfileWriteFailure, MissingFolderIsReported)
+{
+    TempDir dir;
+    const auto status = WritePrivateProfileString("A", "Type", "1", dir.file("gone/QUILLMO.INI"));
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("QUILLMO.INI"), std::string::npos) << status.error;
+}
+
+// A full disk, made with a file-size limit in a child process (root ignores permissions).
+TEST(ProfileWriteFailure, FullDiskLeavesOldFileByteForByte)
+{
+    TempDir dir;
+    const std::string before = "[General]\r\nNoTasks=1\r\nTask1=A\r\n";
+    dir.write("QUILLMO.INI", before);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool ok = bool(WritePrivateProfileString("General", "Task2", std::string(100, 'x'),
+                                                       dir.file("QUILLMO.INI")));
+        ::_exit(ok ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as success";
+    EXPECT_EQ(dir.read("QUILLMO.INI"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(ProfileWriteFailure, UnreadableFileIsNotOverwritten)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir.path() / "QUILLMO.INI");  // not a file
+    EXPECT_FALSE(WritePrivateProfileString("A", "Type", "1", dir.file("QUILLMO.INI")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "QUILLMO.INI"));
+}
+
+// ---- Batches and concurrency -------------------------------------------------------------------
+
+TEST(UpdateProfile, AppliesAllWritesOrNone)
+{
+    TempDir dir;
+    const std::string file = dir.file("QUILLMO.INI");
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=0\n");
+    const auto refused = updateProfile(file, [](IniDocument &doc) {
+        setProfileValue(doc, "General", "NoTasks", "1");
+        return setProfileValue(doc, "General", "Task1", "bad\nvalue");
+    });
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(dir.read("QUILLMO.INI"), "[General]\nNoTasks=0\n");
+
+    const auto applied = updateProfile(file, [](IniDocument &doc) {
+        setProfileValue(doc, "General", "NoTasks", "1");
+        return setProfileValue(doc, "General", "Task1", "A");
+    });
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(dir.read("QUILLMO.INI"), "[General]\nNoTasks=1\nTask1=A\n");
+}
+
+// Two processes each bump a counter many times; a lost update would show as a smaller total.
+TEST(UpdateProfile, SerialisesTwoProcesses)
+{
+    TempDir dir;
+    const std::string file = dir.file("QUILLMO.INI");
+    constexpr int kRounds = 100;
+    auto bump = [&] {
+        for (int i = 0; i < kRounds; ++i)
+            updateProfile(file, [](IniDocument &doc) {
+                const int n = profileInt(doc, "General", "Count", 0);
+                return setProfileValue(doc, "General", "Count", std::to_string(n + 1));
+            });
+    };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bump();
+        ::_exit(0);
+    }
+    bump();
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(GetPrivateProfileInt("General", "Count", 0, file), 2 * kRounds);
+}
+
+}  // namespace
+}  // namespace quill
