@@ -1,0 +1,224 @@
+#include "store/tasksave.h"
+
+#include "store/taskfile.h"
+
+#include <algorithm>
+
+namespace quill {
+namespace {
+
+constexpr const char *kBadHour = "Invalid Hour number selected for execution time";
+constexpr const char *kBadMinute = "Invalid Minute number selected for execution time";
+constexpr const char *kNoPath = "No program or shortcut selected";
+constexpr const char *kBadPath =
+    "That program path cannot be stored. Please choose a program whose full path has at most "
+    "249 characters, no line breaks and no blanks at either end.";
+constexpr const char *kBadCmdLine =
+    "Those Command Line parameters cannot be stored. Please use at most 249 characters and no "
+    "line breaks.";
+constexpr const char *kNoName = "No task name given";
+constexpr const char *kBadName =
+    "That Task Name cannot be stored. Please use a name of at most 249 characters, without \"]\", "
+    "line breaks or blanks at either end, that does not begin with \"[\" or \";\".";
+constexpr const char *kNameInUse = "That Task Name is already in use. Please use a different one.";
+constexpr const char *kBadYear = "Invalid Year given for Date";
+constexpr const char *kBadDay = "Invalid Day given for Date";
+constexpr const char *kBadMonth = "Invalid Month given for Date";
+constexpr const char *kBadDayNo = "Invalid Day of the Month";
+
+// Longer values would be read back cut.
+constexpr std::size_t kMaxStoredLength = kTextCapacity - 1;
+
+bool inRange(const std::string &text, int low, int high)
+{
+    const auto value = toInteger(text);
+    return value && *value >= low && *value <= high;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The file holds the value faithfully: it is read back whole and unchanged.
+bool isStorableValue(const std::string &value, bool blanksAtEndsMatter)
+{
+    const bool blankAtEnd = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
+    return IniDocument::isValidValue(value) && value.size() <= kMaxStoredLength
+        && !(blanksAtEndsMatter && blankAtEnd);
+}
+
+// The name is both a section's name and a value of [General].
+bool isStorableName(const std::string &name)
+{
+    return IniDocument::isValidSection(name) && name.size() <= kMaxStoredLength
+        && name.front() != '[' && name.front() != ';';
+}
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return text;
+}
+
+// Names that differ only in letter case would share one section.
+bool nameInUse(const IniDocument &doc, const std::string &name, int taskNo)
+{
+    const int count = std::min<long long>(profileInt(doc, kGeneral, "NoTasks", 0),
+                                          static_cast<long long>(doc.keyCount(kGeneral)));
+    const std::string wanted = lowered(name);
+    for (int i = 1; i <= count; ++i)
+        if (i != taskNo && lowered(profileString(doc, kGeneral, taskKey(i), "", kTextCapacity)) == wanted)
+            return true;
+    return false;
+}
+
+// Every fourth year is a leap year, the century years included.
+int monthLength(std::optional<int> month, int year)
+{
+    switch (month.value_or(0)) {
+    case 2: return year % 4 == 0 ? 29 : 28;
+    case 4: case 6: case 9: case 11: return 30;
+    default: return 31;
+    }
+}
+
+std::optional<std::string> checkDate(const std::array<std::string, 3> &date, int americanDates)
+{
+    const auto year = toInteger(date[2]);
+    if (!year)
+        return kBadYear;
+    const auto day = toInteger(americanDates == 1 ? date[1] : date[0]);
+    const auto month = toInteger(americanDates == 1 ? date[0] : date[1]);
+    if (!day || *day < 1 || *day > monthLength(month, *year))
+        return kBadDay;
+    if (!month || *month < 1 || *month > 12)
+        return kBadMonth;
+    return std::nullopt;
+}
+
+std::string twoDigits(int value)
+{
+    const std::string text = std::to_string(value);
+    return text.size() == 1 ? "0" + text : text;
+}
+
+std::string wholeNumber(const std::string &text) { return std::to_string(toInteger(text).value_or(0)); }
+
+// Applies writes in order until the first one that fails.
+class Writes {
+public:
+    explicit Writes(IniDocument &doc) : doc_(doc) {}
+    void set(const std::string &section, const std::string &key, const std::string &value)
+    {
+        if (status_)
+            status_ = setProfileValue(doc_, section, key, value);
+    }
+    ProfileStatus status() const { return status_; }
+
+private:
+    IniDocument &doc_;
+    ProfileStatus status_;
+};
+
+void writeRule(Writes &writes, const TaskForm &form, int americanDates)
+{
+    const std::string &section = form.name;
+    if (form.rule == 1) {
+        writes.set(section, "Type", "1");
+        if (americanDates == 1) {
+            writes.set(section, "DateMonth", wholeNumber(form.date[0]));
+            writes.set(section, "DateDay", wholeNumber(form.date[1]));
+        } else {
+            writes.set(section, "DateDay", wholeNumber(form.date[0]));
+            writes.set(section, "DateMonth", wholeNumber(form.date[1]));
+        }
+        writes.set(section, "DateYear", wholeNumber(form.date[2]));
+    } else if (form.rule == 2) {
+        writes.set(section, "Type", "2");
+        writes.set(section, "Every", std::to_string(form.every));
+        writes.set(section, "In", std::to_string(form.in));
+    } else if (form.rule == 3) {
+        writes.set(section, "Type", "3");
+        writes.set(section, "DayNo", wholeNumber(form.dayNo));
+    }
+}
+
+}  // namespace
+
+int taskNumberFor(const IniDocument &doc, const AppState &state)
+{
+    if (state.NewTask != 1)
+        return state.EditTaskNo;
+    return std::max(profileInt(doc, kGeneral, "NoTasks", 0), 0) + 1;
+}
+
+std::optional<std::string> checkTask(const IniDocument &doc, const TaskForm &form, int taskNo,
+                                     int americanDates)
+{
+    if (!inRange(form.hour, 0, 23))
+        return kBadHour;
+    if (!inRange(form.minute, 0, 59))
+        return kBadMinute;
+    if (form.path.empty())
+        return kNoPath;
+    if (!isStorableValue(form.path, true))
+        return kBadPath;
+    if (!isStorableValue(form.cmdLine, false))
+        return kBadCmdLine;
+    if (form.name.empty())
+        return kNoName;
+    if (!isStorableName(form.name))
+        return kBadName;
+    if (nameInUse(doc, form.name, taskNo))
+        return kNameInUse;
+    if (form.rule == 1)
+        return checkDate(form.date, americanDates);
+    if (form.rule == 3 && !inRange(form.dayNo, 1, 31))
+        return kBadDayNo;
+    return std::nullopt;
+}
+
+ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool newTask,
+                        int americanDates)
+{
+    Writes writes(doc);
+    writeRule(writes, form, americanDates);
+    const std::string &section = form.name;
+    // Two digits each, as the readers take the hour and the minute from fixed places.
+    writes.set(section, "Time", twoDigits(toInteger(form.hour).value_or(0)) + ":"
+                                    + twoDigits(toInteger(form.minute).value_or(0)));
+    writes.set(section, "Path", form.path);
+    writes.set(section, "CmdLine", form.cmdLine);
+    writes.set(section, "WinStyle", std::to_string(form.winStyle));
+    if (newTask)
+        writes.set(kGeneral, "NoTasks", std::to_string(taskNo));
+    writes.set(kGeneral, taskKey(taskNo), form.name);
+    return writes.status();
+}
+
+SaveOutcome saveTask(const AppState &state, const TaskForm &form)
+{
+    using Result = SaveOutcome::Result;
+    const std::string file = state.settingsFile();
+    // First on a snapshot, so that bad input is named even when the file cannot be written.
+    const IniDocument snapshot = readProfile(file);
+    if (auto refusal = checkTask(snapshot, form, taskNumberFor(snapshot, state), state.AmericanDates))
+        return {Result::refused, *refusal, 0};
+
+    std::optional<std::string> refusal;
+    int taskNo = 0;
+    const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
+        taskNo = taskNumberFor(doc, state);
+        refusal = checkTask(doc, form, taskNo, state.AmericanDates);
+        if (refusal)
+            return ProfileStatus::failure(*refusal);
+        return writeTask(doc, form, taskNo, state.NewTask == 1, state.AmericanDates);
+    });
+    if (refusal)
+        return {Result::refused, *refusal, 0};
+    if (!status)
+        return {Result::failed, "The task was not saved: " + status.error, 0};
+    return {Result::saved, {}, taskNo};
+}
+
+}  // namespace quill

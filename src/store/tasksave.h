@@ -1,0 +1,62 @@
+#pragma once
+// The editor's "&Save": the checks of a task's fields and the writing of the task. No window is
+// involved; the editor hands over what its controls hold.
+
+#include "platform/profile.h"
+#include "store/appstate.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace quill {
+
+// What the editor's controls hold when Save runs, as typed and chosen.
+struct TaskForm {
+    std::string hour;                 // txttim(0)
+    std::string minute;               // txttim(1)
+    int rule = 0;                     // the Type of the selected option: 1, 2 or 3; 0 for none
+    std::array<std::string, 3> date;  // txtdte(0), txtdte(1), txtdte(2): day and month in the
+                                      // order AmericanDates gives, then the year
+    int every = 0;                    // recurrence code: position in cmbRecur(0) + 1
+    int in = 0;                       // month code: position in cmbRecur(1) + 1
+    std::string dayNo;                // txtmnthday
+    std::string path;                 // the file name the file chooser holds
+    std::string cmdLine;              // txtCmdline
+    int winStyle = 0;                 // window-style code: position in cmbWindow + 1
+    std::string name;                 // txtTaskName
+};
+
+// The number the task is saved under: for a new task (NewTask = 1) NoTasks + 1 as `doc` holds
+// it, otherwise EditTaskNo.
+int taskNumberFor(const IniDocument &doc, const AppState &state);
+
+// The message of the first check that the form fails, or nothing when it passes every one.
+// In order: hour (whole number 0 to 23), minute (0 to 59), path given, path storable,
+// parameters storable, name given, name storable, name not used by another task of `doc`
+// (letter case aside), then for Type 1 the date (year a whole number, day 1 to the month's
+// length with every fourth year a leap year, month 1 to 12) and for Type 3 the day number
+// (1 to 31). Fields that do not read as whole numbers fail their own check.
+std::optional<std::string> checkTask(const IniDocument &doc, const TaskForm &form, int taskNo,
+                                     int americanDates);
+
+// Writes a checked form as task `taskNo` into `doc`: the rule's keys (none when no rule is
+// selected), Time, Path, CmdLine, WinStyle into the section named by the task; then, for a new
+// task, [General] NoTasks = taskNo; then [General] Task<taskNo> = the name.
+ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool newTask,
+                        int americanDates);
+
+struct SaveOutcome {
+    enum class Result { saved, refused, failed };
+    Result result = Result::saved;
+    std::string message;  // for refused and failed: the text to show the user
+    int taskNo = 0;       // for saved: the number the task was saved under
+};
+
+// Checks the form and writes it to the settings file as one replacement of the file, under the
+// file's lock. The number of a new task and the name check use the file as it is inside the
+// lock, so a second copy of the program saving at the same moment cannot take the same number
+// or name. A refused or failed save leaves the file exactly as it was.
+SaveOutcome saveTask(const AppState &state, const TaskForm &form);
+
+}  // namespace quill
