@@ -22,6 +22,9 @@ class Launcher {
 public:
     virtual ~Launcher() = default;
     virtual LaunchResult launch(const LaunchRequest &request) = 0;
+    // Collects the started programs that have ended, so that none lingers as a zombie. The
+    // scheduling tick calls it once a second; it never waits.
+    virtual void reapFinished() {}
 };
 
 }  // namespace quill

@@ -6,10 +6,15 @@
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 
+#include <optional>
+#include <string>
+
 namespace quill {
 
 class SchedulingTick {
 public:
+    // The minute in which the tick is made is handled only when it is made in that minute's
+    // second 0: a program started at 13:05:30 leaves the tasks of 13:05 alone.
     SchedulingTick(AppState &state, const TaskListView &list, const Clock &clock,
                    Launcher &launcher);
 
@@ -18,10 +23,26 @@ public:
     void onTimer();
 
 private:
+    // A minute of the calendar: year, month, day, hour and minute.
+    struct Minute {
+        int year, month, day, hour, minute;
+        bool operator==(const Minute &) const = default;
+    };
+    static Minute minuteOf(const LocalTime &t);
+
+    LocalTime now();
+    bool isDue(int taskNo);
+    bool isOnceDue(const std::string &desc);
+    bool isRecurringDue(int taskNo);
+    bool isDayNumberDue(const std::string &desc);
+
     AppState &state_;
     const TaskListView &list_;
     const Clock &clock_;
     Launcher &launcher_;
+    int RecurDue = 0;
+    std::optional<Minute> lastHandled_;  // the minute the last walk handled
+    bool minuteLeft_ = false;            // the walk has read the clock outside its minute
 };
 
 }  // namespace quill

@@ -1,0 +1,51 @@
+#include "scheduler/runtask.h"
+
+#include "platform/errorlog.h"
+#include "platform/profile.h"
+#include "store/taskfile.h"
+
+#include <cstdio>
+
+namespace quill {
+namespace {
+
+// WinStyle 1 to 5 as the launcher's show values; code 5 is 6, not 5.
+int showValueOf(int winStyle)
+{
+    static constexpr int kShowValues[] = {1, 2, 3, 4, 6};
+    return winStyle >= 1 && winStyle <= 5 ? kShowValues[winStyle - 1] : 0;
+}
+
+std::string commandLineOf(const std::string &path, const std::string &cmdLine)
+{
+    return cmdLine.empty() ? path : path + " " + cmdLine;
+}
+
+void reportFailure(int taskNo, const std::string &name, const std::string &reason)
+{
+    const std::string line =
+        "Could not start task " + std::to_string(taskNo) + " (" + name + "): " + reason;
+    // The log writes the line to standard error itself when it cannot take it.
+    if (appendLogLine(line))
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace
+
+LaunchResult RunTask(const AppState &state, int taskNo, Launcher &launcher)
+{
+    const IniDocument doc = readProfile(state.settingsFile());
+    const std::string name = profileString(doc, kGeneral, taskKey(taskNo), "", kTextCapacity);
+    LaunchRequest request;
+    request.program = profileString(doc, name, "Path", "", kTextCapacity);
+    request.parameters = profileString(doc, name, "CmdLine", "", kTextCapacity);
+    request.commandLine = commandLineOf(request.program, request.parameters);
+    request.showValue = showValueOf(profileInt(doc, name, "WinStyle", 1));
+
+    LaunchResult result = launcher.launch(request);
+    if (!result.started)
+        reportFailure(taskNo, name, result.reason);
+    return result;
+}
+
+}  // namespace quill
