@@ -1,0 +1,374 @@
+#include "store/tasksave.h"
+
+#include "store/loadtasks.h"
+#include "store/taskfile.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using quill::test::TempDir;
+
+namespace quill {
+namespace {
+
+const std::string kBadHour = "Invalid Hour number selected for execution time";
+const std::string kBadMinute = "Invalid Minute number selected for execution time";
+const std::string kNoPath = "No program or shortcut selected";
+const std::string kBadPath =
+    "That program path cannot be stored. Please choose a program whose full path has at most "
+    "249 characters, no line breaks and no blanks at either end.";
+const std::string kBadCmdLine =
+    "Those Command Line parameters cannot be stored. Please use at most 249 characters and no "
+    "line breaks.";
+const std::string kNoName = "No task name given";
+const std::string kBadName =
+    "That Task Name cannot be stored. Please use a name of at most 249 characters, without \"]\", "
+    "line breaks or blanks at either end, that does not begin with \"[\" or \";\".";
+const std::string kInUse = "That Task Name is already in use. Please use a different one.";
+const std::string kBadYear = "Invalid Year given for Date";
+const std::string kBadDay = "Invalid Day given for Date";
+const std::string kBadMonth = "Invalid Month given for Date";
+const std::string kBadDayNo = "Invalid Day of the Month";
+const std::string kPass;
+
+constexpr const char *kFiveTasks = "[General]\nNoTasks=5\nTask1=Alpha\nTask2=Beta\nTask3=Gamma\n"
+                                   "Task4=Delta\nTask5=Epsilon\n";
+
+// One row: the fields that differ from a sound Type 1 form, and the message Save must give.
+struct CheckCase {
+    const char *label;
+    std::string expected;  // empty: every check passes
+    int american = 0;
+    int editTaskNo = 0;  // 0: a new task
+    std::string hour = "09";
+    std::string minute = "30";
+    int rule = 1;
+    std::array<std::string, 3> date = {"05", "03", "2024"};
+    std::string dayNo = "1";
+    std::string path = "/opt/tools/backup";
+    std::string cmdLine = "";
+    std::string name = "Backup";
+};
+
+void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.label; }
+
+const std::string k249(249, 'x');
+const std::string k250(250, 'x');
+
+const CheckCase kCheckCases[] = {
+    // Time
+    {.label = "Hour24", .expected = kBadHour, .hour = "24"},
+    {.label = "Hour24AndMinute60GiveOnlyTheHour", .expected = kBadHour, .hour = "24", .minute = "60"},
+    {.label = "Hour23Minute59", .expected = kPass, .hour = "23", .minute = "59"},
+    {.label = "Hour0Minute0", .expected = kPass, .hour = "0", .minute = "00"},
+    {.label = "HourEmpty", .expected = kBadHour, .hour = ""},
+    {.label = "HourLetters", .expected = kBadHour, .hour = "ab"},
+    {.label = "HourSign", .expected = kBadHour, .hour = "-1"},
+    {.label = "HourFraction", .expected = kBadHour, .hour = "1.5"},
+    {.label = "Minute60", .expected = kBadMinute, .minute = "60"},
+    {.label = "MinuteEmpty", .expected = kBadMinute, .minute = ""},
+    {.label = "MinuteSign", .expected = kBadMinute, .minute = "+5"},
+    // Program path and parameters
+    {.label = "PathBeforeName", .expected = kNoPath, .path = "", .name = ""},
+    {.label = "PathWithLineBreak", .expected = kBadPath, .path = "/opt/a\nb"},
+    {.label = "PathWithTrailingBlank", .expected = kBadPath, .path = "/opt/backup "},
+    {.label = "Path249", .expected = kPass, .path = "/" + k249.substr(1)},
+    {.label = "Path250", .expected = kBadPath, .path = "/" + k249},
+    {.label = "CmdLineWithLineBreak", .expected = kBadCmdLine, .cmdLine = "-a\r\n-b"},
+    {.label = "CmdLineWithNul", .expected = kBadCmdLine, .cmdLine = std::string("-a\0b", 4)},
+    {.label = "CmdLine250", .expected = kBadCmdLine, .cmdLine = k250},
+    {.label = "CmdLineWithBlanks", .expected = kPass, .cmdLine = " -q \"a b\" "},
+    // Name
+    {.label = "NameEmpty", .expected = kNoName, .name = ""},
+    {.label = "NameWithBracket", .expected = kBadName, .name = "a]b"},
+    {.label = "NameWithLineBreak", .expected = kBadName, .name = "a\nb"},
+    {.label = "NameWithNul", .expected = kBadName, .name = std::string("a\0b", 3)},
+    {.label = "NameBeginsWithBracket", .expected = kBadName, .name = "[ab"},
+    {.label = "NameBeginsWithSemicolon", .expected = kBadName, .name = ";ab"},
+    {.label = "NameWithLeadingBlank", .expected = kBadName, .name = " ab"},
+    {.label = "NameWithTrailingTab", .expected = kBadName, .name = "ab\t"},
+    {.label = "Name250", .expected = kBadName, .name = k250},
+    {.label = "Name249", .expected = kPass, .name = k249},
+    {.label = "NameWithInnerSigns", .expected = kPass, .name = "a=b [c ;d"},
+    {.label = "NewNamedLikeTask3", .expected = kInUse, .name = "Gamma"},
+    {.label = "NewNamedLikeTask3InOtherCase", .expected = kInUse, .name = "GAMMA"},
+    {.label = "Task3UnderItsOwnName", .expected = kPass, .editTaskNo = 3, .name = "Gamma"},
+    {.label = "Task3InOtherCase", .expected = kPass, .editTaskNo = 3, .name = "gamma"},
+    {.label = "Task3UnderTask5sName", .expected = kInUse, .editTaskNo = 3, .name = "Epsilon"},
+    {.label = "NameInUseBeforeDate", .expected = kInUse, .date = {"31", "04", "2024"}, .name = "Beta"},
+    // Date, day first
+    {.label = "Feb29InLeapYear", .expected = kPass, .date = {"29", "02", "2024"}},
+    {.label = "Feb29InOtherYear", .expected = kBadDay, .date = {"29", "02", "2023"}},
+    {.label = "Feb30", .expected = kBadDay, .date = {"30", "02", "2024"}},
+    {.label = "Apr31", .expected = kBadDay, .date = {"31", "04", "2024"}},
+    {.label = "Jun31", .expected = kBadDay, .date = {"31", "06", "2024"}},
+    {.label = "Sep31", .expected = kBadDay, .date = {"31", "09", "2024"}},
+    {.label = "Nov31", .expected = kBadDay, .date = {"31", "11", "2024"}},
+    {.label = "Aug31", .expected = kPass, .date = {"31", "08", "2024"}},
+    {.label = "Month13", .expected = kBadMonth, .date = {"10", "13", "2024"}},
+    {.label = "Month0", .expected = kBadMonth, .date = {"10", "0", "2024"}},
+    {.label = "Feb29In2100", .expected = kPass, .date = {"29", "02", "2100"}},
+    {.label = "Year0000", .expected = kPass, .date = {"05", "03", "0000"}},
+    {.label = "Day0", .expected = kBadDay, .date = {"0", "01", "2024"}},
+    {.label = "Day32", .expected = kBadDay, .date = {"32", "01", "2024"}},
+    {.label = "DayBeforeMonth", .expected = kBadDay, .date = {"32", "13", "2024"}},
+    {.label = "Day31InMonth13", .expected = kBadMonth, .date = {"31", "13", "2024"}},
+    {.label = "DayLetters", .expected = kBadDay, .date = {"ab", "01", "2024"}},
+    {.label = "MonthEmpty", .expected = kBadMonth, .date = {"10", "", "2024"}},
+    {.label = "YearEmpty", .expected = kBadYear, .date = {"10", "01", ""}},
+    {.label = "YearBeforeDay", .expected = kBadYear, .date = {"32", "01", "20x4"}},
+    // Date, month first
+    {.label = "MonthFirstFeb29InLeapYear", .expected = kPass, .american = 1, .date = {"02", "29", "2024"}},
+    {.label = "MonthFirstFeb29InOtherYear", .expected = kBadDay, .american = 1, .date = {"02", "29", "2023"}},
+    {.label = "MonthFirstDec25", .expected = kPass, .american = 1, .date = {"12", "25", "2024"}},
+    {.label = "MonthFirstApr31", .expected = kBadDay, .american = 1, .date = {"04", "31", "2024"}},
+    {.label = "MonthFirstMonth13", .expected = kBadMonth, .american = 1, .date = {"13", "10", "2024"}},
+    // Day number
+    {.label = "DayNo0", .expected = kBadDayNo, .rule = 3, .dayNo = "0"},
+    {.label = "DayNo32", .expected = kBadDayNo, .rule = 3, .dayNo = "32"},
+    {.label = "DayNo1", .expected = kPass, .rule = 3, .dayNo = "1"},
+    {.label = "DayNo31", .expected = kPass, .rule = 3, .dayNo = "31"},
+    {.label = "DayNoEmpty", .expected = kBadDayNo, .rule = 3, .dayNo = ""},
+    // Only the selected rule's fields are checked
+    {.label = "RecurringIgnoresDateAndDayNo", .expected = kPass, .rule = 2, .date = {"x", "x", "x"}, .dayNo = "x"},
+    {.label = "NoRuleIgnoresDateAndDayNo", .expected = kPass, .rule = 0, .date = {"x", "x", "x"}, .dayNo = "x"},
+    {.label = "DayNoIgnoresDate", .expected = kPass, .rule = 3, .date = {"x", "x", "x"}, .dayNo = "15"},
+};
+
+class SaveCheckTest : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(SaveCheckTest, GivesTheFirstFailingChecksMessageAndWritesNothing)
+{
+    const CheckCase &c = GetParam();
+    TempDir dir;
+    dir.write("QUILLMO.INI", kFiveTasks);
+    AppState state;
+    state.AppDir = dir.dir();
+    state.AmericanDates = c.american;
+    state.NewTask = c.editTaskNo == 0 ? 1 : 0;
+    state.EditTaskNo = c.editTaskNo == 0 ? 6 : c.editTaskNo;
+    const TaskForm form{c.hour, c.minute, c.rule, c.date, 1, 1, c.dayNo, c.path, c.cmdLine, 1, c.name};
+
+    const SaveOutcome outcome = saveTask(state, form);
+
+    if (c.expected.empty()) {
+        EXPECT_EQ(outcome.result, SaveOutcome::Result::saved) << outcome.message;
+    } else {
+        EXPECT_EQ(outcome.result, SaveOutcome::Result::refused);
+        EXPECT_EQ(outcome.message, c.expected);
+        EXPECT_EQ(dir.read("QUILLMO.INI"), kFiveTasks);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, SaveCheckTest, testing::ValuesIn(kCheckCases),
+                         [](const testing::TestParamInfo<CheckCase> &row) { return std::string(row.param.label); });
+
+// The writes of a Save that passes its checks.
+class SaveWriteTest : public testing::Test {
+protected:
+    SaveWriteTest() { state.AppDir = dir.dir(); }
+    SaveOutcome saveNew(const TaskForm &form)
+    {
+        state.NewTask = 1;
+        state.EditTaskNo = list.taskCount() + 1;
+        return saveTask(state, form);
+    }
+    SaveOutcome saveExisting(int taskNo, const TaskForm &form)
+    {
+        state.NewTask = 0;
+        state.EditTaskNo = taskNo;
+        return saveTask(state, form);
+    }
+    std::string file() const { return dir.read("QUILLMO.INI"); }
+    std::string value(const std::string &section, const std::string &key) const
+    {
+        return profileString(readProfile(state.settingsFile()), section, key, "<none>", kTextCapacity);
+    }
+
+    static TaskForm backup()
+    {
+        return {"09", "30", 1, {"05", "03", "1998"}, 1, 1, "1", "/opt/tools/backup", "", 1, "Backup"};
+    }
+    static TaskForm report()
+    {
+        return {"17", "00", 2, {"07", "03", "2024"}, 12, 1, "1", "/opt/tools/report", "/q", 2, "Report"};
+    }
+
+    TempDir dir;
+    AppState state;
+    PlainTaskList list;
+};
+
+TEST_F(SaveWriteTest, TwoNewTasksIntoNoFileGiveTheExampleFile)
+{
+    EXPECT_EQ(saveNew(backup()).taskNo, 1);
+    EXPECT_EQ(file(), "[Backup]\nType=1\nDateDay=5\nDateMonth=3\nDateYear=1998\nTime=09:30\n"
+                      "Path=/opt/tools/backup\nCmdLine=\nWinStyle=1\n\n"
+                      "[General]\nNoTasks=1\nTask1=Backup\n");
+    LoadTasks(state, list);
+    EXPECT_EQ(saveNew(report()).taskNo, 2);
+    EXPECT_EQ(file(), R"([Backup]
+Type=1
+DateDay=5
+DateMonth=3
+DateYear=1998
+Time=09:30
+Path=/opt/tools/backup
+CmdLine=
+WinStyle=1
+
+[General]
+NoTasks=2
+Task1=Backup
+Task2=Report
+
+[Report]
+Type=2
+Every=12
+In=1
+Time=17:00
+Path=/opt/tools/report
+CmdLine=/q
+WinStyle=2
+)");
+}
+
+TEST_F(SaveWriteTest, MonthFirstDatesWriteTheMonthFirst)
+{
+    state.AmericanDates = 1;
+    TaskForm form = backup();
+    form.date = {"12", "25", "2024"};
+    saveNew(form);
+    EXPECT_NE(file().find("Type=1\nDateMonth=12\nDateDay=25\nDateYear=2024\n"), std::string::npos)
+        << file();
+}
+
+TEST_F(SaveWriteTest, NumbersAreWrittenWithoutLeadingZerosAndTheTimeWithTwoDigits)
+{
+    TaskForm form = backup();
+    form.hour = "7";
+    form.minute = "5";
+    form.date = {"05", "03", "0000"};
+    saveNew(form);
+    EXPECT_EQ(value("Backup", "Time"), "07:05");
+    EXPECT_EQ(value("Backup", "DateDay"), "5");
+    EXPECT_EQ(value("Backup", "DateMonth"), "3");
+    EXPECT_EQ(value("Backup", "DateYear"), "0");
+
+    form.rule = 3;
+    form.dayNo = "07";
+    saveExisting(1, form);
+    EXPECT_EQ(value("Backup", "DayNo"), "7");
+}
+
+TEST_F(SaveWriteTest, CodesAreWrittenAsGiven)
+{
+    TaskForm form = report();
+    form.winStyle = 4;
+    saveNew(form);
+    EXPECT_EQ(value("Report", "Every"), "12");
+    EXPECT_EQ(value("Report", "In"), "1");
+    EXPECT_EQ(value("Report", "WinStyle"), "4");
+}
+
+TEST_F(SaveWriteTest, NewTaskTakesTheNumberAfterTheFilesLastTask)
+{
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=3\nTask1=A\nTask2=B\nTask3=C\n");
+    LoadTasks(state, list);
+    EXPECT_EQ(saveNew(backup()).taskNo, 4);
+    EXPECT_EQ(value("General", "NoTasks"), "4");
+    EXPECT_EQ(value("General", "Task4"), "Backup");
+    LoadTasks(state, list);
+    ASSERT_EQ(list.lines.size(), 4u);
+    EXPECT_EQ(list.lines.back(), "Backup 09:30 05-03-1998");
+}
+
+TEST_F(SaveWriteTest, NewTaskCountsTasksAnotherCopyAddedSinceTheListWasLoaded)
+{
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=3\nTask1=A\nTask2=B\nTask3=C\n");
+    LoadTasks(state, list);
+    state.NewTask = 1;
+    state.EditTaskNo = 4;
+    ASSERT_EQ(saveTask(state, report()).taskNo, 4);  // as another copy would
+
+    const SaveOutcome outcome = saveTask(state, backup());
+    EXPECT_EQ(outcome.taskNo, 5);
+    EXPECT_EQ(value("General", "Task4"), "Report");
+    EXPECT_EQ(value("General", "Task5"), "Backup");
+    EXPECT_EQ(value("General", "NoTasks"), "5");
+    EXPECT_EQ(saveTask(state, backup()).message, kInUse);
+}
+
+TEST_F(SaveWriteTest, EditedTaskKeepsItsNumberAndItsOldSection)
+{
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=2\nTask1=A\nTask2=B\n\n[B]\nType=3\nDayNo=9\n");
+    TaskForm form = backup();
+    form.name = "Renamed";
+    EXPECT_EQ(saveExisting(2, form).taskNo, 2);
+    EXPECT_EQ(value("General", "NoTasks"), "2");
+    EXPECT_EQ(value("General", "Task2"), "Renamed");
+    EXPECT_EQ(value("B", "DayNo"), "9");
+    EXPECT_EQ(value("Renamed", "Type"), "1");
+}
+
+TEST_F(SaveWriteTest, KeysOfAnotherTypeStay)
+{
+    saveNew(backup());
+    TaskForm form = report();
+    form.name = "Backup";
+    saveExisting(1, form);
+    EXPECT_EQ(value("Backup", "Type"), "2");
+    EXPECT_EQ(value("Backup", "DateDay"), "5");
+    EXPECT_EQ(value("Backup", "Every"), "12");
+}
+
+TEST_F(SaveWriteTest, NoRuleSelectedLeavesTheRuleAsItWas)
+{
+    saveNew(report());
+    TaskForm form = report();
+    form.rule = 0;
+    form.hour = "18";
+    saveExisting(1, form);
+    EXPECT_EQ(value("Report", "Type"), "2");
+    EXPECT_EQ(value("Report", "Time"), "18:00");
+}
+
+TEST_F(SaveWriteTest, MissingFolderIsReportedAndCreatesNothing)
+{
+    state.AppDir = dir.dir() + "missing/";
+    const SaveOutcome outcome = saveNew(backup());
+    EXPECT_EQ(outcome.result, SaveOutcome::Result::failed);
+    EXPECT_EQ(outcome.message.rfind("The task was not saved: ", 0), 0u) << outcome.message;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+// A full disk, played by a file-size limit in a child process: the save is reported as failed
+// and the file keeps every byte it had.
+TEST_F(SaveWriteTest, FullDiskIsReportedAndLeavesTheFileAsItWas)
+{
+    saveNew(backup());
+    const std::string before = file();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{before.size(), before.size()};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const SaveOutcome outcome = saveNew(report());
+        const bool reported = outcome.result == SaveOutcome::Result::failed
+            && outcome.message.rfind("The task was not saved: ", 0) == 0;
+        ::_exit(reported ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(file(), before);
+}
+
+}  // namespace
+}  // namespace quill
