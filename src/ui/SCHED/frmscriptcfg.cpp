@@ -1,0 +1,153 @@
+#include "ui/SCHED/frmscriptcfg.h"
+
+#include "ui/SCHED/secondtimer.h"
+#include "ui/SCHED/startup.h"
+#include "ui/SCHED/twips.h"
+
+#include <QIcon>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+
+namespace quill {
+namespace {
+
+struct ButtonDesign {
+    const char *text;
+    QRect twips;  // left, top, width, height
+    bool enabled;
+};
+
+// The column of buttons, in the order of the control array cmd.
+const std::array<ButtonDesign, frmScriptcfg::kCommandCount> kButtons = {{
+    {"&New Task", {120, 120, 1575, 375}, true},
+    {"&Delete Task", {120, 480, 1575, 375}, true},
+    {"&Edit Task", {120, 840, 1575, 375}, false},
+    {"&Run Task", {120, 1200, 1575, 375}, true},
+    {"&Invisible", {120, 1680, 1575, 375}, true},
+    {"&About", {120, 2160, 1575, 375}, true},
+    {"E&xit", {120, 2520, 1575, 375}, true},
+}};
+
+// Tab order after lstTasks: "&Run Task" comes after "&About".
+constexpr std::array<int, frmScriptcfg::kCommandCount> kButtonTabOrder = {0, 1, 2, 4, 5, 3, 6};
+
+const QColor kBackground(224, 224, 224);
+
+QRect pixelsOf(const QRect &twips)
+{
+    return twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+}  // namespace
+
+QPoint centredPosition(const QRect &screen, const QSize &outer)
+{
+    const int top = screen.height() / 2 - outer.height() / 2;
+    const int left = screen.width() / 2 - outer.width() / 2;
+    return screen.topLeft() + QPoint(left, top);
+}
+
+frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock,
+                           const std::string &appDir, QWidget *parent)
+    : QWidget(parent), state_(state), launcher_(launcher), tick_(state, *this, clock, launcher)
+{
+    createControls();
+    arrangeTabOrder();
+    startUp(state_, *this, appDir);
+    centreOnScreen();
+    startSchedule();
+}
+
+frmScriptcfg::~frmScriptcfg() = default;
+
+void frmScriptcfg::createControls()
+{
+    setObjectName("frmScriptcfg");
+    setWindowTitle("Quillmorrow");
+    setWindowIcon(QIcon(":/icons/quillmorrow.png"));
+    setFixedSize(twipsSize(8430, 3015));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kBackground);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    createTaskList();
+    createButtons();
+}
+
+void frmScriptcfg::createTaskList()
+{
+    lstTasks_ = new QListWidget(this);
+    lstTasks_->setObjectName("lstTasks");
+    lstTasks_->setGeometry(twipsRect(1800, 120, 6495, 2760));
+    lstTasks_->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(lstTasks_, &QListWidget::itemSelectionChanged, this, &frmScriptcfg::lstTasks_Click);
+    lstTasks_->setFocus();
+}
+
+void frmScriptcfg::createButtons()
+{
+    for (int i = 0; i < kCommandCount; ++i) {
+        auto *button = new QPushButton(QString::fromUtf8(kButtons[i].text), this);
+        button->setObjectName(QString("cmd(%1)").arg(i));
+        button->setGeometry(pixelsOf(kButtons[i].twips));
+        button->setEnabled(kButtons[i].enabled);
+        button->setAutoDefault(false);  // the window has no default button
+        cmd_[i] = button;
+    }
+}
+
+void frmScriptcfg::arrangeTabOrder()
+{
+    QWidget *previous = lstTasks_;
+    for (int index : kButtonTabOrder) {
+        setTabOrder(previous, cmd_[index]);
+        previous = cmd_[index];
+    }
+}
+
+// Before the window is first shown its frame is not known yet, so the outer size is the
+// client size here.
+void frmScriptcfg::centreOnScreen()
+{
+    if (const QScreen *where = screen())
+        move(centredPosition(where->geometry(), frameGeometry().size()));
+}
+
+void frmScriptcfg::startSchedule()
+{
+    tmrSched_ = new SecondTimer(this);
+    tmrSched_->setObjectName("tmrSched");
+    connect(tmrSched_, &SecondTimer::timeout, this, [this] { tick_.onTimer(); });
+}
+
+// Selecting a line, with the mouse or the keys, arms the commands that act on it. Nothing here
+// disables them: only a reload does.
+void frmScriptcfg::lstTasks_Click()
+{
+    if (lstTasks_->count() > 0 && !lstTasks_->selectedItems().isEmpty())
+        setSelectionCommandsEnabled(true);
+}
+
+void frmScriptcfg::clearTasks()
+{
+    lstTasks_->clear();
+}
+
+void frmScriptcfg::appendTask(const std::string &line)
+{
+    lstTasks_->addItem(QString::fromStdString(line));
+}
+
+int frmScriptcfg::taskCount() const
+{
+    return lstTasks_->count();
+}
+
+void frmScriptcfg::setSelectionCommandsEnabled(bool enabled)
+{
+    for (int index : {DeleteCommand, EditCommand, RunCommand})
+        cmd_[index]->setEnabled(enabled);
+}
+
+}  // namespace quill

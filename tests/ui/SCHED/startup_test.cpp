@@ -1,0 +1,137 @@
+#include "ui/SCHED/startup.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+
+using quill::test::TempDir;
+
+namespace quill {
+namespace {
+
+// Makes `dir` the current directory for one test, where QUILLMO.LOG is written.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::filesystem::path &dir)
+        : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~CurrentDirectory() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+class StartUpTest : public testing::Test {
+protected:
+    TempDir appDir;
+    TempDir workDir;
+    CurrentDirectory cwd{workDir.path()};
+    AppState state;
+    PlainTaskList list;
+};
+
+struct AmericanCase {
+    const char *name;
+    const char *appDirFile;   // QUILLMO.INI beside the program; nullptr: none
+    const char *workDirFile;  // a file of the same name in the current directory
+    int expected;
+};
+
+void PrintTo(const AmericanCase &c, std::ostream *out) { *out << c.name; }
+
+class AmericanDatesTest : public StartUpTest, public testing::WithParamInterface<AmericanCase> {};
+
+TEST_P(AmericanDatesTest, ReadsOnlyTheProgramsOwnFile)
+{
+    const AmericanCase &c = GetParam();
+    if (c.appDirFile)
+        appDir.write("QUILLMO.INI", c.appDirFile);
+    if (c.workDirFile)
+        workDir.write("QUILLMO.INI", c.workDirFile);
+    startUp(state, list, appDir.path().string());
+    EXPECT_EQ(state.AmericanDates, c.expected);
+    EXPECT_FALSE(workDir.exists("QUILLMO.LOG"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, AmericanDatesTest,
+    testing::Values(
+        AmericanCase{"NoFile", nullptr, nullptr, 0},
+        AmericanCase{"NoKey", "[General]\nNoTasks=0\n", nullptr, 0},
+        AmericanCase{"MonthFirst", "[General]\nAmerican=1\n", nullptr, 1},
+        AmericanCase{"OtherValueKept", "[general]\namerican=2\n", nullptr, 2},
+        AmericanCase{"FileInCurrentDirectoryIgnored", nullptr, "[General]\nAmerican=1\n", 0}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(StartUpTest, AppDirEndsInOneSlash)
+{
+    startUp(state, list, appDir.path().string());
+    EXPECT_EQ(state.AppDir, appDir.dir());
+    startUp(state, list, appDir.dir());
+    EXPECT_EQ(state.AppDir, appDir.dir());
+    EXPECT_EQ(state.settingsFile(), appDir.file("QUILLMO.INI"));
+}
+
+// The middle task names a section that does not exist, so its time reads as empty.
+constexpr const char *kDamagedMiddleTask = R"([General]
+NoTasks=3
+Task1=Alpha
+Task2=Missing
+Task3=Gamma
+
+[Alpha]
+Type=3
+DayNo=5
+Time=08:00
+
+[Gamma]
+Type=3
+DayNo=7
+Time=09:30
+)";
+
+TEST_F(StartUpTest, DamagedTaskAppendsOneLineToTheLogInTheCurrentDirectory)
+{
+    appDir.write("QUILLMO.INI", kDamagedMiddleTask);
+    workDir.write("QUILLMO.LOG", "Error Code: 13\r\nan earlier line\r\n");
+    startUp(state, list, appDir.dir());
+    EXPECT_EQ(workDir.read("QUILLMO.LOG"),
+              "Error Code: 13\r\nan earlier line\r\nError Code: 13\r\n");
+    EXPECT_FALSE(appDir.exists("QUILLMO.LOG"));
+    ASSERT_EQ(list.taskCount(), 3);
+    EXPECT_EQ(list.lines[2], "Gamma 09:30 Day Number: 07");
+    EXPECT_FALSE(list.selectionCommandsEnabled);
+}
+
+TEST_F(StartUpTest, CleanLoadWritesNoLog)
+{
+    appDir.write("QUILLMO.INI", "[General]\nNoTasks=1\nTask1=Alpha\n[Alpha]\nType=3\nDayNo=5\nTime=08:00\n");
+    startUp(state, list, appDir.dir());
+    EXPECT_EQ(list.taskCount(), 1);
+    EXPECT_FALSE(workDir.exists("QUILLMO.LOG"));
+}
+
+TEST_F(StartUpTest, UnreadableFileIsLoggedInWordsAndLeavesAnEmptyList)
+{
+    std::filesystem::create_directory(appDir.path() / "QUILLMO.INI");
+    startUp(state, list, appDir.dir());
+    const std::string log = workDir.read("QUILLMO.LOG");
+    EXPECT_EQ(log.rfind("Error: ", 0), 0u) << log;
+    EXPECT_NE(log.find("QUILLMO.INI"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\r\n"), log.size() - 2) << "exactly one line: " << log;
+    EXPECT_EQ(list.taskCount(), 0);
+}
+
+TEST(StartUpLogLine, CodeOrWords)
+{
+    EXPECT_EQ(startUpLogLine({2, 13, "Task 2 (Missing) has no valid time"}), "Error Code: 13");
+    EXPECT_EQ(startUpLogLine({0, 0, "Could not read /x/QUILLMO.INI"}),
+              "Error: Could not read /x/QUILLMO.INI");
+}
+
+}  // namespace
+}  // namespace quill
