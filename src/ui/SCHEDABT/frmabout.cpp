@@ -1,0 +1,172 @@
+#include "frmabout.h"
+
+#include "logo.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace quill {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+            height / kTwipsPerPixel};
+}
+
+const QColor kBackground(224, 224, 224);
+const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
+
+QFont sansFont(qreal pointSize, bool bold = false, bool italic = false)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel *createPicture(QWidget *parent, const char *name, const QRect &box, const QPixmap &picture)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(box);
+    label->setPixmap(picture);
+    return label;
+}
+
+}  // namespace
+
+frmAbout *frmAbout::showAbout(QWidget *parent)
+{
+    static QPointer<frmAbout> open;
+    if (!open)
+        open = new frmAbout(parent);
+    open->show();
+    open->raise();
+    open->activateWindow();
+    return open;
+}
+
+frmAbout::frmAbout(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setUpWindow();
+    createPictures();
+    createTexts();
+    createTimer();
+    connect(cmdLicense, &QPushButton::clicked, this, &QWidget::close);
+    connect(tmrImageChange, &QTimer::timeout, this, &frmAbout::swapLogoFrame);
+    tmrImageChange->start();
+}
+
+// The box is centred once, when it is first shown: only then is the frame's size known.
+void frmAbout::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!centred) {
+        centreOnScreen();
+        centred = true;
+    }
+}
+
+void frmAbout::setUpWindow()
+{
+    setObjectName("frmAbout");
+    setWindowTitle("About Quillmorrow");
+    setFixedSize(twips(0, 0, 3015, 2250).size());
+    QPalette background = palette();
+    background.setColor(QPalette::Window, kBackground);
+    setPalette(background);
+    setAutoFillBackground(true);
+}
+
+// The program's icon is shown until the first tick; the first logo frame when it has none.
+void frmAbout::createPictures()
+{
+    Vesk1 = createPicture(this, "Vesk1", twips(2520, 120, 480, 480), QPixmap::fromImage(logoFrame1()));
+    Vesk2 = createPicture(this, "Vesk2", twips(2520, 120, 480, 480), QPixmap::fromImage(logoFrame2()));
+    Vesk1->hide();
+    Vesk2->hide();
+    const QIcon icon = windowIcon();
+    imgVesk = createPicture(this, "imgVesk", twips(120, 120, 480, 480),
+                            icon.isNull() ? Vesk1->pixmap() : icon.pixmap(32, 32));
+}
+
+void frmAbout::createTexts()
+{
+    lblTitle = createLabel("lblTitle", "Quillmorrow", twips(720, 120, 2295, 255),
+                           sansFont(12, true, true), kBlue);
+    lblTitle2 = createLabel("lblTitle2", "Version 1.0", twips(720, 480, 2295, 255),
+                            sansFont(9.75, true), kBlue);
+    lblCopyright = createLabel("lblCopyright", "Copyright \u00a9 2026 the Quillmorrow authors",
+                               twips(0, 840, 1575, 495), sansFont(6.75), kRed);
+    cmdLicense = new QPushButton("&OK", this);
+    cmdLicense->setObjectName("cmdLicense");
+    cmdLicense->setGeometry(twips(1800, 840, 1095, 375));
+    cmdLicense->setAutoDefault(false);
+    cmdLicense->setFocus();
+    lblInfo = createLabel("lblInfo", "For updates and product information, check :",
+                          twips(360, 1440, 2175, 375), sansFont(6));
+    lblWebsite = createLabel("lblWebsite", "Quillmorrow at quillmorrow.example",
+                             twips(120, 1800, 2775, 375), sansFont(8.25), kBlue);
+}
+
+void frmAbout::createTimer()
+{
+    tmrImageChange = new QTimer(this);
+    tmrImageChange->setObjectName("tmrImageChange");
+    tmrImageChange->setTimerType(Qt::PreciseTimer);
+    tmrImageChange->setInterval(500);
+}
+
+// A transparent label with centred text that wraps within its box; an invalid colour keeps
+// the desktop's text colour.
+QLabel *frmAbout::createLabel(const char *name, const QString &text, const QRect &box,
+                              const QFont &font, const QColor &colour)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(name);
+    label->setGeometry(box);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setFont(font);
+    if (colour.isValid()) {
+        QPalette ink = label->palette();
+        ink.setColor(QPalette::WindowText, colour);
+        label->setPalette(ink);
+    }
+    return label;
+}
+
+// Vertically, then horizontally, by the outer size, on the screen the box opens on.
+void frmAbout::centreOnScreen()
+{
+    const QRect screenArea = screen()->geometry();
+    const QSize outer = frameGeometry().size();
+    const int top = screenArea.top() + screenArea.height() / 2 - outer.height() / 2;
+    const int left = screenArea.left() + screenArea.width() / 2 - outer.width() / 2;
+    move(left, top);
+}
+
+void frmAbout::swapLogoFrame()
+{
+    if (toggle == 1) {
+        imgVesk->setPixmap(Vesk1->pixmap());
+        toggle = 0;
+    } else {
+        imgVesk->setPixmap(Vesk2->pixmap());
+        toggle = 1;
+    }
+}
+
+}  // namespace quill
