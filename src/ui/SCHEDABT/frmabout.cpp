@@ -90,7 +90,8 @@ void frmAbout::setUpWindow()
     setAutoFillBackground(true);
 }
 
-// The program's icon is shown until the first tick; the first logo frame when it has none.
+// The program's icon (the main window's, which the box inherits) is shown until the first
+// tick; the first logo frame when there is none.
 void frmAbout::createPictures()
 {
     Vesk1 = createPicture(this, "Vesk1", twips(2520, 120, 480, 480), QPixmap::fromImage(logoFrame1()));

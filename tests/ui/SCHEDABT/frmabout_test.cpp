@@ -75,7 +75,6 @@ void FrmAboutTest::cleanup()
         box->close();
     QTRY_VERIFY(box.isNull());
     delete mainWindow;
-    QApplication::setWindowIcon(QIcon());
 }
 
 void FrmAboutTest::window()
@@ -163,7 +162,7 @@ void FrmAboutTest::textsFitTheirBoxes()
 void FrmAboutTest::firstPicture_data()
 {
     QTest::addColumn<bool>("programHasIcon");
-    QTest::newRow("program's icon") << true;
+    QTest::newRow("main window's icon") << true;
     QTest::newRow("no icon: first frame") << false;
 }
 
@@ -173,7 +172,7 @@ void FrmAboutTest::firstPicture()
     QPixmap icon(32, 32);
     icon.fill(Qt::darkGreen);
     if (programHasIcon)
-        QApplication::setWindowIcon(QIcon(icon));
+        mainWindow->setWindowIcon(QIcon(icon));
     frmAbout *box = frmAbout::showAbout(mainWindow);
     const QImage expected = programHasIcon ? icon.toImage().convertToFormat(QImage::Format_RGB32)
                                            : shownImage(box, "Vesk1");
