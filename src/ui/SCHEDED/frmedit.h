@@ -1,0 +1,111 @@
+#pragma once
+// The task editor: one dialog that creates a new task or changes an existing one.
+//
+// The main window sets NewTask and EditTaskNo, then creates the editor and shows it (modeless):
+//     state.NewTask = 1; state.EditTaskNo = list.taskCount() + 1;
+//     editor = new frmEdit(state, list, clock, this);  // keep it in a QPointer<frmEdit>
+//     editor->show();
+// The editor loads its fields once, when it is made. While it is open, showing it again is the
+// main window's raise() and activateWindow(); nothing is loaded again. "&Save" (after its checks
+// and the write) and "&Cancel" reload the main window's list with LoadTasks and close the editor;
+// the frame's close button closes it with neither. A closed editor deletes itself, so the
+// QPointer becomes null.
+
+#include "store/appstate.h"
+#include "store/tasksave.h"
+#include "store/tasklistview.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace quill {
+
+class Clock;
+struct LocalTime;
+
+class frmEdit : public QDialog {
+    Q_OBJECT
+
+public:
+    // Runs the open-file dialog, which is set up and starts from the path the editor holds.
+    // Returns the full path of the chosen file, or an empty text when the user cancelled.
+    using FileDialogRunner = std::function<QString(QFileDialog &dialog)>;
+    // Shows one message to the user with an OK button.
+    using MessageSink = std::function<void(const QString &text)>;
+
+    frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidget *parent = nullptr);
+
+    // Tests replace the two blocking pieces: the file dialog and the message box.
+    void setFileDialogRunner(FileDialogRunner runner);
+    void setMessageSink(MessageSink sink);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createControls();
+    void placeControls();
+    void applyLook();
+    void setTabOrderOfControls();
+    void connectControls();
+    void centreOnScreen();
+    void FillLists();
+    void loadTask();
+    void loadNewTask();
+    void loadExistingTask();
+    void loadRule(const IniDocument &doc, const std::string &name);
+
+    void cmdClicked(int index);
+    void cmdNowClicked();
+    void cmdTodayClicked();
+    void cmdBrowseClicked();
+    void optSelected(int index);
+    void srlmnthdayChanged(int value);
+
+    void showTime(int hour, int minute);
+    void showToday(const LocalTime &now);
+    void showDate(const QString &day, const QString &month, const QString &year);
+    TaskForm taskForm() const;
+    void save();
+    void cancel();
+
+    AppState &state_;
+    TaskListView &list_;
+    const Clock &clock_;
+    FileDialogRunner runFileDialog_;
+    MessageSink showMessage_;
+    QString filDialogFileName_;  // the program path: set on loading and by "&Browse"
+
+    std::array<QLabel *, 9> lbl{};
+    std::array<QLineEdit *, 2> txttim{};
+    QLabel *Label2 = nullptr;
+    QPushButton *cmdNow = nullptr;
+    std::array<QRadioButton *, 3> opt{};
+    std::array<QLineEdit *, 3> txtdte{};
+    QPushButton *cmdToday = nullptr;
+    std::array<QComboBox *, 2> cmbRecur{};
+    QLineEdit *txtmnthday = nullptr;
+    QScrollBar *srlmnthday = nullptr;
+    QFrame *lne = nullptr;
+    QLineEdit *txtPath = nullptr;
+    QPushButton *cmdBrowse = nullptr;
+    QFileDialog *filDialog = nullptr;
+    QLineEdit *txtCmdline = nullptr;
+    QComboBox *cmbWindow = nullptr;
+    QLineEdit *txtTaskName = nullptr;
+    std::array<QPushButton *, 2> cmd{};
+};
+
+}  // namespace quill

@@ -1,0 +1,505 @@
+#include "ui/SCHEDED/frmedit.h"
+
+#include "platform/clock.h"
+#include "support/tempdir.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using quill::test::TempDir;
+
+namespace quill {
+namespace {
+
+// 14:05 on Thursday 7 March 2024.
+const LocalTime kNow{2024, 3, 7, 5, 14, 5, 0};
+
+const QString kExampleFile = QStringLiteral(
+    "[Backup]\nType=1\nDateDay=5\nDateMonth=3\nDateYear=1998\nTime=09:30\nPath=/opt/tools/backup\n"
+    "CmdLine=\nWinStyle=1\n\n"
+    "[General]\nNoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll\n\n"
+    "[Report]\nType=2\nEvery=12\nIn=1\nTime=17:00\nPath=/opt/tools/report\nCmdLine=/q\nWinStyle=3\n\n"
+    "[Payroll]\nType=3\nDayNo=15\nTime=08:00\nPath=/opt/tools/payroll\nCmdLine=-v\n");
+
+// The rule controls in this order: the three date fields, "&Today", both lists, the day-number
+// field and its scroll bar.
+const char *const kRuleControls[] = {"txtdte(0)", "txtdte(1)", "txtdte(2)", "cmdToday",
+                                     "cmbRecur(0)", "cmbRecur(1)", "txtmnthday", "srlmnthday"};
+
+}  // namespace
+
+class FrmEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void newTaskShowsNowAndToday_data();
+    void newTaskShowsNowAndToday();
+    void editTaskShowsTheStoredTask_data();
+    void editTaskShowsTheStoredTask();
+    void listsHoldEveryEntryInCodeOrder();
+    void layoutLookAndTabOrder();
+
+    void optionsEnableTheirRulesControls_data();
+    void optionsEnableTheirRulesControls();
+    void disablingKeepsContents();
+    void scrollBarSetsTheDayNumberOneWay();
+    void nowAndTodayFillTheFields_data();
+    void nowAndTodayFillTheFields();
+    void browseStartsFromTheHeldPathAndSetsIt();
+    void saveWritesTheHeldPathNotTypedText();
+    void saveWritesWhatTheControlsHold();
+
+    void enterSavesAndReloads();
+    void escapeCancelsWithoutWriting();
+    void closeButtonDiscardsWithoutReloading();
+    void refusedSaveShowsOneMessageAndStaysOpen();
+    void failedWriteKeepsTheDialogAndTheFile();
+
+private:
+    frmEdit *open(int newTask, int editTaskNo, int americanDates = 0);
+    template <typename T>
+    T *control(const char *name) const
+    {
+        T *found = editor->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QString text(const char *name) const { return control<QLineEdit>(name)->text(); }
+    QString fields() const;
+    QString enabledRuleControls() const;
+    QString file() const { return QString::fromStdString(dir->read("QUILLMO.INI")); }
+    void writeFile(const QString &text) const { dir->write("QUILLMO.INI", text.toStdString()); }
+    void chooseOnBrowse(const QString &path);
+
+    std::unique_ptr<TempDir> dir;
+    AppState state;
+    PlainTaskList list;
+    FixedClock clock{kNow};
+    QPointer<frmEdit> editor;
+    QStringList messages;
+};
+
+frmEdit *FrmEditTest::open(int newTask, int editTaskNo, int americanDates)
+{
+    if (!dir)
+        dir = std::make_unique<TempDir>();
+    state.AppDir = dir->dir();
+    state.NewTask = newTask;
+    state.EditTaskNo = editTaskNo;
+    state.AmericanDates = americanDates;
+    editor = new frmEdit(state, list, clock);
+    editor->setMessageSink([this](const QString &message) { messages << message; });
+    editor->show();
+    return editor;
+}
+
+void FrmEditTest::cleanup()
+{
+    delete editor.data();
+    dir.reset();
+    list = PlainTaskList();
+    messages.clear();
+    clock.set(kNow);
+}
+
+// What the dialog shows, in one line.
+QString FrmEditTest::fields() const
+{
+    int checked = -1;
+    for (int i = 0; i < 3; ++i)
+        if (editor->findChild<QRadioButton *>(QStringLiteral("opt(%1)").arg(i))->isChecked())
+            checked = i;
+    return QStringList{text("txttim(0)") + ":" + text("txttim(1)"),
+                       "opt(" + QString::number(checked) + ")",
+                       text("txtdte(0)") + "/" + text("txtdte(1)") + "/" + text("txtdte(2)"),
+                       control<QComboBox>("cmbRecur(0)")->currentText() + " in "
+                           + control<QComboBox>("cmbRecur(1)")->currentText(),
+                       "day " + text("txtmnthday") + " bar "
+                           + QString::number(control<QScrollBar>("srlmnthday")->value()),
+                       "path " + text("txtPath"), "cmd " + text("txtCmdline"),
+                       control<QComboBox>("cmbWindow")->currentText(), "name " + text("txtTaskName")}
+        .join(QStringLiteral(" | "));
+}
+
+QString FrmEditTest::enabledRuleControls() const
+{
+    QString flags;
+    for (const char *name : kRuleControls)
+        flags += control<QWidget>(name)->isEnabled() ? '1' : '0';
+    return flags;
+}
+
+void FrmEditTest::chooseOnBrowse(const QString &path)
+{
+    editor->setFileDialogRunner([path](QFileDialog &) { return path; });
+    control<QPushButton>("cmdBrowse")->click();
+}
+
+void FrmEditTest::newTaskShowsNowAndToday_data()
+{
+    QTest::addColumn<int>("american");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("day first") << 0
+        << "14:05 | opt(0) | 07/03/2024 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
+           "Normal, with Focus | name ";
+    QTest::newRow("month first") << 1
+        << "14:05 | opt(0) | 03/07/2024 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
+           "Normal, with Focus | name ";
+}
+
+void FrmEditTest::newTaskShowsNowAndToday()
+{
+    QFETCH(int, american);
+    QFETCH(QString, expected);
+    open(1, 1, american);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("New Task"));
+    QCOMPARE(fields(), expected);
+    QCOMPARE(enabledRuleControls(), QStringLiteral("11110000"));
+}
+
+void FrmEditTest::editTaskShowsTheStoredTask_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("american");
+    QTest::addColumn<int>("taskNo");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("enabled");
+    const QString rest = QStringLiteral(" | path /opt/tools/backup | cmd  | Normal, with Focus | name Backup");
+    QTest::newRow("once, day first") << kExampleFile << 0 << 1
+        << "09:30 | opt(0) | 5/3/1998 | Every Day in Every Month | day 1 bar 1" + rest << "11110000";
+    QTest::newRow("once, month first") << kExampleFile << 1 << 1
+        << "09:30 | opt(0) | 3/5/1998 | Every Day in Every Month | day 1 bar 1" + rest << "11110000";
+    QTest::newRow("recurring") << kExampleFile << 0 << 2
+        << "17:00 | opt(1) | 00/00/0000 | The 1st Monday in Every Month | day 1 bar 1 | "
+           "path /opt/tools/report | cmd /q | Maximized, with Focus | name Report"
+        << "00001100";
+    QTest::newRow("day number") << kExampleFile << 0 << 3
+        << "08:00 | opt(2) | 00/00/0000 | Every Day in Every Month | day 15 bar 15 | "
+           "path /opt/tools/payroll | cmd -v | Normal, with Focus | name Payroll"
+        << "00000011";
+    QTest::newRow("no Type, Time or WinStyle")
+        << "[General]\nNoTasks=1\nTask1=Bare\n[Bare]\nPath=/bin/true\n" << 0 << 1
+        << ": | opt(0) | 1/1/1 | Every Day in Every Month | day 1 bar 1 | path /bin/true | cmd  | "
+           "Normal, with Focus | name Bare"
+        << "11110000";
+    QTest::newRow("unknown Type") << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=7\nTime=06:15\n" << 0 << 1
+        << "06:15 | opt(-1) | 00/00/0000 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
+           "Normal, with Focus | name Odd"
+        << "00000000";
+    QTest::newRow("codes outside the lists")
+        << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=2\nEvery=39\nIn=0\nWinStyle=-2\nTime=6:15\n" << 0 << 1
+        << "6::15 | opt(1) | 00/00/0000 |  in  | day 1 bar 1 | path  | cmd  |  | name Odd" << "00001100";
+    QTest::newRow("day number outside the bar")
+        << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=3\nDayNo=45\nTime=06:15\n" << 0 << 1
+        << "06:15 | opt(2) | 00/00/0000 | Every Day in Every Month | day 45 bar 31 | path  | cmd  | "
+           "Normal, with Focus | name Odd"
+        << "00000011";
+    QTest::newRow("no such task") << kExampleFile << 0 << 9
+        << ": | opt(0) | 1/1/1 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
+           "Normal, with Focus | name "
+        << "11110000";
+}
+
+void FrmEditTest::editTaskShowsTheStoredTask()
+{
+    QFETCH(QString, file);
+    QFETCH(int, american);
+    QFETCH(int, taskNo);
+    QFETCH(QString, expected);
+    QFETCH(QString, enabled);
+    dir = std::make_unique<TempDir>();
+    writeFile(file);
+    open(0, taskNo, american);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Edit Task"));
+    QCOMPARE(fields(), expected);
+    QCOMPARE(enabledRuleControls(), enabled);
+}
+
+void FrmEditTest::listsHoldEveryEntryInCodeOrder()
+{
+    open(1, 1);
+    const auto entries = [this](const char *name) {
+        QStringList texts;
+        const QComboBox *box = control<QComboBox>(name);
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    };
+    const QStringList recur = entries("cmbRecur(0)");
+    QCOMPARE(recur.size(), 38);
+    QCOMPARE(recur.mid(0, 3), (QStringList{"Every Day", "Every Sunday", "Every Monday"}));
+    QCOMPARE(recur.mid(8, 4), (QStringList{"Every Weekday", "Every Weekend Day", "The 1st Sunday", "The 1st Monday"}));
+    QCOMPARE(recur.last(), QStringLiteral("The 4th Saturday"));
+    QCOMPARE(entries("cmbRecur(1)"),
+             (QStringList{"Every Month", "January", "February", "March", "April", "May", "June", "July",
+                          "August", "September", "October", "November", "December"}));
+    QCOMPARE(entries("cmbWindow"),
+             (QStringList{"Normal, with Focus", "Minimized, with Focus", "Maximized, with Focus",
+                          "Normal, without Focus", "Minimized, without Focus"}));
+}
+
+void FrmEditTest::layoutLookAndTabOrder()
+{
+    open(1, 1);
+    QCOMPARE(editor->size(), QSize(370, 417));
+    QCOMPARE(editor->minimumSize(), editor->maximumSize());
+    QCOMPARE(control<QWidget>("txtdte(2)")->geometry(), QRect(232, 64, 49, 28));
+    QCOMPARE(control<QWidget>("cmd(1)")->geometry(), QRect(184, 384, 65, 25));
+    QCOMPARE(editor->palette().color(QPalette::Window), QColor(224, 224, 224));
+    QCOMPARE(control<QRadioButton>("opt(1)")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QVERIFY(control<QLabel>("lbl(0)")->font().bold());
+    QCOMPARE(control<QLabel>("Label2")->font().pointSizeF(), 13.5);
+    QCOMPARE(control<QLineEdit>("txttim(0)")->maxLength(), 2);
+    QCOMPARE(control<QLineEdit>("txtdte(2)")->maxLength(), 4);
+    QCOMPARE(control<QLineEdit>("txtmnthday")->maxLength(), 2);
+    QVERIFY(control<QPushButton>("cmd(0)")->isDefault());
+    QCOMPARE(control<QPushButton>("cmd(1)")->text(), QStringLiteral("&Cancel"));
+
+    const QStringList expected{"txttim(0)", "txttim(1)", "cmdNow", "opt(0)", "txtdte(0)", "txtdte(1)",
+                               "txtdte(2)", "cmdToday", "opt(1)", "cmbRecur(0)", "cmbRecur(1)", "opt(2)",
+                               "txtmnthday", "srlmnthday", "txtPath", "cmdBrowse", "txtCmdline",
+                               "cmbWindow", "txtTaskName", "cmd(0)", "cmd(1)"};
+    QStringList chain;
+    QWidget *w = control<QWidget>("txttim(0)");
+    do {
+        if (w->focusPolicy() & Qt::TabFocus && expected.contains(w->objectName()))
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != control<QWidget>("txttim(0)"));
+    QCOMPARE(chain, expected);
+    QTRY_COMPARE(editor->focusWidget(), control<QWidget>("txttim(0)"));
+}
+
+void FrmEditTest::optionsEnableTheirRulesControls_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("enabled");
+    QTest::newRow("once") << 0 << "11110000";
+    QTest::newRow("recurring") << 1 << "00001100";
+    QTest::newRow("day number") << 2 << "00000011";
+}
+
+void FrmEditTest::optionsEnableTheirRulesControls()
+{
+    QFETCH(int, option);
+    QFETCH(QString, enabled);
+    open(1, 1);
+    QTest::mouseClick(editor->findChild<QRadioButton *>(QStringLiteral("opt(%1)").arg(option)), Qt::LeftButton);
+    QCOMPARE(enabledRuleControls(), enabled);
+}
+
+void FrmEditTest::disablingKeepsContents()
+{
+    open(1, 1);
+    control<QLineEdit>("txtdte(0)")->setText(QStringLiteral("25"));
+    control<QRadioButton>("opt(1)")->click();
+    control<QComboBox>("cmbRecur(0)")->setCurrentIndex(11);
+    control<QRadioButton>("opt(0)")->click();
+    QCOMPARE(text("txtdte(0)"), QStringLiteral("25"));
+    QCOMPARE(control<QComboBox>("cmbRecur(0)")->currentText(), QStringLiteral("The 1st Monday"));
+}
+
+void FrmEditTest::scrollBarSetsTheDayNumberOneWay()
+{
+    open(1, 1);
+    control<QRadioButton>("opt(2)")->click();
+    auto *bar = control<QScrollBar>("srlmnthday");
+    QTest::keyClicks(control<QLineEdit>("txtmnthday"), QStringLiteral("20"));
+    QCOMPARE(bar->value(), 1);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(text("txtmnthday"), QStringLiteral("2"));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(bar->value(), 1);
+    QCOMPARE(text("txtmnthday"), QStringLiteral("1"));
+    for (int i = 0; i < 40; ++i)
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(text("txtmnthday"), QStringLiteral("31"));
+}
+
+void FrmEditTest::nowAndTodayFillTheFields_data()
+{
+    QTest::addColumn<int>("american");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("day first") << 0 << "09:07 07/03/2024";
+    QTest::newRow("month first") << 1 << "09:07 03/07/2024";
+}
+
+void FrmEditTest::nowAndTodayFillTheFields()
+{
+    QFETCH(int, american);
+    QFETCH(QString, expected);
+    open(1, 1, american);
+    for (const char *name : {"txttim(0)", "txttim(1)", "txtdte(0)", "txtdte(1)", "txtdte(2)"})
+        control<QLineEdit>(name)->setText(QStringLiteral("1"));
+    clock.set({2024, 3, 7, 5, 9, 7, 0});
+    QTest::mouseClick(control<QPushButton>("cmdNow"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("cmdToday"), Qt::LeftButton);
+    QCOMPARE(text("txttim(0)") + ":" + text("txttim(1)") + " " + text("txtdte(0)") + "/"
+                 + text("txtdte(1)") + "/" + text("txtdte(2)"),
+             expected);
+}
+
+void FrmEditTest::browseStartsFromTheHeldPathAndSetsIt()
+{
+    dir = std::make_unique<TempDir>();
+    std::filesystem::create_directory(dir->path() / "tools");
+    dir->write("tools/report", "#!/bin/sh\n");
+    const QString report = QString::fromStdString(dir->file("tools/report"));
+    writeFile("[General]\nNoTasks=1\nTask1=Report\n[Report]\nType=3\nTime=17:00\nPath=" + report + "\n");
+    open(0, 1);
+
+    QString startFolder;
+    QFileDialog *seen = nullptr;
+    editor->setFileDialogRunner([&](QFileDialog &dialog) {
+        seen = &dialog;
+        startFolder = dialog.directory().absolutePath();
+        return QString();  // cancelled
+    });
+    control<QPushButton>("cmdBrowse")->click();
+    QVERIFY(seen);
+    QCOMPARE(seen->objectName(), QStringLiteral("filDialog"));
+    QCOMPARE(seen->windowTitle(), QStringLiteral("Select the Program this task should Execute"));
+    QCOMPARE(seen->nameFilters(),
+             (QStringList{"Program (*)", "Shortcut (*.desktop)", "Batch File (*.sh)"}));
+    QCOMPARE(seen->selectedNameFilter(), QStringLiteral("Program (*)"));
+    QCOMPARE(startFolder, QString::fromStdString((dir->path() / "tools").string()));
+    QCOMPARE(text("txtPath"), report);
+
+    chooseOnBrowse(QStringLiteral("/opt/tools/backup"));
+    QCOMPARE(text("txtPath"), QStringLiteral("/opt/tools/backup"));
+    chooseOnBrowse(QString());
+    QCOMPARE(text("txtPath"), QStringLiteral("/opt/tools/backup"));
+}
+
+// The path field is read-only: typing changes nothing, and Save writes the chosen file.
+void FrmEditTest::saveWritesTheHeldPathNotTypedText()
+{
+    open(1, 1);
+    chooseOnBrowse(QStringLiteral("/opt/tools/backup"));
+    auto *path = control<QLineEdit>("txtPath");
+    path->setFocus();
+    QTest::keyClicks(path, QStringLiteral("/tmp/other"));
+    QCOMPARE(path->text(), QStringLiteral("/opt/tools/backup"));
+    QTest::keyClicks(control<QLineEdit>("txtTaskName"), QStringLiteral("Backup"));
+    control<QPushButton>("cmd(0)")->click();
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QVERIFY(file().contains(QStringLiteral("\nPath=/opt/tools/backup\n")));
+}
+
+void FrmEditTest::saveWritesWhatTheControlsHold()
+{
+    open(1, 1);
+    chooseOnBrowse(QStringLiteral("/opt/tools/report"));
+    control<QRadioButton>("opt(1)")->click();
+    control<QComboBox>("cmbRecur(0)")->setCurrentIndex(11);
+    control<QComboBox>("cmbRecur(1)")->setCurrentIndex(0);
+    control<QComboBox>("cmbWindow")->setCurrentIndex(3);
+    control<QLineEdit>("txttim(0)")->setText(QStringLiteral("7"));
+    control<QLineEdit>("txttim(1)")->setText(QStringLiteral("5"));
+    control<QLineEdit>("txtCmdline")->setText(QStringLiteral("/q"));
+    control<QLineEdit>("txtTaskName")->setText(QStringLiteral("Report"));
+    control<QPushButton>("cmd(0)")->click();
+    QCOMPARE(file(), QStringLiteral("[Report]\nType=2\nEvery=12\nIn=1\nTime=07:05\nPath=/opt/tools/report\n"
+                                    "CmdLine=/q\nWinStyle=4\n\n[General]\nNoTasks=1\nTask1=Report\n"));
+}
+
+void FrmEditTest::enterSavesAndReloads()
+{
+    open(1, 1);
+    chooseOnBrowse(QStringLiteral("/opt/tools/backup"));
+    QTest::keyClicks(control<QLineEdit>("txtTaskName"), QStringLiteral("Backup"));
+    QTest::keyClick(control<QLineEdit>("txtTaskName"), Qt::Key_Return);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(list.lines.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(list.lines[0]), QStringLiteral("Backup 14:05 07-03-2024"));
+}
+
+void FrmEditTest::escapeCancelsWithoutWriting()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    open(0, 2);
+    control<QLineEdit>("txtTaskName")->setText(QStringLiteral("Changed"));
+    control<QRadioButton>("opt(2)")->click();
+    QTest::keyClick(control<QLineEdit>("txtTaskName"), Qt::Key_Escape);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(file(), kExampleFile);
+    QCOMPARE(list.lines.size(), std::size_t(3));
+}
+
+void FrmEditTest::closeButtonDiscardsWithoutReloading()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    open(0, 2);
+    control<QLineEdit>("txtTaskName")->setText(QStringLiteral("Changed"));
+    editor->close();
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(file(), kExampleFile);
+    QVERIFY(list.lines.empty());
+}
+
+void FrmEditTest::refusedSaveShowsOneMessageAndStaysOpen()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    open(0, 3);
+    control<QLineEdit>("txtTaskName")->setText(QStringLiteral("report"));
+    control<QLineEdit>("txttim(1)")->setText(QStringLiteral("75"));
+    control<QPushButton>("cmd(0)")->click();
+    QCOMPARE(messages, QStringList{"Invalid Minute number selected for execution time"});
+    control<QLineEdit>("txttim(1)")->setText(QStringLiteral("15"));
+    control<QPushButton>("cmd(0)")->click();
+    QCOMPARE(messages.last(), QStringLiteral("That Task Name is already in use. Please use a different one."));
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(text("txtTaskName"), QStringLiteral("report"));
+    QCOMPARE(file(), kExampleFile);
+    QVERIFY(list.lines.empty());
+}
+
+// A full disk, played by a file-size limit of one byte while Save runs.
+void FrmEditTest::failedWriteKeepsTheDialogAndTheFile()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    open(0, 1);
+    control<QLineEdit>("txttim(0)")->setText(QStringLiteral("10"));
+    const QString before = fields();
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 1;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    control<QPushButton>("cmd(0)")->click();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("The task was not saved: ")), qPrintable(messages[0]));
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(fields(), before);
+    QCOMPARE(file(), kExampleFile);
+    QVERIFY(list.lines.empty());
+}
+
+}  // namespace quill
+
+QTEST_MAIN(quill::FrmEditTest)
+#include "frmedit_test.moc"
