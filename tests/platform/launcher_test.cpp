@@ -1,0 +1,302 @@
+#include "platform/posixlauncher.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+
+// What the recorder program wrote: its arguments, and one value for each other name.
+struct Record {
+    Words args;
+    std::map<std::string, std::string> facts;
+};
+
+Record parseRecord(const std::string &text)
+{
+    Record record;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const auto blank = line.find(' ');
+        const std::string name = line.substr(0, blank);
+        const std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
+        if (name == "arg")
+            record.args.push_back(value);
+        else
+            record.facts[name] = value;
+    }
+    return record;
+}
+
+std::string installExecutable(const test::TempDir &dir, const std::string &name, const std::string &from)
+{
+    const fs::path target = dir.path() / name;
+    fs::create_directories(target.parent_path());
+    fs::copy_file(from, target, fs::copy_options::overwrite_existing);
+    fs::permissions(target, fs::perms(0755));
+    return target.string();
+}
+
+std::string installRecorder(const test::TempDir &dir, const std::string &name)
+{
+    return installExecutable(dir, name, ARGV_RECORDER);
+}
+
+std::string writeFile(const test::TempDir &dir, const std::string &name, const std::string &content,
+                      fs::perms mode = fs::perms(0644))
+{
+    dir.write(name, content);
+    fs::permissions(dir.path() / name, mode);
+    return dir.file(name);
+}
+
+class PosixLauncherTest : public testing::Test {
+protected:
+    void SetUp() override { ::setenv("ARGV_RECORD", dir.file("record.txt").c_str(), 1); }
+    void TearDown() override { ::unsetenv("ARGV_RECORD"); }
+
+    // Starts the program and waits for it to have written its record and ended.
+    Record run(const std::string &program, const std::string &parameters, int showValue = 1)
+    {
+        const LaunchResult result = launcher.launch({program, parameters, "", showValue});
+        EXPECT_TRUE(result.started) << result.reason;
+        if (!result.started)
+            return {};
+        ::waitpid(result.processId, nullptr, 0);
+        return parseRecord(dir.read("record.txt"));
+    }
+
+    test::TempDir dir;
+    PosixLauncher launcher;
+};
+
+// A kind of program, set up in the test's folder: returns the Path to start and the argv[0]
+// that the started recorder sees.
+using Prepare = std::pair<std::string, std::string> (*)(const test::TempDir &);
+
+struct StartCase {
+    const char *name;
+    Prepare prepare;
+    std::string parameters;
+    Words expectedAfterFirst;
+};
+
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.name; }
+
+std::pair<std::string, std::string> recorderWithBlanks(const test::TempDir &dir)
+{
+    const std::string path = installRecorder(dir, "my tools/argv recorder");
+    return {path, path};
+}
+
+std::pair<std::string, std::string> desktopFile(const test::TempDir &dir)
+{
+    const std::string recorder = installRecorder(dir, "apps/rec");
+    return {writeFile(dir, "Rec.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Rec\nExec=\"" + recorder
+                          + "\" --from-desktop %U 100%%\n[Desktop Action other]\nExec=/bin/false\n"),
+            recorder};
+}
+
+std::pair<std::string, std::string> plainShellScript(const test::TempDir &dir)
+{
+    const std::string recorder = installRecorder(dir, "rec");
+    return {writeFile(dir, "job.sh", "exec \"" + recorder + "\" from-sh \"$@\"\n"), recorder};
+}
+
+std::pair<std::string, std::string> executableShellScript(const test::TempDir &dir)
+{
+    const std::string recorder = installRecorder(dir, "rec");
+    return {writeFile(dir, "job2.sh", "#!/bin/sh\nexec \"" + recorder + "\" from-sh \"$@\"\n",
+                      fs::perms(0755)),
+            recorder};
+}
+
+class PosixLauncherStarts : public PosixLauncherTest, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(PosixLauncherStarts, TheProgramWithItsWords)
+{
+    const StartCase &c = GetParam();
+    const auto [program, firstArg] = c.prepare(dir);
+    const Record record = run(program, c.parameters);
+    ASSERT_FALSE(record.args.empty());
+    EXPECT_EQ(record.args.front(), firstArg);
+    EXPECT_EQ(Words(record.args.begin() + 1, record.args.end()), c.expectedAfterFirst);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PosixLauncherStarts,
+    testing::Values(
+        StartCase{"PathWithBlanks", recorderWithBlanks, R"(one "two words" 'three $(x)' four\ five)",
+                  {"one", "two words", "three $(x)", "four five"}},
+        StartCase{"NoParameters", recorderWithBlanks, "", {}},
+        StartCase{"ShellCharactersStayLiteral", recorderWithBlanks, "$(touch gotcha) ; * $HOME `id` >out",
+                  {"$(touch", "gotcha)", ";", "*", "$HOME", "`id`", ">out"}},
+        StartCase{"DesktopFile", desktopFile, "extra 'x y'", {"--from-desktop", "100%", "extra", "x y"}},
+        StartCase{"NonExecutableShellScript", plainShellScript, "a 'b c'", {"from-sh", "a", "b c"}},
+        StartCase{"ExecutableShellScript", executableShellScript, "a 'b c'", {"from-sh", "a", "b c"}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(PosixLauncherTest, NothingInTheParametersIsRunByAShell)
+{
+    const std::string recorder = installRecorder(dir, "rec");
+    const fs::path saved = fs::current_path();
+    fs::current_path(dir.path());
+    run(recorder, "$(touch gotcha) `touch gotcha2`; touch gotcha3 >gotcha4");
+    fs::current_path(saved);
+    for (const char *file : {"gotcha", "gotcha2", "gotcha3", "gotcha4"})
+        EXPECT_FALSE(dir.exists(file)) << file;
+}
+
+TEST_F(PosixLauncherTest, ADesktopProgramWithoutFolderIsFoundAlongPath)
+{
+    installRecorder(dir, "bin/quill-recorder");
+    const std::string desktop =
+        writeFile(dir, "r.desktop", "[Desktop Entry]\nExec=quill-recorder --found\n");
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.file("bin") + ":" + savedPath).c_str(), 1);
+    const Record record = run(desktop, "");
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(record.args, (Words{"quill-recorder", "--found"}));  // argv[0] as a shell gives it
+}
+
+// The started program must not hold our files open, share our session or read our input.
+TEST_F(PosixLauncherTest, TheProgramGetsItsOwnSessionAndOnlyStandardOutputAndError)
+{
+    const std::string recorder = installRecorder(dir, "rec");
+    const int leaky = ::open("/dev/null", O_RDONLY);  // opened without O_CLOEXEC on purpose
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const Record record = run(recorder, "", 6);
+    ::close(leaky);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    EXPECT_EQ(record.facts.at("fds"), "0,1,2");
+    EXPECT_EQ(record.facts.at("stdin"), "/dev/null");
+    EXPECT_EQ(record.facts.at("sessionleader"), "yes");
+    EXPECT_EQ(record.facts.at("cwd"), fs::current_path().string());
+}
+
+TEST_F(PosixLauncherTest, KeepsTheShowValueOfTheStartedProgram)
+{
+    const LaunchResult result = launcher.launch({"/bin/sleep", "5", "/bin/sleep 5", 6});
+    ASSERT_TRUE(result.started);
+    ASSERT_EQ(launcher.running().size(), 1u);
+    EXPECT_EQ(launcher.running()[0].processId, result.processId);
+    EXPECT_EQ(launcher.running()[0].showValue, 6);
+    ::kill(result.processId, SIGKILL);
+    ::waitpid(result.processId, nullptr, 0);
+}
+
+struct FailCase {
+    const char *name;
+    std::string (*prepare)(const test::TempDir &);  // the Path
+    std::string parameters;
+    std::string reasonAfterPath;  // the reason, after "Path: " where the Path is not empty
+};
+
+void PrintTo(const FailCase &c, std::ostream *os) { *os << c.name; }
+
+class PosixLauncherRefuses : public PosixLauncherTest, public testing::WithParamInterface<FailCase> {};
+
+TEST_P(PosixLauncherRefuses, WithAClearReason)
+{
+    const FailCase &c = GetParam();
+    const std::string program = c.prepare(dir);
+    const LaunchResult result = launcher.launch({program, c.parameters, "", 1});
+    EXPECT_FALSE(result.started);
+    EXPECT_EQ(result.processId, 0);
+    EXPECT_EQ(result.reason, program.empty() ? c.reasonAfterPath : program + ": " + c.reasonAfterPath);
+    EXPECT_TRUE(launcher.running().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, PosixLauncherRefuses,
+    testing::Values(
+        FailCase{"EmptyPath", [](const test::TempDir &) { return std::string(); }, "-x",
+                 "no program is set"},
+        FailCase{"MissingFile", [](const test::TempDir &d) { return d.file("nothing here"); }, "",
+                 "No such file or directory"},
+        FailCase{"Folder", [](const test::TempDir &d) { return d.dir(); }, "", "Is a directory"},
+        FailCase{"NotExecutable",
+                 [](const test::TempDir &d) { return writeFile(d, "notes.txt", "text\n"); }, "",
+                 "not an executable file, a .desktop file or a .sh file"},
+        FailCase{"NotAProgramInside",
+                 [](const test::TempDir &d) {
+                     return writeFile(d, "garbage", "\x01\x02 not a program\n", fs::perms(0755));
+                 },
+                 "", "Exec format error"},
+        FailCase{"DesktopWithoutExec",
+                 [](const test::TempDir &d) { return writeFile(d, "a.desktop", "[Desktop Entry]\nName=A\n"); },
+                 "", "it has no Exec= line in its [Desktop Entry] group"},
+        FailCase{"DesktopProgramMissing",
+                 [](const test::TempDir &d) {
+                     return writeFile(d, "b.desktop", "[Desktop Entry]\nExec=/no/such/program %f\n");
+                 },
+                 "", "the program of its Exec= line, /no/such/program, is not an executable file"},
+        FailCase{"DesktopOpenQuote",
+                 [](const test::TempDir &d) { return writeFile(d, "c.desktop", "[Desktop Entry]\nExec=\"x\n"); },
+                 "", "its Exec= line has a quote that is not closed"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(PosixLauncherTest, ParametersWithAnOpenQuoteAreRefused)
+{
+    const LaunchResult result = launcher.launch({"/bin/true", "'open", "", 1});
+    EXPECT_FALSE(result.started);
+    EXPECT_EQ(result.reason, "the parameters have a quote that is not closed");
+}
+
+// Children of this process that have ended but were never collected.
+int zombieChildren()
+{
+    int zombies = 0;
+    for (const auto &entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!std::getline(stat, text))
+            continue;
+        const auto close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 2));
+        char state = 0;
+        int parent = 0;
+        rest >> state >> parent;
+        zombies += state == 'Z' && parent == ::getpid();
+    }
+    return zombies;
+}
+
+TEST(PosixLauncherChildren, TwoHundredStartsLeaveNoZombie)
+{
+    PosixLauncher launcher;
+    std::vector<int> started;
+    for (int i = 0; i < 200; ++i) {
+        const LaunchResult result = launcher.launch({"/bin/true", "", "/bin/true", 1});
+        ASSERT_TRUE(result.started) << result.reason;
+        started.push_back(result.processId);
+    }
+    for (int pid : started) {  // wait until each has ended, leaving it uncollected
+        siginfo_t info {};
+        ::waitid(P_PID, pid, &info, WEXITED | WNOWAIT);
+    }
+    launcher.reapFinished();
+    EXPECT_TRUE(launcher.running().empty());
+    EXPECT_EQ(zombieChildren(), 0);
+}
+
+}  // namespace
+}  // namespace quill
