@@ -109,10 +109,25 @@ std::string folderOf(const std::string &file)
     return parent.empty() ? std::string(".") : parent.string();
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp.";
+
 std::string temporaryNameFor(const std::string &file)
 {
     static std::atomic<unsigned> counter{0};
-    return file + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    return file + std::string(kTemporaryMark) + std::to_string(::getpid()) + "."
+        + std::to_string(counter++);
+}
+
+// Temporary files exist only while their writer holds the lock, so one found by a writer that
+// holds it now was left by a writer that died before its rename.
+void removeLeftoverTemporaries(const std::string &file)
+{
+    const std::filesystem::path path(file);
+    const std::string prefix = path.filename().string() + std::string(kTemporaryMark);
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(folderOf(file), ec))
+        if (entry.path().filename().string().starts_with(prefix))
+            std::filesystem::remove(entry.path(), ec);
 }
 
 // Writes `text` beside `file` and renames it over `file`.
@@ -215,6 +230,7 @@ ProfileStatus updateProfile(const std::string &file,
     } while (locked != 0 && errno == EINTR);
     if (locked != 0)
         return ProfileStatus::failure(describe("Could not lock", file, errno));
+    removeLeftoverTemporaries(target);
 
     std::string text;
     std::string error;
