@@ -56,6 +56,12 @@ protected:
 
 private:
     void createControls();
+    void createLabels();
+    void createTimeControls();
+    void createRuleControls();
+    void createDayNumberControls();
+    void createProgramControls();
+    void createFileDialog();
     void placeControls();
     void applyLook();
     void setTabOrderOfControls();

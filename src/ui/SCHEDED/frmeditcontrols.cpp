@@ -56,7 +56,17 @@ QFont sansFont(const QFont &base, qreal points, bool bold)
 
 }  // namespace
 
+// Made in tab order; the labels take no focus.
 void frmEdit::createControls()
+{
+    createLabels();
+    createTimeControls();
+    createRuleControls();
+    createProgramControls();
+    createFileDialog();
+}
+
+void frmEdit::createLabels()
 {
     const char *labelTexts[] = {"When this task should be done:",
                                 "At this time:",
@@ -73,11 +83,17 @@ void frmEdit::createControls()
     }
     Label2 = make<QLabel>(this, QStringLiteral("Label2"));
     Label2->setText(QStringLiteral(":"));
+}
 
-    // Made in tab order.
+void frmEdit::createTimeControls()
+{
     txttim[0] = makeField(this, indexed("txttim", 0), QStringLiteral("00"), 2);
     txttim[1] = makeField(this, indexed("txttim", 1), QStringLiteral("00"), 2);
     cmdNow = makeButton(this, QStringLiteral("cmdNow"), QStringLiteral("&Now"));
+}
+
+void frmEdit::createRuleControls()
+{
     const char *optionTexts[] = {"Once, on this day:", "Recurring:", "Every month, on this day number:"};
     for (int i = 0; i < 3; ++i) {
         opt[i] = make<QRadioButton>(this, indexed("opt", i));
@@ -92,6 +108,11 @@ void frmEdit::createControls()
     cmdToday->setEnabled(false);
     for (int i = 0; i < 2; ++i)
         cmbRecur[i] = make<QComboBox>(this, indexed("cmbRecur", i));
+    createDayNumberControls();
+}
+
+void frmEdit::createDayNumberControls()
+{
     txtmnthday = makeField(this, QStringLiteral("txtmnthday"), QStringLiteral("1"), 2);
     txtmnthday->setEnabled(false);
     srlmnthday = make<QScrollBar>(this, QStringLiteral("srlmnthday"));
@@ -101,6 +122,10 @@ void frmEdit::createControls()
     srlmnthday->setPageStep(1);
     srlmnthday->setFocusPolicy(Qt::StrongFocus);
     srlmnthday->setEnabled(false);
+}
+
+void frmEdit::createProgramControls()
+{
     lne = make<QFrame>(this, QStringLiteral("lne"));
     lne->setFrameShape(QFrame::HLine);
     lne->setFrameShadow(QFrame::Sunken);
@@ -114,7 +139,11 @@ void frmEdit::createControls()
     cmd[0] = makeButton(this, indexed("cmd", 0), QStringLiteral("&Save"));
     cmd[1] = makeButton(this, indexed("cmd", 1), QStringLiteral("&Cancel"));
     cmd[0]->setDefault(true);  // Enter; Esc is handled in keyPressEvent
+}
 
+// Not shown on the form: "&Browse" runs it.
+void frmEdit::createFileDialog()
+{
     filDialog = new QFileDialog(this, QStringLiteral("Select the Program this task should Execute"));
     filDialog->setObjectName(QStringLiteral("filDialog"));
     filDialog->setFileMode(QFileDialog::ExistingFile);
