@@ -52,6 +52,7 @@ void SchedulingTick::onTimer()
         return;
     lastHandled_ = current;
     minuteLeft_ = false;
+    settings_.reset();
     const int count = list_.taskCount();
     for (int i = 1; i <= count; ++i) {
         const bool due = isDue(i);
@@ -111,10 +112,20 @@ bool SchedulingTick::isOnceDue(const std::string &desc)
         && now().day == (monthFirst ? *second : *first);
 }
 
-// The codes come from the file as it is now, so an edit applies before the next reload.
+// The codes come from the file, not the table, so that an edit applies before the next
+// reload. One walk reads the file once, at its first recurring task of the minute: the walk
+// lasts milliseconds on the thread that would save an edit, and a parse per task would make
+// the hundredth task of a busy minute start noticeably later.
+const IniDocument &SchedulingTick::settings()
+{
+    if (!settings_)
+        settings_ = readProfile(state_.settingsFile());
+    return *settings_;
+}
+
 bool SchedulingTick::isRecurringDue(int taskNo)
 {
-    const IniDocument doc = readProfile(state_.settingsFile());
+    const IniDocument &doc = settings();
     const std::string name = profileString(doc, kGeneral, taskKey(taskNo), "", kTextCapacity);
     CheckRecur(profileInt(doc, name, "Every", 1), profileInt(doc, name, "In", 1), now(), RecurDue);
     if (RecurDue != 1)

@@ -2,6 +2,7 @@
 // The scheduling tick: the handler of the one-second timer tmrSched.
 
 #include "platform/clock.h"
+#include "platform/inidocument.h"
 #include "platform/launcher.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
@@ -35,6 +36,7 @@ private:
     bool isOnceDue(const std::string &desc);
     bool isRecurringDue(int taskNo);
     bool isDayNumberDue(const std::string &desc);
+    const IniDocument &settings();
 
     AppState &state_;
     const TaskListView &list_;
@@ -43,6 +45,7 @@ private:
     int RecurDue = 0;
     std::optional<Minute> lastHandled_;  // the minute the last walk handled
     bool minuteLeft_ = false;            // the walk has read the clock outside its minute
+    std::optional<IniDocument> settings_;  // the settings file as this walk read it
 };
 
 }  // namespace quill

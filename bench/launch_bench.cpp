@@ -1,0 +1,160 @@
+// How long after the minute's tick the due programs start: the tick with RunTask and the
+// POSIX launcher against bare posix_spawn calls of the same program. Each started program
+// writes the monotonic time at which its main() began (stamphelper.cpp).
+
+#include "platform/posixlauncher.h"
+#include "scheduler/tick.h"
+#include "store/loadtasks.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long long monotonicNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+class Folder {
+public:
+    Folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quill-bench-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~Folder() { fs::remove_all(path_); }
+    std::string stamp(int i) const { return (path_ / ("stamp" + std::to_string(i))).string(); }
+    const fs::path &path() const { return path_; }
+
+    // The start times that the programs wrote, waiting for each; then the files are removed.
+    std::vector<long long> collectStamps(int count) const
+    {
+        std::vector<long long> stamps;
+        for (int i = 1; i <= count; ++i) {
+            while (!fs::exists(stamp(i)))
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            std::ifstream(stamp(i)) >> stamps.emplace_back();
+            fs::remove(stamp(i));
+        }
+        return stamps;
+    }
+
+private:
+    fs::path path_;
+};
+
+// `count` recurring tasks, every day at 13:05, each starting the helper with its own stamp file.
+void writeSettings(const Folder &folder, int count)
+{
+    std::ofstream ini(folder.path() / "QUILLMO.INI");
+    ini << "[General]\nNoTasks=" << count << "\n";
+    for (int i = 1; i <= count; ++i)
+        ini << "Task" << i << "=Task " << i << "\n";
+    for (int i = 1; i <= count; ++i)
+        ini << "\n[Task " << i << "]\nType=2\nEvery=1\nIn=1\nTime=13:05\nPath=" << STAMP_HELPER
+            << "\nCmdLine=" << folder.stamp(i) << "\nWinStyle=1\n";
+}
+
+void report(benchmark::State &state, const std::vector<long long> &stamps, long long start,
+            double &firstTotal, double &lastTotal)
+{
+    const double first = (stamps.front() - start) / 1e9;
+    const double last = (*std::max_element(stamps.begin(), stamps.end()) - start) / 1e9;
+    state.SetIterationTime(last);
+    firstTotal += first;
+    lastTotal += last;
+}
+
+void setCounters(benchmark::State &state, double firstTotal, double lastTotal)
+{
+    const double n = static_cast<double>(state.iterations());
+    state.counters["first_ms"] = firstTotal / n * 1e3;
+    state.counters["last_ms"] = lastTotal / n * 1e3;
+}
+
+void BM_TickStartsDueTasks(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Folder folder;
+    writeSettings(folder, count);
+    quill::AppState app;
+    app.AppDir = folder.path().string() + "/";
+    quill::PlainTaskList list;
+    quill::LoadTasks(app, list);
+    quill::PosixLauncher launcher;
+    quill::FixedClock clock;
+    double firstTotal = 0, lastTotal = 0;
+    for (auto _ : state) {
+        clock.set({2024, 5, 6, 2, 13, 4, 30});
+        quill::SchedulingTick tick(app, list, clock, launcher);
+        clock.set({2024, 5, 6, 2, 13, 5, 0});
+        const long long start = monotonicNow();
+        tick.onTimer();
+        report(state, folder.collectStamps(count), start, firstTotal, lastTotal);
+        while (!launcher.running().empty())
+            launcher.reapFinished();
+    }
+    setCounters(state, firstTotal, lastTotal);
+}
+
+void BM_BarePosixSpawn(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Folder folder;
+    double firstTotal = 0, lastTotal = 0;
+    for (auto _ : state) {
+        std::vector<pid_t> pids;
+        const long long start = monotonicNow();
+        for (int i = 1; i <= count; ++i) {
+            std::string program = STAMP_HELPER, stamp = folder.stamp(i);
+            char *argv[] = {program.data(), stamp.data(), nullptr};
+            ::posix_spawn(&pids.emplace_back(), program.c_str(), nullptr, nullptr, argv, environ);
+        }
+        report(state, folder.collectStamps(count), start, firstTotal, lastTotal);
+        for (pid_t pid : pids)
+            ::waitpid(pid, nullptr, 0);
+    }
+    setCounters(state, firstTotal, lastTotal);
+}
+
+// The launcher alone, without the tick and the settings file, to tell their costs apart.
+void BM_PosixLauncherAlone(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Folder folder;
+    quill::PosixLauncher launcher;
+    double firstTotal = 0, lastTotal = 0;
+    for (auto _ : state) {
+        const long long start = monotonicNow();
+        for (int i = 1; i <= count; ++i)
+            launcher.launch({STAMP_HELPER, folder.stamp(i), "", 1});
+        report(state, folder.collectStamps(count), start, firstTotal, lastTotal);
+        while (!launcher.running().empty())
+            launcher.reapFinished();
+    }
+    setCounters(state, firstTotal, lastTotal);
+}
+
+BENCHMARK(BM_TickStartsDueTasks)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PosixLauncherAlone)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePosixSpawn)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
