@@ -19,26 +19,26 @@ using std::chrono::sys_seconds;
 
 // One task: its name (also its Path, so that a launch shows which task ran) and the keys of
 // its section apart from Path.
-struct TaskSpec {
+struct TaskEntry {
     std::string name;
     std::string keys;
 };
 
-std::string settingsWith(const std::vector<TaskSpec> &tasks, int american)
+std::string settingsWith(const std::vector<TaskEntry> &tasks, int american)
 {
     std::string text = "[General]\nNoTasks=" + std::to_string(tasks.size()) + "\n";
     if (american)
         text += "American=" + std::to_string(american) + "\n";
     for (std::size_t i = 0; i < tasks.size(); ++i)
         text += "Task" + std::to_string(i + 1) + "=" + tasks[i].name + "\n";
-    for (const TaskSpec &t : tasks)
+    for (const TaskEntry &t : tasks)
         text += "\n[" + t.name + "]\n" + t.keys + "Path=" + t.name + "\nCmdLine=\nWinStyle=1\n";
     return text;
 }
 
 class TickTest : public testing::Test {
 protected:
-    void load(const std::vector<TaskSpec> &tasks, int american = 0)
+    void load(const std::vector<TaskEntry> &tasks, int american = 0)
     {
         dir.write("QUILLMO.INI", settingsWith(tasks, american));
         state.AppDir = dir.dir();
