@@ -50,10 +50,15 @@ QPoint centredPosition(const QRect &screen, const QSize &outer)
 
 frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock,
                            const std::string &appDir, QWidget *parent)
-    : QWidget(parent), state_(state), launcher_(launcher), tick_(state, *this, clock, launcher)
+    : QWidget(parent),
+      state_(state),
+      launcher_(launcher),
+      clock_(clock),
+      tick_(state, *this, clock, launcher)
 {
     createControls();
     arrangeTabOrder();
+    setUpCommands();
     startUp(state_, *this, appDir);
     centreOnScreen();
     startSchedule();
@@ -146,8 +151,8 @@ int frmScriptcfg::taskCount() const
 
 void frmScriptcfg::setSelectionCommandsEnabled(bool enabled)
 {
-    for (int index : {DeleteCommand, EditCommand, RunCommand})
-        cmd_[index]->setEnabled(enabled);
+    selectionArmed_ = enabled;
+    applySelectionCommands();
 }
 
 }  // namespace quill

@@ -2,6 +2,11 @@
 // The main window: the task list, the column of seven command buttons and the one-second
 // timer tmrSched that drives the scheduling tick. Making the window runs the start-up sequence;
 // the window is then centred and ready to show.
+//
+// The commands act on the selected line (task s + 1). While the task editor is open, "&New Task"
+// and "&Edit Task" only bring it to the front and "&Delete Task" is disabled, so the editor
+// always saves into the entry it was opened for. The program ends by "E&xit" or by closing this
+// window's frame; hiding the window ("&Invisible") leaves the scheduler running.
 
 #include "platform/clock.h"
 #include "platform/launcher.h"
@@ -9,9 +14,11 @@
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
 
 class QListWidget;
@@ -20,6 +27,8 @@ class QPushButton;
 namespace quill {
 
 class SecondTimer;
+class frmAbout;
+class frmEdit;
 
 class frmScriptcfg : public QWidget, public TaskListView {
     Q_OBJECT
@@ -36,6 +45,10 @@ public:
     };
     static constexpr int kCommandCount = 7;
 
+    // Shows one message to the user with an OK button (by default a message box captioned
+    // "Quillmorrow"). Tests replace it so that no box blocks them.
+    using MessageSink = std::function<void(const QString &text)>;
+
     // `appDir` is the program's folder (where QUILLMO.INI lives). The tick reads `clock` and
     // starts programs through `launcher`; both must outlive the window.
     frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock,
@@ -48,12 +61,23 @@ public:
     AppState &state() const { return state_; }
     Launcher &launcher() const { return launcher_; }
     SchedulingTick &tick() { return tick_; }
+    frmEdit *editor() const;   // the editor, until it is discarded; else null
+    frmAbout *about() const;   // the About box, until it is discarded; else null
+
+    void setMessageSink(MessageSink sink);
+
+    // The handler of the control array cmd: runs command `index` (a Command).
+    void cmd_Click(int index);
 
     // TaskListView, on lstTasks and cmd(1) to cmd(3).
     void clearTasks() override;
     void appendTask(const std::string &line) override;
     int taskCount() const override;
     void setSelectionCommandsEnabled(bool enabled) override;
+
+protected:
+    // The frame's close button ends the program as "E&xit" does.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
@@ -62,11 +86,32 @@ private:
     void arrangeTabOrder();
     void centreOnScreen();
     void startSchedule();
+    void setUpCommands();
     void lstTasks_Click();
+
+    void newTask();
+    void deleteSelectedTask();
+    void editTask();
+    void runSelectedTask();
+    void goInvisible();
+    void showAbout();
+    void exitProgram();
+
+    void showEditor(int newTask, int taskNo);
+    bool editorOpen() const;
+    bool raiseOpenEditor();
+    int selectedTask() const;
+    void applySelectionCommands();
 
     AppState &state_;
     Launcher &launcher_;
+    const Clock &clock_;
     SchedulingTick tick_;
+    MessageSink showMessage_;
+    QPointer<frmEdit> editor_;
+    QPointer<frmAbout> about_;
+    bool selectionArmed_ = false;  // a line was clicked since the last reload
+    bool exiting_ = false;
     QListWidget *lstTasks_ = nullptr;
     std::array<QPushButton *, kCommandCount> cmd_{};
     SecondTimer *tmrSched_ = nullptr;

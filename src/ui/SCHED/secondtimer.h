@@ -25,6 +25,10 @@ public:
     // Runs from the moment it is made.
     explicit SecondTimer(QObject *parent = nullptr);
 
+    // Stops it for good: the program is ending.
+    void stop() { timer_.stop(); }
+    bool isActive() const { return timer_.isActive(); }
+
 signals:
     // Once in every second of the wall clock, soon after the second begins, while the event
     // loop runs. A second that passes while the loop is blocked is not made up for.
