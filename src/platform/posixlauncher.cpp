@@ -34,6 +34,8 @@ bool endsWith(std::string_view text, std::string_view suffix)
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 bool isExecutableFile(const std::string &file)
 {
     struct stat info {};
@@ -77,6 +79,12 @@ SpawnPlan planFor(const LaunchRequest &request)
 {
     if (request.program.empty())
         return {{}, {}, "no program is set"};
+    // The system takes a path or a word only up to a NUL, so it would start a program or pass
+    // words other than those the settings file names.
+    if (holdsNul(request.program))
+        return {{}, {}, "the program's path holds a NUL character"};
+    if (holdsNul(request.parameters))
+        return {{}, {}, "the parameters hold a NUL character"};
     auto parameters = splitShellWords(request.parameters);
     if (!parameters)
         return {{}, {}, "the parameters have a quote that is not closed"};

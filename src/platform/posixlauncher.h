@@ -14,6 +14,7 @@
 // children this launcher started are waited for, never those of other code.
 //
 // A program that cannot be started gives started = false and the reason; nothing is started.
+// A path or parameters holding a NUL are refused rather than cut at it.
 
 #include "platform/launcher.h"
 
