@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,9 @@ int runWindowed(int argc, char **argv)
     quill::PosixLauncher launcher;
     quill::frmScriptcfg window(state, launcher, clock, quill::executableDirectory());
     window.show();
+    // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
+    if (isSet("QUILL_QUIT_AFTER_START"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }
 
