@@ -25,6 +25,9 @@ constexpr const char *kBadYear = "Invalid Year given for Date";
 constexpr const char *kBadDay = "Invalid Day given for Date";
 constexpr const char *kBadMonth = "Invalid Month given for Date";
 constexpr const char *kBadDayNo = "Invalid Day of the Month";
+constexpr const char *kTaskMoved =
+    "The task list was changed by another copy of Quillmorrow while this task was open, so the "
+    "task was not saved. Please cancel and open the task again.";
 
 // Longer values would be read back cut.
 constexpr std::size_t kMaxStoredLength = kTextCapacity - 1;
@@ -143,6 +146,12 @@ void writeRule(Writes &writes, const TaskForm &form, int americanDates)
     }
 }
 
+bool taskMoved(const IniDocument &doc, const TaskForm &form, const AppState &state)
+{
+    return state.NewTask != 1 && form.openedName
+        && profileString(doc, kGeneral, taskKey(state.EditTaskNo), "", kTextCapacity) != *form.openedName;
+}
+
 }  // namespace
 
 int taskNumberFor(const IniDocument &doc, const AppState &state)
@@ -209,7 +218,8 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
     int taskNo = 0;
     const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
         taskNo = taskNumberFor(doc, state);
-        refusal = checkTask(doc, form, taskNo, state.AmericanDates);
+        refusal = taskMoved(doc, form, state) ? std::optional<std::string>(kTaskMoved)
+                                              : checkTask(doc, form, taskNo, state.AmericanDates);
         if (refusal)
             return ProfileStatus::failure(*refusal);
         return writeTask(doc, form, taskNo, state.NewTask == 1, state.AmericanDates);

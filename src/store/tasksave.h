@@ -25,6 +25,10 @@ struct TaskForm {
     std::string cmdLine;              // txtCmdline
     int winStyle = 0;                 // window-style code: position in cmbWindow + 1
     std::string name;                 // txtTaskName
+    // For an edited task: the name Task<EditTaskNo> held when the editor opened it. When the file
+    // no longer holds it there (another copy of the program deleted or changed tasks meanwhile),
+    // the save is refused rather than written over another task's entry.
+    std::optional<std::string> openedName;
 };
 
 // The number the task is saved under: for a new task (NewTask = 1) NoTasks + 1 as `doc` holds

@@ -152,7 +152,7 @@ TEST_P(SaveCheckTest, GivesTheFirstFailingChecksMessageAndWritesNothing)
     state.AmericanDates = c.american;
     state.NewTask = c.editTaskNo == 0 ? 1 : 0;
     state.EditTaskNo = c.editTaskNo == 0 ? 6 : c.editTaskNo;
-    const TaskForm form{c.hour, c.minute, c.rule, c.date, 1, 1, c.dayNo, c.path, c.cmdLine, 1, c.name};
+    const TaskForm form{c.hour, c.minute, c.rule, c.date, 1, 1, c.dayNo, c.path, c.cmdLine, 1, c.name, {}};
 
     const SaveOutcome outcome = saveTask(state, form);
 
@@ -192,11 +192,11 @@ protected:
 
     static TaskForm backup()
     {
-        return {"09", "30", 1, {"05", "03", "1998"}, 1, 1, "1", "/opt/tools/backup", "", 1, "Backup"};
+        return {"09", "30", 1, {"05", "03", "1998"}, 1, 1, "1", "/opt/tools/backup", "", 1, "Backup", {}};
     }
     static TaskForm report()
     {
-        return {"17", "00", 2, {"07", "03", "2024"}, 12, 1, "1", "/opt/tools/report", "/q", 2, "Report"};
+        return {"17", "00", 2, {"07", "03", "2024"}, 12, 1, "1", "/opt/tools/report", "/q", 2, "Report", {}};
     }
 
     TempDir dir;
@@ -314,6 +314,23 @@ TEST_F(SaveWriteTest, EditedTaskKeepsItsNumberAndItsOldSection)
     EXPECT_EQ(value("General", "Task2"), "Renamed");
     EXPECT_EQ(value("B", "DayNo"), "9");
     EXPECT_EQ(value("Renamed", "Type"), "1");
+}
+
+// Another copy deleted task 1 while task 2 was open here: task 2 is now named C.
+TEST_F(SaveWriteTest, EditedTaskThatAnotherCopyMovedIsNotWrittenOverItsSuccessor)
+{
+    const std::string before = "[General]\nNoTasks=2\nTask1=B\nTask2=C\nTask3=\n";
+    dir.write("QUILLMO.INI", before);
+    TaskForm form = backup();
+    form.name = "B";
+    form.openedName = "B";
+    EXPECT_EQ(saveExisting(2, form).result, SaveOutcome::Result::refused);
+    EXPECT_EQ(file(), before);
+    form.openedName = "C";
+    EXPECT_EQ(saveExisting(2, form).result, SaveOutcome::Result::refused) << "B is task 1's name";
+    form.name = "C renamed";
+    EXPECT_EQ(saveExisting(2, form).result, SaveOutcome::Result::saved);
+    EXPECT_EQ(value("General", "Task2"), "C renamed");
 }
 
 TEST_F(SaveWriteTest, KeysOfAnotherTypeStay)

@@ -135,6 +135,7 @@ void frmEdit::loadExistingTask()
     const IniDocument doc = readProfile(state_.settingsFile());
     const std::string name = profileString(doc, kGeneral, taskKey(state_.EditTaskNo), "", kTextCapacity);
     txtTaskName->setText(q(name));
+    openedName_ = name;
     loadRule(doc, name);
     filDialogFileName_ = q(profileString(doc, name, "Path", "", kTextCapacity));
     txtPath->setText(filDialogFileName_);
@@ -247,6 +248,7 @@ TaskForm frmEdit::taskForm() const
     form.cmdLine = s(txtCmdline->text());
     form.winStyle = selectedCode(cmbWindow);
     form.name = s(txtTaskName->text());
+    form.openedName = openedName_;
     return form;
 }
 

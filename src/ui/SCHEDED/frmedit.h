@@ -93,6 +93,7 @@ private:
     FileDialogRunner runFileDialog_;
     MessageSink showMessage_;
     QString filDialogFileName_;  // the program path: set on loading and by "&Browse"
+    std::optional<std::string> openedName_;  // an edited task's name as its Task<N> held it
 
     std::array<QLabel *, 9> lbl{};
     std::array<QLineEdit *, 2> txttim{};
