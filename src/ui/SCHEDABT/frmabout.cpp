@@ -1,6 +1,7 @@
 #include "frmabout.h"
 
 #include "logo.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,14 +13,6 @@
 
 namespace quill {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-            height / kTwipsPerPixel};
-}
 
 const QColor kBackground(224, 224, 224);
 const QColor kBlue(0, 0, 255);
@@ -83,7 +76,7 @@ void frmAbout::setUpWindow()
 {
     setObjectName("frmAbout");
     setWindowTitle("About Quillmorrow");
-    setFixedSize(twips(0, 0, 3015, 2250).size());
+    setFixedSize(twipsSize(3015, 2250));
     QPalette background = palette();
     background.setColor(QPalette::Window, kBackground);
     setPalette(background);
@@ -94,32 +87,32 @@ void frmAbout::setUpWindow()
 // tick; the first logo frame when there is none.
 void frmAbout::createPictures()
 {
-    Vesk1 = createPicture(this, "Vesk1", twips(2520, 120, 480, 480), QPixmap::fromImage(logoFrame1()));
-    Vesk2 = createPicture(this, "Vesk2", twips(2520, 120, 480, 480), QPixmap::fromImage(logoFrame2()));
+    Vesk1 = createPicture(this, "Vesk1", twipsRect(2520, 120, 480, 480), QPixmap::fromImage(logoFrame1()));
+    Vesk2 = createPicture(this, "Vesk2", twipsRect(2520, 120, 480, 480), QPixmap::fromImage(logoFrame2()));
     Vesk1->hide();
     Vesk2->hide();
     const QIcon icon = windowIcon();
-    imgVesk = createPicture(this, "imgVesk", twips(120, 120, 480, 480),
+    imgVesk = createPicture(this, "imgVesk", twipsRect(120, 120, 480, 480),
                             icon.isNull() ? Vesk1->pixmap() : icon.pixmap(32, 32));
 }
 
 void frmAbout::createTexts()
 {
-    lblTitle = createLabel("lblTitle", "Quillmorrow", twips(720, 120, 2295, 255),
+    lblTitle = createLabel("lblTitle", "Quillmorrow", twipsRect(720, 120, 2295, 255),
                            sansFont(12, true, true), kBlue);
-    lblTitle2 = createLabel("lblTitle2", "Version 1.0", twips(720, 480, 2295, 255),
+    lblTitle2 = createLabel("lblTitle2", "Version 1.0", twipsRect(720, 480, 2295, 255),
                             sansFont(9.75, true), kBlue);
     lblCopyright = createLabel("lblCopyright", "Copyright \u00a9 2026 the Quillmorrow authors",
-                               twips(0, 840, 1575, 495), sansFont(6.75), kRed);
+                               twipsRect(0, 840, 1575, 495), sansFont(6.75), kRed);
     cmdLicense = new QPushButton("&OK", this);
     cmdLicense->setObjectName("cmdLicense");
-    cmdLicense->setGeometry(twips(1800, 840, 1095, 375));
+    cmdLicense->setGeometry(twipsRect(1800, 840, 1095, 375));
     cmdLicense->setAutoDefault(false);
     cmdLicense->setFocus();
     lblInfo = createLabel("lblInfo", "For updates and product information, check :",
-                          twips(360, 1440, 2175, 375), sansFont(6));
+                          twipsRect(360, 1440, 2175, 375), sansFont(6));
     lblWebsite = createLabel("lblWebsite", "Quillmorrow at quillmorrow.example",
-                             twips(120, 1800, 2775, 375), sansFont(8.25), kBlue);
+                             twipsRect(120, 1800, 2775, 375), sansFont(8.25), kBlue);
 }
 
 void frmAbout::createTimer()

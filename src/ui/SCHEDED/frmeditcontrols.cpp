@@ -1,7 +1,7 @@
 // The editor's controls: their design state, places, look and tab order.
 
 #include "ui/SCHEDED/frmedit.h"
-#include "ui/SCHEDED/twips.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QFileDialog>
