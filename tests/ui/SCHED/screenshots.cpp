@@ -1,0 +1,76 @@
+// Draws the main window with three tasks and the open About box into PNG files, so that a person
+// can look at them. Starts no program. scripts/screenshots.sh runs it under a virtual display.
+//
+//     quill_screenshots <output folder>
+
+#include "support/tempdir.h"
+#include "ui/SCHED/frmscriptcfg.h"
+#include "ui/SCHEDABT/frmabout.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char *kThreeTasks =
+    "[General]\nNoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll\n\n"
+    "[Backup]\nType=1\nDateDay=5\nDateMonth=3\nDateYear=1998\nTime=09:30\n"
+    "Path=/opt/tools/backup\nCmdLine=\nWinStyle=1\n\n"
+    "[Report]\nType=2\nEvery=12\nIn=1\nTime=17:00\nPath=/opt/tools/report\nCmdLine=/q\n"
+    "WinStyle=3\n\n"
+    "[Payroll]\nType=3\nDayNo=15\nTime=08:00\nPath=/opt/tools/payroll\nCmdLine=-v\nWinStyle=1\n";
+
+class NoLauncher : public quill::Launcher {
+public:
+    quill::LaunchResult launch(const quill::LaunchRequest &) override
+    {
+        return {false, 0, "screenshots start nothing"};
+    }
+};
+
+bool save(QWidget *window, const QDir &folder, const char *name)
+{
+    const QString path = folder.filePath(name);
+    const bool saved = window->grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: quill_screenshots <output folder>\n", stderr);
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    folder.mkpath(".");
+
+    quill::test::TempDir dir;
+    dir.write("QUILLMO.INI", kThreeTasks);
+    quill::AppState state;
+    NoLauncher launcher;
+    quill::FixedClock clock({1998, 3, 4, 4, 10, 0, 30});
+    quill::frmScriptcfg window(state, launcher, clock, dir.dir());
+    window.show();
+    window.lstTasks()->setCurrentRow(1);
+
+    int failures = 0;
+    // Once the windows have been laid out and painted.
+    QTimer::singleShot(300, [&] {
+        failures += !save(&window, folder, "main-window.png");
+        window.cmd(quill::frmScriptcfg::AboutCommand)->click();
+        QTimer::singleShot(300, [&] {
+            failures += !save(window.about(), folder, "about-box.png");
+            QApplication::exit(failures == 0 ? 0 : 1);
+        });
+    });
+    return app.exec();
+}
