@@ -41,11 +41,14 @@ frmAbout *frmScriptcfg::about() const { return about_; }
 
 void frmScriptcfg::cmd_Click(int index)
 {
-    // In the order of the control array cmd.
     static constexpr std::array<void (frmScriptcfg::*)(), kCommandCount> kCommands = {
-        &frmScriptcfg::newTask,     &frmScriptcfg::deleteSelectedTask, &frmScriptcfg::editTask,
-        &frmScriptcfg::runSelectedTask, &frmScriptcfg::goInvisible,    &frmScriptcfg::showAbout,
-        &frmScriptcfg::exitProgram,
+        &frmScriptcfg::newTask,             // "&New Task"
+        &frmScriptcfg::deleteSelectedTask,  // "&Delete Task"
+        &frmScriptcfg::editTask,            // "&Edit Task"
+        &frmScriptcfg::runSelectedTask,     // "&Run Task"
+        &frmScriptcfg::goInvisible,         // "&Invisible"
+        &frmScriptcfg::showAbout,           // "&About"
+        &frmScriptcfg::exitProgram,         // "E&xit"
     };
     if (index >= 0 && index < kCommandCount)
         (this->*kCommands[index])();
