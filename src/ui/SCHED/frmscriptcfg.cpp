@@ -2,7 +2,7 @@
 
 #include "ui/SCHED/secondtimer.h"
 #include "ui/SCHED/startup.h"
-#include "ui/SCHED/twips.h"
+#include "ui/twips.h"
 
 #include <QIcon>
 #include <QListWidget>
