@@ -54,6 +54,17 @@ QFont sansFont(const QFont &base, qreal points, bool bold)
     return font;
 }
 
+// The sizes were chosen for a narrower font than the desktop's sans: a caption that would be cut
+// off gets the largest size, down to 6 pt, at which it fits its box.
+void shrinkToFit(QWidget *control)
+{
+    QFont font = control->font();
+    while (control->sizeHint().width() > control->width() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        control->setFont(font);
+    }
+}
+
 }  // namespace
 
 // Made in tab order; the labels take no focus.
@@ -214,6 +225,10 @@ void frmEdit::applyLook()
     txtmnthday->setFont(sansFont(base, 9.75, true));
     for (QLineEdit *field : {txtPath, txtCmdline, txtTaskName})
         field->setFont(sansFont(base, 8.25, false));
+    for (QLabel *label : lbl)
+        shrinkToFit(label);
+    for (QRadioButton *option : opt)
+        shrinkToFit(option);
 }
 
 void frmEdit::setTabOrderOfControls()

@@ -1,4 +1,5 @@
-// Draws the main window with three tasks and the open About box into PNG files, so that a person
+// Draws the main window with three tasks, the open About box and the editor on a task into PNG
+// files, so that a person
 // can look at them. Starts no program. scripts/screenshots.sh runs it under a virtual display.
 //
 //     quill_screenshots <output folder>
@@ -6,6 +7,7 @@
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHEDABT/frmabout.h"
+#include "ui/SCHEDED/frmedit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +71,11 @@ int main(int argc, char **argv)
         window.cmd(quill::frmScriptcfg::AboutCommand)->click();
         QTimer::singleShot(300, [&] {
             failures += !save(window.about(), folder, "about-box.png");
-            QApplication::exit(failures == 0 ? 0 : 1);
+            window.cmd(quill::frmScriptcfg::EditCommand)->click();
+            QTimer::singleShot(300, [&] {
+                failures += !save(window.editor(), folder, "editor.png");
+                QApplication::exit(failures == 0 ? 0 : 1);
+            });
         });
     });
     return app.exec();

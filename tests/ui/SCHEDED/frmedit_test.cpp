@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -51,6 +52,7 @@ private slots:
     void editTaskShowsTheStoredTask();
     void listsHoldEveryEntryInCodeOrder();
     void layoutLookAndTabOrder();
+    void everyCaptionFitsItsBox();
 
     void optionsEnableTheirRulesControls_data();
     void optionsEnableTheirRulesControls();
@@ -250,6 +252,16 @@ void FrmEditTest::listsHoldEveryEntryInCodeOrder()
     QCOMPARE(entries("cmbWindow"),
              (QStringList{"Normal, with Focus", "Minimized, with Focus", "Maximized, with Focus",
                           "Normal, without Focus", "Minimized, without Focus"}));
+}
+
+// The desktop's sans font is wider than the sizes were chosen for; no caption may be cut off.
+void FrmEditTest::everyCaptionFitsItsBox()
+{
+    open(1, 1);
+    const auto captions = editor->findChildren<QWidget *>(QRegularExpression("^(lbl|opt)\\("));
+    QCOMPARE(captions.size(), 12);
+    for (QWidget *caption : captions)
+        QVERIFY2(caption->sizeHint().width() <= caption->width(), qPrintable(caption->objectName()));
 }
 
 void FrmEditTest::layoutLookAndTabOrder()
