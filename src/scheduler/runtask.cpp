@@ -34,7 +34,11 @@ void reportFailure(int taskNo, const std::string &name, const std::string &reaso
 
 LaunchResult RunTask(const AppState &state, int taskNo, Launcher &launcher)
 {
-    const IniDocument doc = readProfile(state.settingsFile());
+    return RunTask(readProfile(state.settingsFile()), taskNo, launcher);
+}
+
+LaunchResult RunTask(const IniDocument &doc, int taskNo, Launcher &launcher)
+{
     const std::string name = profileString(doc, kGeneral, taskKey(taskNo), "", kTextCapacity);
     LaunchRequest request;
     request.program = profileString(doc, name, "Path", "", kTextCapacity);

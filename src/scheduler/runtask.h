@@ -1,6 +1,7 @@
 #pragma once
 // Starting one task's program, as read afresh from the settings file.
 
+#include "platform/inidocument.h"
 #include "platform/launcher.h"
 #include "store/appstate.h"
 
@@ -10,5 +11,10 @@ namespace quill {
 // A program that cannot be started is reported on standard error and in QUILLMO.LOG as
 // "Could not start task N (name): reason".
 LaunchResult RunTask(const AppState &state, int taskNo, Launcher &launcher);
+
+// The same on a snapshot of the settings file that the caller has just read: the tick starts
+// all of a minute's tasks from the one snapshot its walk took, rather than parsing the whole
+// file again for each task.
+LaunchResult RunTask(const IniDocument &settings, int taskNo, Launcher &launcher);
 
 }  // namespace quill

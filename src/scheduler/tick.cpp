@@ -59,7 +59,7 @@ void SchedulingTick::onTimer()
         if (minuteLeft_)
             break;  // that verdict rests on another minute's clock; the next tick handles it
         if (due)
-            RunTask(state_, i, launcher_);
+            RunTask(settings(), i, launcher_);
     }
 }
 
@@ -112,10 +112,11 @@ bool SchedulingTick::isOnceDue(const std::string &desc)
         && now().day == (monthFirst ? *second : *first);
 }
 
-// The codes come from the file, not the table, so that an edit applies before the next
-// reload. One walk reads the file once, at its first recurring task of the minute: the walk
-// lasts milliseconds on the thread that would save an edit, and a parse per task would make
-// the hundredth task of a busy minute start noticeably later.
+// The codes and the programs come from the file, not the table, so that an edit applies before
+// the next reload. One walk reads the file once, at its first due or recurring task of the
+// minute: the walk lasts milliseconds on the thread that would save an edit, and a parse per
+// task would make the hundredth task of a busy minute start noticeably later (and a walk over
+// a huge damaged file take minutes).
 const IniDocument &SchedulingTick::settings()
 {
     if (!settings_)
