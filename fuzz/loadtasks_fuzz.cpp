@@ -20,9 +20,8 @@ namespace {
 
 using namespace quill;
 
-// Every task started in a minute makes RunTask read the whole file again, so a file of many
-// tasks due in one minute costs tasks x size: about 4 s under the sanitizers for the worst
-// input of this size, some 800 names of one section. Larger inputs only slow the search down.
+// Every minute with a due task makes the tick parse the whole file once, so a day costs up to
+// 1440 parses of the input; larger inputs only slow the search down.
 constexpr std::size_t kMaxInput = 8192;
 
 // The day that is ticked through: a Thursday, so that weekday rules have something to match.

@@ -1,6 +1,8 @@
 // The main window's seven commands, on the real window with a recording launcher.
 
 #include "platform/profile.h"
+#include "support/currentdirectory.h"
+#include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/secondtimer.h"
@@ -55,32 +57,6 @@ const std::string kThreeTasks =
 // Wednesday 5 March 1997, 08:00:00.
 constexpr LocalTime kDueTime{1997, 3, 5, 4, 8, 0, 0};
 
-class RecordingLauncher : public Launcher {
-public:
-    LaunchResult launch(const LaunchRequest &request) override
-    {
-        requests.push_back(request);
-        if (!failWith.empty())
-            return {false, 0, failWith};
-        return {true, 4242, {}};
-    }
-    std::vector<LaunchRequest> requests;
-    std::string failWith;  // when set, no program starts and this is the reason
-};
-
-// The current directory, where a failed start is logged, for one test.
-class ScopedCurrentDir {
-public:
-    explicit ScopedCurrentDir(const std::string &dir) : previous_(QDir::currentPath())
-    {
-        QDir::setCurrent(QString::fromStdString(dir));
-    }
-    ~ScopedCurrentDir() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
-};
-
 constexpr int kStillRunning = 77;
 
 }  // namespace
@@ -128,7 +104,7 @@ private:
 
     std::unique_ptr<test::TempDir> dir_;
     AppState state_;
-    RecordingLauncher launcher_;
+    test::RecordingLauncher launcher_;
     FixedClock clock_{kDueTime};
     std::unique_ptr<frmScriptcfg> window_;
     QStringList messages_;
@@ -195,7 +171,7 @@ void CommandsTest::cleanup()
     }
     window_.reset();
     dir_.reset();
-    launcher_.requests.clear();
+    launcher_.launches.clear();
     launcher_.failWith.clear();
     messages_.clear();
 }
@@ -243,8 +219,8 @@ void CommandsTest::selectionCommandsFollowLoadsAndClicks()
     clickLine(0);  // moves the target: "&Run Task" now starts A
     QCOMPARE(selectionCommands(), QList<bool>({true, true, true}));
     cmd(frmScriptcfg::RunCommand)->click();
-    QCOMPARE(launcher_.requests.size(), std::size_t(1));
-    QCOMPARE(launcher_.requests[0].program, std::string("/opt/tools/a"));
+    QCOMPARE(launcher_.launches.size(), std::size_t(1));
+    QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/a"));
     cmd(frmScriptcfg::DeleteCommand)->click();  // the reload disables them again
     QCOMPARE(selectionCommands(), QList<bool>({false, false, false}));
     QCOMPARE(window_->lstTasks()->selectedItems().size(), 0);
@@ -268,7 +244,7 @@ void CommandsTest::commandsWithoutASelectedLineDoNothing()
     cmd(command)->click();
     QCOMPARE(file(), before);
     QVERIFY(!window_->editor());
-    QVERIFY(launcher_.requests.empty());
+    QVERIFY(launcher_.launches.empty());
     QVERIFY(messages_.isEmpty());
     QCOMPARE(window_->taskCount(), 3);
 }
@@ -293,9 +269,9 @@ void CommandsTest::runStartsAPastOnceTaskAndKeepsIt()
     const QStringList listBefore = lines();
     clickLine(0);
     cmd(frmScriptcfg::RunCommand)->click();
-    QCOMPARE(launcher_.requests.size(), std::size_t(1));
-    QCOMPARE(launcher_.requests[0].program, std::string("/opt/tools/a"));
-    QCOMPARE(launcher_.requests[0].commandLine, std::string("/opt/tools/a --once"));
+    QCOMPARE(launcher_.launches.size(), std::size_t(1));
+    QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/a"));
+    QCOMPARE(launcher_.launches[0].request.commandLine, std::string("/opt/tools/a --once"));
     QCOMPARE(lines(), listBefore);
     QCOMPARE(file(), before);
     QVERIFY(messages_.isEmpty());
@@ -305,7 +281,7 @@ void CommandsTest::runThatCannotStartTellsTheUser()
 {
     open(kThreeTasks);
     showActive();
-    ScopedCurrentDir logHere(dir_->dir());
+    const test::CurrentDirectoryGuard logHere(dir_->path());
     launcher_.failWith = "No such file or directory";
     clickLine(1);
     cmd(frmScriptcfg::RunCommand)->click();
@@ -316,10 +292,10 @@ void CommandsTest::runThatCannotStartTellsTheUser()
 void CommandsTest::tickThatCannotStartStaysSilent()
 {
     open(kThreeTasks);
-    ScopedCurrentDir logHere(dir_->dir());
+    const test::CurrentDirectoryGuard logHere(dir_->path());
     launcher_.failWith = "No such file or directory";
     window_->tick().onTimer();
-    QCOMPARE(launcher_.requests.size(), std::size_t(1));  // C, due now
+    QCOMPARE(launcher_.launches.size(), std::size_t(1));  // C, due now
     QVERIFY(messages_.isEmpty());
 }
 
@@ -333,8 +309,8 @@ void CommandsTest::invisibleHidesAndTheTickGoesOn()
     QVERIFY(about->isVisible());  // windows already open stay as they are
     QVERIFY(window_->tmrSched()->isActive());
     window_->tick().onTimer();
-    QCOMPARE(launcher_.requests.size(), std::size_t(1));
-    QCOMPARE(launcher_.requests[0].program, std::string("/opt/tools/C"));
+    QCOMPARE(launcher_.launches.size(), std::size_t(1));
+    QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/C"));
 }
 
 // With the main window hidden, closing the last window that is still shown must not end the

@@ -1,5 +1,6 @@
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/secondtimer.h"
+#include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -38,16 +39,6 @@ CmdLine=
 WinStyle=1
 )";
 
-class RecordingLauncher : public Launcher {
-public:
-    LaunchResult launch(const LaunchRequest &request) override
-    {
-        requests.push_back(request);
-        return {true, 4242, {}};
-    }
-    std::vector<LaunchRequest> requests;
-};
-
 // Wednesday 5 March 1997, 08:00:00.
 constexpr LocalTime kPayrollTime{1997, 3, 5, 4, 8, 0, 0};
 
@@ -83,7 +74,7 @@ private:
 
     std::unique_ptr<test::TempDir> dir_;
     AppState state_;
-    RecordingLauncher launcher_;
+    test::RecordingLauncher launcher_;
     FixedClock clock_{kPayrollTime};
     std::unique_ptr<frmScriptcfg> window_;
 };
@@ -111,7 +102,7 @@ void FrmScriptcfgTest::cleanup()
         window_->close();
     window_.reset();
     dir_.reset();
-    launcher_.requests.clear();
+    launcher_.launches.clear();
 }
 
 void FrmScriptcfgTest::captionSizeAndColour()
@@ -294,8 +285,8 @@ void FrmScriptcfgTest::timerStartsTheDueTask()
     open();
     QSignalSpy ticks(window_->tmrSched(), &SecondTimer::timeout);
     QVERIFY(ticks.wait(1500));
-    QCOMPARE(launcher_.requests.size(), std::size_t(1));
-    QCOMPARE(launcher_.requests[0].program, std::string("/opt/tools/payroll"));
+    QCOMPARE(launcher_.launches.size(), std::size_t(1));
+    QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/payroll"));
 }
 
 }  // namespace quill

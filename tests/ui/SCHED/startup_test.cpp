@@ -1,4 +1,5 @@
 #include "ui/SCHED/startup.h"
+#include "support/currentdirectory.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,11 @@ using quill::test::TempDir;
 namespace quill {
 namespace {
 
-// Makes `dir` the current directory for one test, where QUILLMO.LOG is written.
-class CurrentDirectory {
-public:
-    explicit CurrentDirectory(const std::filesystem::path &dir)
-        : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir);
-    }
-    ~CurrentDirectory() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
-
 class StartUpTest : public testing::Test {
 protected:
     TempDir appDir;
     TempDir workDir;
-    CurrentDirectory cwd{workDir.path()};
+    test::CurrentDirectoryGuard cwd{workDir.path()};
     AppState state;
     PlainTaskList list;
 };

@@ -1,0 +1,57 @@
+#pragma once
+// A launcher that starts nothing: it records every request (with the clock's time when it is
+// given one) and fails for the programs in `failing`, or for every program while `failWith`
+// is set.
+
+#include "platform/clock.h"
+#include "platform/launcher.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quill::test {
+
+struct Launch {
+    LaunchRequest request;
+    LocalTime at;
+};
+
+class RecordingLauncher : public Launcher {
+public:
+    RecordingLauncher() = default;
+    explicit RecordingLauncher(const Clock &clock) : clock_(&clock) {}
+
+    LaunchResult launch(const LaunchRequest &request) override
+    {
+        launches.push_back({request, clock_ ? clock_->now() : LocalTime{}});
+        if (onLaunch)
+            onLaunch(request);
+        if (!failWith.empty())
+            return {false, 0, failWith};
+        if (failing.count(request.program))
+            return {false, 0, "it was told to fail"};
+        return {true, 4242, {}};
+    }
+    void reapFinished() override { ++reaps; }
+
+    std::vector<std::string> programs() const
+    {
+        std::vector<std::string> out;
+        for (const Launch &l : launches)
+            out.push_back(l.request.program);
+        return out;
+    }
+
+    std::vector<Launch> launches;
+    std::set<std::string> failing;
+    std::string failWith;
+    std::function<void(const LaunchRequest &)> onLaunch;
+    int reaps = 0;
+
+private:
+    const Clock *clock_ = nullptr;
+};
+
+}  // namespace quill::test
