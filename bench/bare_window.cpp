@@ -1,6 +1,7 @@
 // The floor for the windowed start-up: a bare Qt window with the main window's seven buttons
-// and task list, at the same sizes, and nothing behind them. With QUILL_QUIT_AFTER_START set
-// it leaves as soon as the event loop has taken the shown window, as the program does.
+// and task list, at the same sizes, the list holding the 100 lines that resources.sh's 100
+// tasks give, and nothing behind them. With QUILL_QUIT_AFTER_START set it leaves as soon as
+// the event loop has taken the shown window, as the program does.
 
 #include <QApplication>
 #include <QListWidget>
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     window.setFixedSize(562, 201);
     auto *list = new QListWidget(&window);
     list->setGeometry(120, 8, 433, 184);
+    for (int i = 1; i <= 100; ++i)
+        list->addItem(QString("Task %1 03:33 Every Day in Every Month").arg(i));
     const char *captions[] = {"&New Task", "&Delete Task", "&Edit Task", "&Run Task",
                               "&Invisible", "&About", "E&xit"};
     const int tops[] = {8, 32, 56, 80, 112, 144, 168};

@@ -70,14 +70,16 @@ one_start() {
   awk -v d=$((t1 - t0)) 'BEGIN { printf "%.2f\n", d / 1e6 }'
 }
 
-# Alternating runs of the program and the bare window; prints both medians.
+# Alternating runs of the program and the bare window, so that both see the same machine;
+# prints both medians.
 startup_medians() {
-  local i ours bare
+  local i
   one_start "$work/quillmorrow" >/dev/null
   one_start "$bin/bare_window" >/dev/null
-  ours=$(for i in $(seq "$runs"); do one_start "$work/quillmorrow"; done | median_ms)
-  bare=$(for i in $(seq "$runs"); do one_start "$bin/bare_window"; done | median_ms)
-  echo "$ours $bare"
+  for i in $(seq "$runs"); do
+    echo "$(one_start "$work/quillmorrow") $(one_start "$bin/bare_window")"
+  done >"$work/starts"
+  echo "$(cut -d' ' -f1 "$work/starts" | median_ms) $(cut -d' ' -f2 "$work/starts" | median_ms)"
 }
 
 # Inside Xvfb or offscreen: the start-up figures only.
