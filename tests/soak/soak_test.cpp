@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sched.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -77,12 +78,20 @@ std::string settingsFor(WallTime first, int minuteCount, const std::string &stam
     return ini.str();
 }
 
-// One spinning thread per core, at normal priority, for as long as the object lives.
+// The cores this process may run on, as nproc counts them.
+int usableCores()
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+}
+
+// One spinning thread per usable core, at normal priority, for as long as the object lives.
 class FullLoad {
 public:
     FullLoad()
     {
-        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        for (int i = 0; i < usableCores(); ++i)
             spinners_.emplace_back([](std::stop_token stop) {
                 while (!stop.stop_requested()) {
                 }
