@@ -2,22 +2,22 @@
 // run, which needs no display and so also works over ssh or as a user service.
 
 #include "app/quitonsignal.h"
+#include "app/windowedrun.h"
 #include "platform/clock.h"
 #include "platform/posixlauncher.h"
 #include "platform/processinfo.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
-#include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/secondtimer.h"
 #include "ui/SCHED/startup.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <string>
 
 namespace {
 
@@ -57,17 +57,15 @@ int runWindowed(int argc, char **argv)
                    stderr);
         return 2;
     }
-    QApplication app(argc, argv);
-    quill::QuitOnSignal quitOnSignal;
-    quill::AppState state;
-    quill::SystemClock clock;
-    quill::PosixLauncher launcher;
-    quill::frmScriptcfg window(state, launcher, clock, quill::executableDirectory());
-    window.show();
-    // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
-    if (isSet("QUILL_QUIT_AFTER_START"))
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    return app.exec();
+    const std::string module = quill::executableDirectory() + kWindowModuleName;
+    void *handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto run = handle ? reinterpret_cast<WindowedRun>(::dlsym(handle, kWindowedRunSymbol))
+                            : nullptr;
+    if (!run) {
+        std::fprintf(stderr, "quillmorrow: cannot open its window: %s\n", ::dlerror());
+        return 2;
+    }
+    return run(argc, argv);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ private slots:
     void damagedTasksAreLoggedInTheCurrentDirectory();
     void withoutADisplayTheWindowedRunRefusesInOneLine_data();
     void withoutADisplayTheWindowedRunRefusesInOneLine();
+    void windowedRunWithoutItsModuleSaysSo();
     void offscreenWindowedRunStopsCleanly();
 
 private:
@@ -66,6 +67,7 @@ void ProgramTest::init()
 {
     install_ = std::make_unique<test::TempDir>();
     QVERIFY(QFile::copy(QUILLMORROW_BINARY, program()));
+    QVERIFY(QFile::copy(QUILLMORROW_WINDOW_MODULE, programDir() + "/quillmorrow-window.so"));
     install_->write("QUILLMO.INI", "[General]\r\nNoTasks=0\r\n");
 }
 
@@ -84,6 +86,12 @@ void ProgramTest::invisibleRunsWithoutADisplayUntilTerminated()
     process_ = start(program(), {"invisible"}, programDir());
     QVERIFY(process_->waitForStarted(5000));
     QVERIFY2(!process_->waitForFinished(1500), process_->readAllStandardError().constData());
+    // The window libraries stay out of a windowless run's memory.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(process_->processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libQt6Core"));
+    QVERIFY(!mapped.contains("libQt6Gui") && !mapped.contains("quillmorrow-window"));
     expectCleanStop(*process_);
     QVERIFY(!install_->exists("QUILLMO.LOG"));
 }
@@ -119,6 +127,15 @@ void ProgramTest::withoutADisplayTheWindowedRunRefusesInOneLine()
     QCOMPARE(message.count('\n'), 1);
     QVERIFY2(message.contains("display") && message.contains("\"quillmorrow invisible\""),
              qPrintable(message));
+}
+
+void ProgramTest::windowedRunWithoutItsModuleSaysSo()
+{
+    QVERIFY(QFile::remove(programDir() + "/quillmorrow-window.so"));
+    process_ = start(program(), {}, programDir(), {"QT_QPA_PLATFORM=offscreen"});
+    QVERIFY(process_->waitForFinished(5000));
+    QVERIFY(process_->exitCode() != 0);
+    QVERIFY(QString::fromUtf8(process_->readAllStandardError()).contains("quillmorrow-window.so"));
 }
 
 void ProgramTest::offscreenWindowedRunStopsCleanly()

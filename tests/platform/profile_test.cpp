@@ -57,7 +57,7 @@ const ReadCase kReadCases[] = {
     {"NoFinalLineEnd", "[A]\nk=last", "A", "k", "last"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead, testing::ValuesIn(kReadCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ProfileString, KeepsAtMostCapacityMinusOneCharacters)
 {
@@ -133,7 +133,7 @@ const WriteCase kWriteCases[] = {
     {"FirstOfTwoSections", "[A]\nk=1\n[A]\nk=2\n", "a", "k", "9", "[A]\nk=9\n[A]\nk=2\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileWrite, testing::ValuesIn(kWriteCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST(ProfileWrite, RefusesWhatWouldNotReadBack)
 {

@@ -113,7 +113,7 @@ const DescriptionCase kDescriptionCases[] = {
     {"NoType", "DayNo=15\n", ""},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Description, testing::ValuesIn(kDescriptionCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(LoadTasksTest, TimeGivesHourAndMinuteAndShowsAsStored)
 {

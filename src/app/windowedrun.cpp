@@ -1,0 +1,29 @@
+#include "app/windowedrun.h"
+
+#include "app/quitonsignal.h"
+#include "platform/clock.h"
+#include "platform/posixlauncher.h"
+#include "platform/processinfo.h"
+#include "store/appstate.h"
+#include "ui/SCHED/frmscriptcfg.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+
+extern "C" __attribute__((visibility("default"))) int quillRunWindowed(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    quill::QuitOnSignal quitOnSignal;
+    quill::AppState state;
+    quill::SystemClock clock;
+    quill::PosixLauncher launcher;
+    quill::frmScriptcfg window(state, launcher, clock, quill::executableDirectory());
+    window.show();
+    // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
+    const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");
+    if (quitAfterStart && *quitAfterStart)
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    return app.exec();
+}
