@@ -29,9 +29,9 @@ ensure_cron() {
 }
 
 ensure_built() {
-  [ -x $bin/quillmorrow ] && [ -x $bin/bare_timer ] && [ -x $bin/bare_window ] && return
+  [ -x $bin/quillmorrow ] && [ -f $bin/quillmorrow-window.so ] && [ -x $bin/bare_timer ] && [ -x $bin/bare_window ] && return
   cmake --preset bench >/dev/null
-  cmake --build --preset bench --target quillmorrow bare_timer bare_window
+  cmake --build --preset bench --target quillmorrow quillmorrow-window bare_timer bare_window
 }
 
 # 100 every-day tasks at 03:33, so that none is due while we measure (unless it is 03:33).
@@ -61,11 +61,12 @@ snapshot() { echo "$(ticks $1) $(cpu_ns $1) $(switches $1)"; }
 
 median_ms() { sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", (a[int((NR + 1) / 2)] + a[int(NR / 2) + 1]) / 2 }'; }
 
-# Milliseconds from exec to exit of one quit-after-start run of "$@", in the folder $work.
+# Milliseconds from exec to exit of one quit-after-start run of "$@", in the folder $work;
+# "failed" when it did not exit with status 0 (a quick refusal must not pass for a quick start).
 one_start() {
   local t0 t1
   t0=$(date +%s%N)
-  (cd "$work" && QUILL_QUIT_AFTER_START=1 "$@" >/dev/null 2>&1)
+  (cd "$work" && QUILL_QUIT_AFTER_START=1 "$@" >/dev/null 2>&1) || { echo failed; return; }
   t1=$(date +%s%N)
   awk -v d=$((t1 - t0)) 'BEGIN { printf "%.2f\n", d / 1e6 }'
 }
@@ -79,6 +80,7 @@ startup_medians() {
   for i in $(seq "$runs"); do
     echo "$(one_start "$work/quillmorrow") $(one_start "$bin/bare_window")"
   done >"$work/starts"
+  if grep -q failed "$work/starts"; then echo failed; return; fi
   echo "$(cut -d' ' -f1 "$work/starts" | median_ms) $(cut -d' ' -f2 "$work/starts" | median_ms)"
 }
 
@@ -99,7 +101,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp $bin/quillmorrow "$work/"
+cp $bin/quillmorrow $bin/quillmorrow-window.so "$work/"
 write_settings "$work"
 
 (cd "$work" && exec ./quillmorrow invisible) & ours=$!; pids+=($ours)
@@ -147,6 +149,7 @@ for display in xvfb offscreen; do
   else
     read -r a b <<<"$(QT_QPA_PLATFORM=offscreen "$self" --startup-medians "$runs")"
   fi
+  [ "$a" != failed ] || { echo "a start-up run under $display failed" >&2; exit 1; }
   awk -v d=$display -v a="$a" -v b="$b" \
     'BEGIN { printf "%-28s %12.1f %12.1f %7.2fx (goal: within 1.3x)\n", d, a, b, a / b }'
 done
