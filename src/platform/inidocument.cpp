@@ -167,7 +167,8 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
         return true;
     }
     const Line &last = lines_[s->lastContentLine];
-    if (last.next == last.end)  // the section's last line ends the file without a line end
+    // The section's last line may end the file without a line end (or with a lone CR).
+    if (text_[last.next - 1] != '\n')
         insertAt(last.next, eol + keyLine + eol);
     else
         insertAt(last.next, keyLine + eol);

@@ -119,6 +119,8 @@ const WriteCase kWriteCases[] = {
      "[General]\nNoTasks=1\nTask1=A\nTask2=B\n\n[A]\nType=1\n"},
     {"AtEndOfLastSectionWithoutLineEnd", "[A]\nType=1", "A", "Time", "09:30",
      "[A]\nType=1\nTime=09:30\n"},
+    {"AtEndOfLastSectionEndingInLoneCr", "[A]\nType=1\r", "A", "Time", "09:30",
+     "[A]\nType=1\r\nTime=09:30\n"},
     {"NewSectionAtEnd", "[A]\nType=1\n", "General", "NoTasks", "1",
      "[A]\nType=1\n\n[General]\nNoTasks=1\n"},
     {"EmptyValueKeepsKey", "[A]\nType=1\n", "A", "CmdLine", "", "[A]\nType=1\nCmdLine=\n"},
