@@ -136,6 +136,15 @@ std::string IniDocument::lineEnd() const
                                                                                         : "\n";
 }
 
+// What ends the line that stops at `offset`: nothing when it has its line end, "\n" after a
+// lone CR (another CR would become part of the line), else the file's line end.
+std::string IniDocument::endingFor(std::size_t offset, const std::string &eol) const
+{
+    if (offset == 0 || text_[offset - 1] == '\n')
+        return {};
+    return text_[offset - 1] == '\r' ? "\n" : eol;
+}
+
 void IniDocument::insertAt(std::size_t offset, const std::string &piece)
 {
     text_.insert(offset, piece);
@@ -150,9 +159,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     const std::string keyLine = std::string(key) + "=" + std::string(value);
     const Section *s = findSection(section);
     if (!s) {
-        std::string piece;
-        if (!text_.empty() && text_.back() != '\n')
-            piece += eol;
+        std::string piece = endingFor(text_.size(), eol);
         if (!text_.empty())
             piece += eol;
         piece += "[" + std::string(section) + "]" + eol + keyLine + eol;
@@ -167,11 +174,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
         return true;
     }
     const Line &last = lines_[s->lastContentLine];
-    // The section's last line may end the file without a line end (or with a lone CR).
-    if (text_[last.next - 1] != '\n')
-        insertAt(last.next, eol + keyLine + eol);
-    else
-        insertAt(last.next, keyLine + eol);
+    insertAt(last.next, endingFor(last.next, eol) + keyLine + eol);
     return true;
 }
 

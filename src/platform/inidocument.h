@@ -60,6 +60,7 @@ private:
 
     void parse();
     std::string lineEnd() const;
+    std::string endingFor(std::size_t offset, const std::string &eol) const;
     const Section *findSection(std::string_view name) const;
     void insertAt(std::size_t offset, const std::string &piece);
 
