@@ -41,6 +41,8 @@ bool isCleanName(std::string_view s)
 
 IniDocument::IniDocument(std::string text) : text_(std::move(text)) { parse(); }
 
+bool IniDocument::sameName(std::string_view a, std::string_view b) { return lowered(a) == lowered(b); }
+
 bool IniDocument::isValidSection(std::string_view name)
 {
     return isCleanName(name) && name.find(']') == std::string_view::npos;

@@ -39,6 +39,9 @@ public:
     // would add lines of its own). Blanks around a value are written but not read back.
     bool set(std::string_view section, std::string_view key, std::string_view value);
 
+    // Whether two section or key names are the same name to the file (ASCII case ignored).
+    static bool sameName(std::string_view a, std::string_view b);
+
     static bool isValidSection(std::string_view name);
     static bool isValidKey(std::string_view name);
     static bool isValidValue(std::string_view value);

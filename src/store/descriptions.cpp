@@ -1,15 +1,12 @@
 #include "store/descriptions.h"
 
 namespace quill {
-namespace {
 
 std::string twoDigits(int value)
 {
     std::string text = std::to_string(value);
     return text.size() == 1 ? "0" + text : text;
 }
-
-}  // namespace
 
 const std::array<std::string, kRecurrenceCodes> &recurrenceTexts()
 {

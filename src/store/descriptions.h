@@ -17,6 +17,9 @@ const std::array<std::string, kRecurrenceCodes> &recurrenceTexts();
 const std::array<std::string, kMonthCodes> &monthTexts();
 const std::array<std::string, kWindowStyles> &windowStyleTexts();
 
+// The decimal text of `value` with "0" put in front when it is one character long.
+std::string twoDigits(int value);
+
 // The description of each task type; an out-of-range code gives an empty text.
 std::string onceDescription(int day, int month, int year, int americanDates);
 std::string recurringDescription(int every, int in);

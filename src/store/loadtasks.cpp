@@ -52,7 +52,7 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
     if (!readError.empty())
         problems.push_back({0, 0, readError});
     const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
-    const int count = std::min<long long>(declared, static_cast<long long>(doc.keyCount(kGeneral)));
+    const int count = taskCountIn(doc);
     if (count <= 0)
         return problems;
     if (count < declared)

@@ -8,13 +8,6 @@
 namespace quill {
 namespace {
 
-// NoTasks, cut (as the loader cuts it) to the number of entries [General] can hold names in.
-int taskCount(const IniDocument &doc)
-{
-    const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
-    return static_cast<int>(std::min<long long>(declared, static_cast<long long>(doc.keyCount(kGeneral))));
-}
-
 ProfileStatus moveNamesDown(IniDocument &doc, int k, int count)
 {
     for (int i = k; i <= count; ++i) {
@@ -30,7 +23,7 @@ ProfileStatus moveNamesDown(IniDocument &doc, int k, int count)
 ProfileStatus deleteTask(const AppState &state, int k)
 {
     return updateProfile(state.settingsFile(), [k](IniDocument &doc) {
-        const int count = taskCount(doc);
+        const int count = taskCountIn(doc);
         if (k < 1 || k > count)
             return ProfileStatus::failure("There is no task " + std::to_string(k) + " in the list ("
                                           + std::to_string(std::max(count, 0)) + " tasks).");

@@ -1,8 +1,17 @@
 #include "store/taskfile.h"
 
+#include "platform/profile.h"
+
+#include <algorithm>
 #include <charconv>
 
 namespace quill {
+
+int taskCountIn(const IniDocument &doc)
+{
+    const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
+    return static_cast<int>(std::min<long long>(declared, static_cast<long long>(doc.keyCount(kGeneral))));
+}
 
 std::optional<int> toInteger(std::string_view text)
 {

@@ -1,5 +1,6 @@
 #include "store/tasksave.h"
 
+#include "store/descriptions.h"
 #include "store/taskfile.h"
 
 #include <algorithm>
@@ -55,22 +56,13 @@ bool isStorableName(const std::string &name)
         && name.front() != '[' && name.front() != ';';
 }
 
-std::string lowered(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return text;
-}
-
 // Names that differ only in letter case would share one section.
 bool nameInUse(const IniDocument &doc, const std::string &name, int taskNo)
 {
-    const int count = std::min<long long>(profileInt(doc, kGeneral, "NoTasks", 0),
-                                          static_cast<long long>(doc.keyCount(kGeneral)));
-    const std::string wanted = lowered(name);
+    const int count = taskCountIn(doc);
     for (int i = 1; i <= count; ++i)
-        if (i != taskNo && lowered(profileString(doc, kGeneral, taskKey(i), "", kTextCapacity)) == wanted)
+        if (i != taskNo
+            && IniDocument::sameName(profileString(doc, kGeneral, taskKey(i), "", kTextCapacity), name))
             return true;
     return false;
 }
@@ -97,12 +89,6 @@ std::optional<std::string> checkDate(const std::array<std::string, 3> &date, int
     if (!month || *month < 1 || *month > 12)
         return kBadMonth;
     return std::nullopt;
-}
-
-std::string twoDigits(int value)
-{
-    const std::string text = std::to_string(value);
-    return text.size() == 1 ? "0" + text : text;
 }
 
 std::string wholeNumber(const std::string &text) { return std::to_string(toInteger(text).value_or(0)); }

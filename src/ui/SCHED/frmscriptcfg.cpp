@@ -2,6 +2,7 @@
 
 #include "ui/SCHED/secondtimer.h"
 #include "ui/SCHED/startup.h"
+#include "ui/look.h"
 #include "ui/twips.h"
 
 #include <QIcon>
@@ -32,7 +33,6 @@ const std::array<ButtonDesign, frmScriptcfg::kCommandCount> kButtons = {{
 // Tab order after lstTasks: "&Run Task" comes after "&About".
 constexpr std::array<int, frmScriptcfg::kCommandCount> kButtonTabOrder = {0, 1, 2, 4, 5, 3, 6};
 
-const QColor kBackground(224, 224, 224);
 
 QRect pixelsOf(const QRect &twips)
 {
@@ -73,7 +73,7 @@ void frmScriptcfg::createControls()
     setWindowIcon(QIcon(":/icons/quillmorrow.png"));
     setFixedSize(twipsSize(8430, 3015));
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, kBackground);
+    colours.setColor(QPalette::Window, kWindowBackground);
     setPalette(colours);
     setAutoFillBackground(true);
     createTaskList();

@@ -1,6 +1,7 @@
 #include "frmabout.h"
 
 #include "logo.h"
+#include "ui/look.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 namespace quill {
 namespace {
 
-const QColor kBackground(224, 224, 224);
 const QColor kBlue(0, 0, 255);
 const QColor kRed(255, 0, 0);
 
@@ -78,7 +78,7 @@ void frmAbout::setUpWindow()
     setWindowTitle("About Quillmorrow");
     setFixedSize(twipsSize(3015, 2250));
     QPalette background = palette();
-    background.setColor(QPalette::Window, kBackground);
+    background.setColor(QPalette::Window, kWindowBackground);
     setPalette(background);
     setAutoFillBackground(true);
 }

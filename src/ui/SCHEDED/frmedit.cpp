@@ -23,8 +23,6 @@ namespace {
 QString q(const std::string &text) { return QString::fromStdString(text); }
 std::string s(const QString &text) { return text.toStdString(); }
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
-
 template <std::size_t N>
 void fillList(QComboBox *list, const std::array<std::string, N> &texts)
 {
@@ -215,13 +213,13 @@ void frmEdit::srlmnthdayChanged(int value) { txtmnthday->setText(QString::number
 
 void frmEdit::showTime(int hour, int minute)
 {
-    txttim[0]->setText(twoDigits(hour));
-    txttim[1]->setText(twoDigits(minute));
+    txttim[0]->setText(q(twoDigits(hour)));
+    txttim[1]->setText(q(twoDigits(minute)));
 }
 
 void frmEdit::showToday(const LocalTime &now)
 {
-    showDate(twoDigits(now.day), twoDigits(now.month),
+    showDate(q(twoDigits(now.day)), q(twoDigits(now.month)),
              QStringLiteral("%1").arg(now.year, 4, 10, QLatin1Char('0')));
 }
 

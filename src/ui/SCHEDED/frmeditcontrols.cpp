@@ -1,6 +1,7 @@
 // The editor's controls: their design state, places, look and tab order.
 
 #include "ui/SCHEDED/frmedit.h"
+#include "ui/look.h"
 #include "ui/twips.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 namespace quill {
 namespace {
 
-const QColor kBackground(224, 224, 224);
 const QColor kOptionText(255, 0, 0);
 
 template <typename Widget>
@@ -195,7 +195,7 @@ void frmEdit::placeControls()
 void frmEdit::applyLook()
 {
     QPalette background = palette();
-    background.setColor(QPalette::Window, kBackground);
+    background.setColor(QPalette::Window, kWindowBackground);
     setPalette(background);
     setAutoFillBackground(true);
 
