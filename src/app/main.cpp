@@ -1,6 +1,7 @@
 // Quillmorrow's entry: the windowed run, or with the single word "invisible" the windowless
 // run, which needs no display and so also works over ssh or as a user service.
 
+#include "app/programendwatch.h"
 #include "app/quitonsignal.h"
 #include "app/windowedrun.h"
 #include "platform/clock.h"
@@ -43,6 +44,7 @@ int runWindowless(int argc, char **argv)
     quill::startUp(state, list, quill::executableDirectory());
     quill::SystemClock clock;
     quill::PosixLauncher launcher;
+    quill::ProgramEndWatch programEndWatch(launcher);
     quill::SchedulingTick tick(state, list, clock, launcher);
     quill::SecondTimer tmrSched;
     QObject::connect(&tmrSched, &quill::SecondTimer::timeout, &tmrSched, [&] { tick.onTimer(); });

@@ -1,5 +1,6 @@
 #include "app/windowedrun.h"
 
+#include "app/programendwatch.h"
 #include "app/quitonsignal.h"
 #include "platform/clock.h"
 #include "platform/posixlauncher.h"
@@ -19,6 +20,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(int argc,
     quill::AppState state;
     quill::SystemClock clock;
     quill::PosixLauncher launcher;
+    quill::ProgramEndWatch programEndWatch(launcher);
     quill::frmScriptcfg window(state, launcher, clock, quill::executableDirectory());
     window.show();
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.

@@ -22,8 +22,9 @@ class Launcher {
 public:
     virtual ~Launcher() = default;
     virtual LaunchResult launch(const LaunchRequest &request) = 0;
-    // Collects the started programs that have ended, so that none lingers as a zombie. The
-    // scheduling tick calls it once a second; it never waits.
+    // Collects the started programs that have ended, so that none lingers as a zombie; never
+    // waits. The event loop calls it as soon as a program ends (app/programendwatch.h); the
+    // scheduling tick calls it too, for a system where the end cannot be watched.
     virtual void reapFinished() {}
 };
 

@@ -154,18 +154,8 @@ LaunchResult PosixLauncher::launch(const LaunchRequest &request)
         ::posix_spawn(&pid, plan.file.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
     if (error != 0)
         return {false, 0, plan.file + ": " + std::strerror(error)};
-    running_.push_back({pid, request.showValue});
+    reaper_.watch(pid, request.commandLine);
     return {true, pid, {}};
-}
-
-void PosixLauncher::reapFinished()
-{
-    // waitpid on our own children only: a program that ended is collected (> 0), one that
-    // someone else collected is gone (-1, ECHILD); 0 means it still runs.
-    std::erase_if(running_, [](const StartedProgram &p) {
-        const pid_t done = ::waitpid(p.processId, nullptr, WNOHANG);
-        return done > 0 || (done < 0 && errno == ECHILD);
-    });
 }
 
 }  // namespace quill

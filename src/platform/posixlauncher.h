@@ -9,34 +9,32 @@
 //
 // The started program gets a session of its own, /dev/null as standard input, our standard
 // output and error and none of our other descriptors, our current directory and environment,
-// no blocked or ignored signals. It is never waited for: programs that have ended are
-// collected by reapFinished() and at the next launch, so none lingers as a zombie; only the
-// children this launcher started are waited for, never those of other code.
+// no blocked or ignored signals. It is never waited for: an event loop watches
+// endedDescriptor() and calls reapFinished() when it becomes readable, so a program is
+// collected as soon as it ends (childreaper.h), and the end listener learns how it ended.
 //
 // A program that cannot be started gives started = false and the reason; nothing is started.
 // A path or parameters holding a NUL are refused rather than cut at it.
 
+#include "platform/childreaper.h"
 #include "platform/launcher.h"
-
-#include <vector>
 
 namespace quill {
 
 class PosixLauncher : public Launcher {
 public:
-    struct StartedProgram {
-        int processId = 0;
-        int showValue = 0;  // kept for applying to the program's first window
-    };
-
     LaunchResult launch(const LaunchRequest &request) override;
-    void reapFinished() override;
+    void reapFinished() override { reaper_.reap(); }
 
+    // Readable when a started program has ended; then call reapFinished().
+    int endedDescriptor() const { return reaper_.descriptor(); }
+    // Told of every started program that has ended and been collected.
+    void setEndListener(ProgramEndListener listener) { reaper_.setListener(std::move(listener)); }
     // The started programs that have not been collected yet.
-    const std::vector<StartedProgram> &running() const { return running_; }
+    const std::vector<ChildReaper::Child> &running() const { return reaper_.children(); }
 
 private:
-    std::vector<StartedProgram> running_;
+    ChildReaper reaper_;
 };
 
 }  // namespace quill

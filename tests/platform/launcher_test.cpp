@@ -1,4 +1,5 @@
 #include "platform/posixlauncher.h"
+#include "support/childprocesses.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -190,17 +191,6 @@ TEST_F(PosixLauncherTest, TheProgramGetsItsOwnSessionAndOnlyStandardOutputAndErr
     EXPECT_EQ(record.facts.at("cwd"), fs::current_path().string());
 }
 
-TEST_F(PosixLauncherTest, KeepsTheShowValueOfTheStartedProgram)
-{
-    const LaunchResult result = launcher.launch({"/bin/sleep", "5", "/bin/sleep 5", 6});
-    ASSERT_TRUE(result.started);
-    ASSERT_EQ(launcher.running().size(), 1u);
-    EXPECT_EQ(launcher.running()[0].processId, result.processId);
-    EXPECT_EQ(launcher.running()[0].showValue, 6);
-    ::kill(result.processId, SIGKILL);
-    ::waitpid(result.processId, nullptr, 0);
-}
-
 struct FailCase {
     const char *name;
     std::string (*prepare)(const test::TempDir &);  // the Path
@@ -259,27 +249,6 @@ TEST_F(PosixLauncherTest, ParametersWithAnOpenQuoteAreRefused)
     EXPECT_EQ(result.reason, "the parameters have a quote that is not closed");
 }
 
-// Children of this process that have ended but were never collected.
-int zombieChildren()
-{
-    int zombies = 0;
-    for (const auto &entry : fs::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string text;
-        if (!std::getline(stat, text))
-            continue;
-        const auto close = text.rfind(')');
-        if (close == std::string::npos)
-            continue;
-        std::istringstream rest(text.substr(close + 2));
-        char state = 0;
-        int parent = 0;
-        rest >> state >> parent;
-        zombies += state == 'Z' && parent == ::getpid();
-    }
-    return zombies;
-}
-
 TEST(PosixLauncherChildren, TwoHundredStartsLeaveNoZombie)
 {
     PosixLauncher launcher;
@@ -295,7 +264,7 @@ TEST(PosixLauncherChildren, TwoHundredStartsLeaveNoZombie)
     }
     launcher.reapFinished();
     EXPECT_TRUE(launcher.running().empty());
-    EXPECT_EQ(zombieChildren(), 0);
+    EXPECT_EQ(test::zombieChildren(), 0);
 }
 
 }  // namespace

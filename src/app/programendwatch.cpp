@@ -1,0 +1,18 @@
+#include "app/programendwatch.h"
+
+#include "platform/posixlauncher.h"
+
+#include <QSocketNotifier>
+
+namespace quill {
+
+ProgramEndWatch::ProgramEndWatch(PosixLauncher &launcher, QObject *parent)
+    : QObject(parent), launcher_(launcher)
+{
+    if (launcher_.endedDescriptor() < 0)
+        return;
+    notifier_ = new QSocketNotifier(launcher_.endedDescriptor(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { launcher_.reapFinished(); });
+}
+
+}  // namespace quill

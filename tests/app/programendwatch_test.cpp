@@ -1,0 +1,43 @@
+// Programs are collected by the event loop as they end, with no tick and no polling.
+
+#include "app/programendwatch.h"
+#include "platform/posixlauncher.h"
+#include "support/childprocesses.h"
+
+#include <QTest>
+
+#include <vector>
+
+namespace quill {
+
+class ProgramEndWatchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachProgramIsCollectedWhenItEnds();
+};
+
+void ProgramEndWatchTest::eachProgramIsCollectedWhenItEnds()
+{
+    PosixLauncher launcher;
+    ProgramEndWatch watch(launcher);
+    std::vector<ProgramEnd> ends;
+    launcher.setEndListener([&](const ProgramEnd &end) { ends.push_back(end); });
+
+    const LaunchResult quick = launcher.launch({"/bin/true", "", "/bin/true", 1});
+    const LaunchResult later = launcher.launch({"/bin/sh", "-c 'sleep 0.2; exit 4'", "", 1});
+    QVERIFY(quick.started && later.started);
+
+    QTRY_COMPARE(ends.size(), std::size_t(1));
+    QCOMPARE(ends[0].processId, quick.processId);
+    QCOMPARE(test::zombieChildren(), 0);
+    QTRY_COMPARE(ends.size(), std::size_t(2));
+    QCOMPARE(ends[1].processId, later.processId);
+    QCOMPARE(ends[1].status, 4);
+    QCOMPARE(test::zombieChildren(), 0);
+    QVERIFY(launcher.running().empty());
+}
+
+}  // namespace quill
+
+QTEST_GUILESS_MAIN(quill::ProgramEndWatchTest)
+#include "programendwatch_test.moc"

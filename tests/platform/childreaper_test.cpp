@@ -1,0 +1,123 @@
+#include "platform/childreaper.h"
+#include "platform/posixlauncher.h"
+#include "support/childprocesses.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <string>
+#include <vector>
+
+namespace quill {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits (as an event loop would) until the launcher's end descriptor says a program ended.
+bool endSignalled(const PosixLauncher &launcher, int timeoutMs = 10000)
+{
+    pollfd fd{launcher.endedDescriptor(), POLLIN, 0};
+    return ::poll(&fd, 1, timeoutMs) == 1;
+}
+
+struct EndCase {
+    const char *name;
+    std::string script;  // run by /bin/sh -c
+    bool bySignal;
+    int status;
+};
+
+void PrintTo(const EndCase &c, std::ostream *os) { *os << c.name; }
+
+class ProgramEnds : public testing::TestWithParam<EndCase> {};
+
+TEST_P(ProgramEnds, AreReportedWithStatusOrSignal)
+{
+    const EndCase &c = GetParam();
+    PosixLauncher launcher;
+    std::vector<ProgramEnd> ends;
+    launcher.setEndListener([&](const ProgramEnd &end) { ends.push_back(end); });
+    const std::string commandLine = "/bin/sh -c " + c.script;
+    const LaunchResult result = launcher.launch({"/bin/sh", "-c '" + c.script + "'", commandLine, 1});
+    ASSERT_TRUE(result.started) << result.reason;
+
+    ASSERT_TRUE(endSignalled(launcher));
+    launcher.reapFinished();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].processId, result.processId);
+    EXPECT_EQ(ends[0].commandLine, commandLine);
+    EXPECT_EQ(ends[0].bySignal, c.bySignal);
+    EXPECT_EQ(ends[0].status, c.status);
+    EXPECT_TRUE(launcher.running().empty());
+    EXPECT_EQ(test::zombieChildren(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ProgramEnds,
+    testing::Values(EndCase{"Success", "exit 0", false, 0},
+                    EndCase{"ExitStatus", "exit 3", false, 3},
+                    EndCase{"Terminated", "kill -TERM $$", true, SIGTERM},
+                    EndCase{"Killed", "kill -KILL $$", true, SIGKILL}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(ProgramEnd, RanSpansTheProgramsLife)
+{
+    PosixLauncher launcher;
+    std::chrono::milliseconds ran{};
+    launcher.setEndListener([&](const ProgramEnd &end) { ran = end.ran; });
+    ASSERT_TRUE(launcher.launch({"/bin/sleep", "0.3", "/bin/sleep 0.3", 1}).started);
+    ASSERT_TRUE(endSignalled(launcher));
+    launcher.reapFinished();
+    EXPECT_GE(ran, 300ms);
+}
+
+// The descriptor tells only of ends: while a program runs it stays quiet, and once the program
+// is collected it is quiet again, so an event loop is not woken for nothing.
+TEST(ProgramEnd, TheDescriptorIsReadableOnlyWhileAnEndWaits)
+{
+    PosixLauncher launcher;
+    const LaunchResult running = launcher.launch({"/bin/sleep", "30", "", 1});
+    ASSERT_TRUE(running.started);
+    EXPECT_FALSE(endSignalled(launcher, 50));
+
+    ::kill(running.processId, SIGKILL);
+    ASSERT_TRUE(endSignalled(launcher));
+    launcher.reapFinished();
+    EXPECT_FALSE(endSignalled(launcher, 0));
+    EXPECT_TRUE(launcher.running().empty());
+}
+
+// A listener may start another program while it is told of an end.
+TEST(ProgramEnd, AListenerMayStartAProgram)
+{
+    PosixLauncher launcher;
+    int ends = 0;
+    launcher.setEndListener([&](const ProgramEnd &) {
+        if (++ends == 1) {
+            EXPECT_TRUE(launcher.launch({"/bin/true", "", "", 1}).started);
+        }
+    });
+    ASSERT_TRUE(launcher.launch({"/bin/true", "", "", 1}).started);
+    while (ends < 2 && endSignalled(launcher))
+        launcher.reapFinished();
+    EXPECT_EQ(ends, 2);
+    EXPECT_TRUE(launcher.running().empty());
+}
+
+// Children that the launcher did not start are left to whoever started them.
+TEST(ProgramEnd, OtherChildrenAreNotCollected)
+{
+    PosixLauncher launcher;
+    const pid_t other = ::fork();
+    if (other == 0)
+        ::_exit(7);
+    ASSERT_TRUE(launcher.launch({"/bin/true", "", "", 1}).started);
+    ASSERT_TRUE(endSignalled(launcher));
+    launcher.reapFinished();
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+}  // namespace
+}  // namespace quill
