@@ -243,6 +243,18 @@ ProfileStatus updateProfile(const std::string &file,
     return replaceFile(target, folder.get(), doc.text());
 }
 
+ProfileStatus readProfileLocked(const std::string &file, IniDocument &snapshot)
+{
+    bool taken = false;
+    // An edit that fails writes nothing, so the lock is held for the read alone.
+    const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
+        snapshot = std::move(doc);
+        taken = true;
+        return ProfileStatus::failure({});
+    });
+    return taken ? ProfileStatus{} : status;
+}
+
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
                          const std::string &file)
 {

@@ -42,6 +42,11 @@ std::string profileString(const IniDocument &doc, std::string_view section, std:
 ProfileStatus updateProfile(const std::string &file,
                             const std::function<ProfileStatus(IniDocument &)> &edit);
 
+// One parse of the file taken under the writers' lock, for a check whose outcome decides what
+// is done next. On failure (the lock or the read) `snapshot` is left as it was and the status
+// says why.
+ProfileStatus readProfileLocked(const std::string &file, IniDocument &snapshot);
+
 // IniDocument::set as a status, for use inside updateProfile.
 ProfileStatus setProfileValue(IniDocument &doc, std::string_view section, std::string_view key,
                               std::string_view value);

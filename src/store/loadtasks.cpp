@@ -80,6 +80,7 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
         table.TaskHour[i] = hour;
         table.TaskMinute[i] = minute;
         table.TaskDesc[i] = description;
+        table.TaskName[i] = name;
     }
     return problems;
 }

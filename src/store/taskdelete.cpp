@@ -22,13 +22,16 @@ ProfileStatus moveNamesDown(IniDocument &doc, int k, int count)
 
 ProfileStatus deleteTask(const AppState &state, int k)
 {
-    return updateProfile(state.settingsFile(), [k](IniDocument &doc) {
-        const int count = taskCountIn(doc);
-        if (k < 1 || k > count)
-            return ProfileStatus::failure("There is no task " + std::to_string(k) + " in the list ("
-                                          + std::to_string(std::max(count, 0)) + " tasks).");
-        return moveNamesDown(doc, k, count);
-    });
+    return updateProfile(state.settingsFile(), [k](IniDocument &doc) { return deleteTaskIn(doc, k); });
+}
+
+ProfileStatus deleteTaskIn(IniDocument &doc, int k)
+{
+    const int count = taskCountIn(doc);
+    if (k < 1 || k > count)
+        return ProfileStatus::failure("There is no task " + std::to_string(k) + " in the list ("
+                                      + std::to_string(std::max(count, 0)) + " tasks).");
+    return moveNamesDown(doc, k, count);
 }
 
 }  // namespace quill

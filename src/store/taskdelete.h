@@ -16,4 +16,7 @@ namespace quill {
 // reloads the task list afterwards.
 ProfileStatus deleteTask(const AppState &state, int k);
 
+// The same on a document, for a caller that checks the file inside its own updateProfile.
+ProfileStatus deleteTaskIn(IniDocument &doc, int k);
+
 }  // namespace quill

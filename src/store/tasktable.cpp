@@ -11,6 +11,7 @@ void TaskTable::reserve(int n)
     TaskHour.resize(size);
     TaskMinute.resize(size);
     TaskDesc.resize(size);
+    TaskName.resize(size);
 }
 
 }  // namespace quill

@@ -259,5 +259,40 @@ TEST(UpdateProfile, SerialisesTwoProcesses)
     EXPECT_EQ(GetPrivateProfileInt("General", "Count", 0, file), 2 * kRounds);
 }
 
+// A second process holds the lock across its read and its replacement of the file; a locked
+// read made meanwhile waits and sees the new file, and itself replaces nothing.
+TEST(ReadProfileLocked, WaitsForAWriterAndWritesNothing)
+{
+    TempDir dir;
+    const std::string file = dir.file("QUILLMO.INI");
+    dir.write("QUILLMO.INI", "[General]\nTask1=Old\n");
+    int locked[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        updateProfile(file, [&](IniDocument &doc) {
+            [[maybe_unused]] const ssize_t n = ::write(locked[1], "x", 1);
+            ::usleep(300 * 1000);  // a slow writer; a read that did not wait would see Old
+            return setProfileValue(doc, "General", "Task1", "New");
+        });
+        ::_exit(0);
+    }
+    char byte;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+    IniDocument snapshot;
+    EXPECT_TRUE(readProfileLocked(file, snapshot));
+    EXPECT_EQ(profileString(snapshot, "General", "Task1", "", 250), "New");
+    ::waitpid(child, nullptr, 0);
+    ::close(locked[0]);
+    ::close(locked[1]);
+
+    struct stat before {}, after {};
+    ::stat(file.c_str(), &before);
+    EXPECT_TRUE(readProfileLocked(file, snapshot));
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_FALSE(readProfileLocked(dir.file("gone/QUILLMO.INI"), snapshot));
+}
+
 }  // namespace
 }  // namespace quill
