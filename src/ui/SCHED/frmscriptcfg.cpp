@@ -126,12 +126,12 @@ void frmScriptcfg::startSchedule()
     connect(tmrSched_, &SecondTimer::timeout, this, [this] { tick_.onTimer(); });
 }
 
-// Selecting a line, with the mouse or the keys, arms the commands that act on it. Nothing here
-// disables them: only a reload does.
+// The commands that act on a line are enabled exactly while one is selected: selecting a line,
+// with the mouse or the keys, enables them; Ctrl+click on the selected line, which clears the
+// selection, disables them again, as does every reload.
 void frmScriptcfg::lstTasks_Click()
 {
-    if (lstTasks_->count() > 0 && !lstTasks_->selectedItems().isEmpty())
-        setSelectionCommandsEnabled(true);
+    setSelectionCommandsEnabled(lstTasks_->count() > 0 && !lstTasks_->selectedItems().isEmpty());
 }
 
 void frmScriptcfg::clearTasks()

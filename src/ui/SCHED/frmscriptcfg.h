@@ -3,12 +3,16 @@
 // timer tmrSched that drives the scheduling tick. Making the window runs the start-up sequence;
 // the window is then centred and ready to show.
 //
-// The commands act on the selected line (task s + 1). While the task editor is open, "&New Task"
+// The commands act on the selected line (task s + 1), and only while the file still holds the
+// line's task at that number: when another copy of the program or a hand edit has changed the
+// list since it was loaded, they reload it and ask the user to select the task again. While the
+// task editor is open, "&New Task"
 // and "&Edit Task" only bring it to the front and "&Delete Task" is disabled, so the editor
 // always saves into the entry it was opened for. The program ends by "E&xit" or by closing this
 // window's frame; hiding the window ("&Invisible") leaves the scheduler running.
 
 #include "platform/clock.h"
+#include "platform/inidocument.h"
 #include "platform/launcher.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
@@ -19,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QListWidget;
@@ -97,10 +102,19 @@ private:
     void showAbout();
     void exitProgram();
 
+    // The selected line's task: its number and the name it was loaded with.
+    struct PickedTask {
+        int number = 0;
+        std::string name;
+    };
+    std::optional<PickedTask> pickedTask() const;
+    bool stillHolds(const IniDocument &doc, const PickedTask &picked) const;
+    std::optional<IniDocument> snapshotHolding(const PickedTask &picked);
+    void reportListChanged();
+
     void showEditor(int newTask, int taskNo);
     bool editorOpen() const;
     bool raiseOpenEditor();
-    int selectedTask() const;
     void applySelectionCommands();
 
     AppState &state_;
@@ -110,7 +124,7 @@ private:
     MessageSink showMessage_;
     QPointer<frmEdit> editor_;
     QPointer<frmAbout> about_;
-    bool selectionArmed_ = false;  // a line was clicked since the last reload
+    bool selectionArmed_ = false;  // a line of the list is selected
     bool exiting_ = false;
     QListWidget *lstTasks_ = nullptr;
     std::array<QPushButton *, kCommandCount> cmd_{};

@@ -2,9 +2,11 @@
 
 #include "ui/SCHED/frmscriptcfg.h"
 
+#include "platform/profile.h"
 #include "scheduler/runtask.h"
 #include "store/loadtasks.h"
 #include "store/taskdelete.h"
+#include "store/taskfile.h"
 #include "ui/SCHED/secondtimer.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
@@ -19,6 +21,9 @@ namespace quill {
 namespace {
 
 QString q(const std::string &text) { return QString::fromStdString(text); }
+
+const QString kListChanged =
+    QStringLiteral("The task list has changed; nothing was done. Select the task again.");
 
 }  // namespace
 
@@ -66,39 +71,51 @@ void frmScriptcfg::newTask()
     showEditor(1, count + 1);
 }
 
-// One atomic replacement of the file; on failure the file, the list and the selection stay as
-// they were, so the user can read why and try again.
+// The check and the change are one replacement of the file under its lock, so no other copy
+// of the program can renumber the tasks in between. On a failure the file, the list and the
+// selection stay as they were, so the user can read why and try again.
 void frmScriptcfg::deleteSelectedTask()
 {
-    const int taskNo = selectedTask();
-    if (taskNo == 0 || editorOpen())
+    const std::optional<PickedTask> picked = pickedTask();
+    if (!picked || editorOpen())
         return;
-    if (const ProfileStatus status = deleteTask(state_, taskNo); !status) {
+    bool changed = false;
+    const ProfileStatus status = updateProfile(state_.settingsFile(), [&](IniDocument &doc) {
+        changed = !stillHolds(doc, *picked);
+        return changed ? ProfileStatus::failure({}) : deleteTaskIn(doc, picked->number);
+    });
+    if (changed)
+        reportListChanged();
+    else if (!status)
         showMessage_(QStringLiteral("The task was not deleted: ") + q(status.error));
-        return;
-    }
-    LoadTasks(state_, *this);
+    else
+        LoadTasks(state_, *this);
 }
 
 void frmScriptcfg::editTask()
 {
     if (raiseOpenEditor())
         return;
-    const int taskNo = selectedTask();
-    if (taskCount() > 0 && taskNo > 0)
-        showEditor(0, taskNo);
+    const std::optional<PickedTask> picked = pickedTask();
+    if (picked && snapshotHolding(*picked))
+        showEditor(0, picked->number);
 }
 
-// Whatever the task's time and rule. The tick stays silent about a failure; here the user
-// pressed the button and is told.
+// Whatever the task's time and rule, and from the very snapshot that was checked. The tick
+// stays silent about a failure; here the user pressed the button and is told.
 void frmScriptcfg::runSelectedTask()
 {
-    const int taskNo = selectedTask();
-    if (taskNo == 0)
+    const std::optional<PickedTask> picked = pickedTask();
+    if (!picked)
         return;
-    const LaunchResult result = RunTask(state_, taskNo, launcher_);
+    const std::optional<IniDocument> settings = snapshotHolding(*picked);
+    if (!settings)
+        return;
+    const LaunchResult result = RunTask(*settings, picked->number, launcher_);
     if (!result.started)
-        showMessage_(QStringLiteral("Task %1 could not be started: %2").arg(taskNo).arg(q(result.reason)));
+        showMessage_(QStringLiteral("Task %1 (%2) could not be started: %3")
+                         .arg(picked->number)
+                         .arg(q(picked->name), q(result.reason)));
 }
 
 // Nothing shows the window again; the timer goes on.
@@ -150,11 +167,39 @@ bool frmScriptcfg::raiseOpenEditor()
     return true;
 }
 
-// The selected line's task number, or 0 when no line is selected.
-int frmScriptcfg::selectedTask() const
+std::optional<frmScriptcfg::PickedTask> frmScriptcfg::pickedTask() const
 {
     const QList<QListWidgetItem *> selected = lstTasks_->selectedItems();
-    return selected.isEmpty() ? 0 : lstTasks_->row(selected.first()) + 1;
+    if (selected.isEmpty())
+        return std::nullopt;
+    const int number = lstTasks_->row(selected.first()) + 1;
+    return PickedTask{number, state_.table.TaskName.at(number)};
+}
+
+bool frmScriptcfg::stillHolds(const IniDocument &doc, const PickedTask &picked) const
+{
+    return picked.number <= taskCountIn(doc)
+        && profileString(doc, kGeneral, taskKey(picked.number), "", kTextCapacity) == picked.name;
+}
+
+// The file as it is now, when it still holds the picked task; otherwise the list is reloaded and
+// the user told. A file whose lock cannot be had (a folder the user may only read) is read
+// without it: a read sees one whole version of the file either way.
+std::optional<IniDocument> frmScriptcfg::snapshotHolding(const PickedTask &picked)
+{
+    IniDocument doc;
+    if (!readProfileLocked(state_.settingsFile(), doc))
+        doc = readProfile(state_.settingsFile());
+    if (stillHolds(doc, picked))
+        return doc;
+    reportListChanged();
+    return std::nullopt;
+}
+
+void frmScriptcfg::reportListChanged()
+{
+    LoadTasks(state_, *this);
+    showMessage_(kListChanged);
 }
 
 // A delete while the editor is open would renumber the task under it.

@@ -59,6 +59,11 @@ constexpr LocalTime kDueTime{1997, 3, 5, 4, 8, 0, 0};
 
 constexpr int kStillRunning = 77;
 
+const std::string kSectionsABC = kThreeTasks.substr(kThreeTasks.find("\n\n") + 2);
+
+const QString kListChanged =
+    QStringLiteral("The task list has changed; nothing was done. Select the task again.");
+
 }  // namespace
 
 class CommandsTest : public QObject {
@@ -72,6 +77,8 @@ private slots:
     void commandsWithoutASelectedLineDoNothing_data();
     void commandsWithoutASelectedLineDoNothing();
     void editOpensTheSelectedTask();
+    void commandsActOnlyOnThePickedTask_data();
+    void commandsActOnlyOnThePickedTask();
     void runStartsAPastOnceTaskAndKeepsIt();
     void runThatCannotStartTellsTheUser();
     void tickThatCannotStartStaysSilent();
@@ -91,7 +98,7 @@ private slots:
 private:
     frmScriptcfg *open(const std::string &settings);
     void showActive();
-    void clickLine(int row);
+    void clickLine(int row, Qt::KeyboardModifiers modifiers = {});
     frmEdit *openEditorOn(int row);
     QPushButton *cmd(int index) const { return window_->cmd(index); }
     QStringList lines() const;
@@ -127,10 +134,10 @@ void CommandsTest::showActive()
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
-void CommandsTest::clickLine(int row)
+void CommandsTest::clickLine(int row, Qt::KeyboardModifiers modifiers)
 {
     QListWidget *list = window_->lstTasks();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                       list->visualItemRect(list->item(row)).center());
 }
 
@@ -218,6 +225,11 @@ void CommandsTest::selectionCommandsFollowLoadsAndClicks()
     QCOMPARE(selectionCommands(), QList<bool>({true, true, true}));
     clickLine(0);  // moves the target: "&Run Task" now starts A
     QCOMPARE(selectionCommands(), QList<bool>({true, true, true}));
+    clickLine(0, Qt::ControlModifier);  // clears the selection
+    QVERIFY(window_->lstTasks()->selectedItems().isEmpty());
+    QCOMPARE(selectionCommands(), QList<bool>({false, false, false}));
+    clickLine(0);
+    QCOMPARE(selectionCommands(), QList<bool>({true, true, true}));
     cmd(frmScriptcfg::RunCommand)->click();
     QCOMPARE(launcher_.launches.size(), std::size_t(1));
     QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/a"));
@@ -261,6 +273,70 @@ void CommandsTest::editOpensTheSelectedTask()
     QVERIFY(!editor->isModal());
 }
 
+void CommandsTest::commandsActOnlyOnThePickedTask_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("names");  // [General] as another copy left it after the pick of B
+    QTest::addColumn<bool>("acts");
+    const struct {
+        const char *change;
+        const char *names;
+        bool acts;
+    } changes[] = {
+        {"A deleted: C is now task 2", "NoTasks=2\nTask1=B\nTask2=C\nTask3=\n", false},
+        {"B renamed", "NoTasks=3\nTask1=A\nTask2=Bee\nTask3=C\n", false},
+        {"list cut to one task", "NoTasks=1\nTask1=A\nTask2=B\nTask3=C\n", false},
+        {"D added: B still task 2", "NoTasks=4\nTask1=A\nTask2=B\nTask3=C\nTask4=D\n", true},
+    };
+    const struct {
+        const char *name;
+        int index;
+    } commands[] = {{"&Delete Task", frmScriptcfg::DeleteCommand},
+                    {"&Edit Task", frmScriptcfg::EditCommand},
+                    {"&Run Task", frmScriptcfg::RunCommand}};
+    for (const auto &command : commands)
+        for (const auto &change : changes)
+            QTest::addRow("%s, %s", command.name, change.change)
+                << command.index << QString(change.names) << change.acts;
+}
+
+// The line B is picked, then another copy of the program changes the file before the command.
+void CommandsTest::commandsActOnlyOnThePickedTask()
+{
+    QFETCH(int, command);
+    QFETCH(QString, names);
+    QFETCH(bool, acts);
+    open(kThreeTasks);
+    showActive();
+    clickLine(1);
+    const std::string changed = "[General]\n" + names.toStdString() + "\n" + kSectionsABC
+                                + dayNumberTask("D", 7);
+    dir_->write("QUILLMO.INI", changed);
+    cmd(command)->click();
+
+    if (!acts) {
+        QCOMPARE(messages_, QStringList{kListChanged});
+        QCOMPARE(file(), changed);
+        QVERIFY(launcher_.launches.empty());
+        QVERIFY(!window_->editor());
+        QCOMPARE(window_->taskCount(), GetPrivateProfileInt("General", "NoTasks", 0, dir_->file("QUILLMO.INI")));
+        QVERIFY(lines()[0].startsWith(QString::fromStdString(general("Task1")) + " "));
+        QVERIFY(window_->lstTasks()->selectedItems().isEmpty());
+        QVERIFY(!cmd(command)->isEnabled());
+        return;
+    }
+    QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+    if (command == frmScriptcfg::DeleteCommand) {
+        QCOMPARE(general("NoTasks"), std::string("3"));
+        QCOMPARE(general("Task2") + general("Task3") + general("Task4"), std::string("CD"));
+    } else if (command == frmScriptcfg::EditCommand) {
+        QVERIFY(window_->editor());
+        QCOMPARE(window_->editor()->findChild<QLineEdit *>("txtTaskName")->text(), QString("B"));
+    } else {
+        QCOMPARE(launcher_.programs(), std::vector<std::string>{"/opt/tools/B"});
+    }
+}
+
 void CommandsTest::runStartsAPastOnceTaskAndKeepsIt()
 {
     open(kThreeTasks);
@@ -285,7 +361,7 @@ void CommandsTest::runThatCannotStartTellsTheUser()
     launcher_.failWith = "No such file or directory";
     clickLine(1);
     cmd(frmScriptcfg::RunCommand)->click();
-    QCOMPARE(messages_, QStringList{"Task 2 could not be started: No such file or directory"});
+    QCOMPARE(messages_, QStringList{"Task 2 (B) could not be started: No such file or directory"});
     QVERIFY(dir_->read("QUILLMO.LOG").find("Could not start task 2 (B)") != std::string::npos);
 }
 
@@ -425,8 +501,6 @@ void CommandsTest::failedDeleteChangesNothing_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
     QTest::newRow("folder vanished") << "vanished" << "";
-    QTest::newRow("another copy shortened the list") << "shortened"
-                                                     << "There is no task 3 in the list (1 tasks).";
 }
 
 void CommandsTest::failedDeleteChangesNothing()
@@ -437,8 +511,6 @@ void CommandsTest::failedDeleteChangesNothing()
     showActive();
     if (fault == "vanished")
         state_.AppDir = dir_->dir() + "vanished/";
-    else
-        WritePrivateProfileString("General", "NoTasks", "1", dir_->file("QUILLMO.INI"));
     const std::string before = file();
     const QStringList listBefore = lines();
     clickLine(2);
