@@ -1,28 +1,10 @@
 #include "scheduler/tick.h"
 
 #include "platform/profile.h"
-#include "scheduler/checkrecur.h"
+#include "scheduler/daterule.h"
 #include "scheduler/runtask.h"
-#include "store/taskfile.h"
-
-#include <algorithm>
-#include <string_view>
 
 namespace quill {
-namespace {
-
-// Characters pos to pos + len - 1 of text, or as many of them as there are.
-std::optional<int> pieceAsInteger(std::string_view text, std::size_t pos, std::size_t len)
-{
-    return toInteger(pos <= text.size() ? text.substr(pos, len) : std::string_view());
-}
-
-std::optional<int> lastCharsAsInteger(std::string_view text, std::size_t len)
-{
-    return toInteger(text.substr(text.size() - std::min(len, text.size())));
-}
-
-}  // namespace
 
 SchedulingTick::SchedulingTick(AppState &state, const TaskListView &list, const Clock &clock,
                                Launcher &launcher)
@@ -86,30 +68,9 @@ bool SchedulingTick::isDue(int taskNo)
         return false;
     if (table.TaskHour[taskNo] != now().hour || table.TaskMinute[taskNo] != now().minute)
         return false;
-    switch (table.TaskType[taskNo]) {
-    case 1:
-        return isOnceDue(table.TaskDesc[taskNo]);
-    case 2:
-        return isRecurringDue(taskNo);
-    case 3:
-        return isDayNumberDue(table.TaskDesc[taskNo]);
-    default:
-        return false;
-    }
-}
-
-// The description holds the date as two digits, "-", two digits, "-", the year. A piece that
-// is not a number (a year of fewer than four digits takes in the dash) makes the task not due.
-bool SchedulingTick::isOnceDue(const std::string &desc)
-{
-    const auto first = pieceAsInteger(desc, 0, 2);
-    const auto second = pieceAsInteger(desc, 3, 2);
-    const auto year = lastCharsAsInteger(desc, 4);
-    if (!first || !second || !year || now().year != *year)
-        return false;
-    const bool monthFirst = state_.AmericanDates == 1;
-    return now().month == (monthFirst ? *first : *second)
-        && now().day == (monthFirst ? *second : *first);
+    const DateRule rule = ruleOfEntry(table, taskNo, state_.AmericanDates,
+                                      [this]() -> const IniDocument & { return settings(); });
+    return ruleHolds(rule, now());
 }
 
 // The codes and the programs come from the file, not the table, so that an edit applies before
@@ -122,23 +83,6 @@ const IniDocument &SchedulingTick::settings()
     if (!settings_)
         settings_ = readProfile(state_.settingsFile());
     return *settings_;
-}
-
-bool SchedulingTick::isRecurringDue(int taskNo)
-{
-    const IniDocument &doc = settings();
-    const std::string name = profileString(doc, kGeneral, taskKey(taskNo), "", kTextCapacity);
-    CheckRecur(profileInt(doc, name, "Every", 1), profileInt(doc, name, "In", 1), now(), RecurDue);
-    if (RecurDue != 1)
-        return false;
-    RecurDue = 0;
-    return true;
-}
-
-bool SchedulingTick::isDayNumberDue(const std::string &desc)
-{
-    const auto dayNo = lastCharsAsInteger(desc, 2);
-    return dayNo && now().day == *dayNo;
 }
 
 }  // namespace quill

@@ -33,16 +33,12 @@ private:
 
     LocalTime now();
     bool isDue(int taskNo);
-    bool isOnceDue(const std::string &desc);
-    bool isRecurringDue(int taskNo);
-    bool isDayNumberDue(const std::string &desc);
     const IniDocument &settings();
 
     AppState &state_;
     const TaskListView &list_;
     const Clock &clock_;
     Launcher &launcher_;
-    int RecurDue = 0;
     std::optional<Minute> lastHandled_;  // the minute the last walk handled
     bool minuteLeft_ = false;            // the walk has read the clock outside its minute
     std::optional<IniDocument> settings_;  // the settings file as this walk read it

@@ -15,26 +15,9 @@ namespace {
 using test::localTime;
 using test::localTimeAt;
 using test::secondsOf;
+using test::settingsWith;
+using test::TaskEntry;
 using std::chrono::sys_seconds;
-
-// One task: its name (also its Path, so that a launch shows which task ran) and the keys of
-// its section apart from Path.
-struct TaskEntry {
-    std::string name;
-    std::string keys;
-};
-
-std::string settingsWith(const std::vector<TaskEntry> &tasks, int american)
-{
-    std::string text = "[General]\nNoTasks=" + std::to_string(tasks.size()) + "\n";
-    if (american)
-        text += "American=" + std::to_string(american) + "\n";
-    for (std::size_t i = 0; i < tasks.size(); ++i)
-        text += "Task" + std::to_string(i + 1) + "=" + tasks[i].name + "\n";
-    for (const TaskEntry &t : tasks)
-        text += "\n[" + t.name + "]\n" + t.keys + "Path=" + t.name + "\nCmdLine=\nWinStyle=1\n";
-    return text;
-}
 
 class TickTest : public testing::Test {
 protected:

@@ -1,0 +1,51 @@
+#pragma once
+// A task's date rule in the form the tick tests it, and the test itself. The tick and the
+// next-start calculation both judge a task through these functions, so the start that is shown
+// is the start that is made.
+
+#include "platform/clock.h"
+#include "platform/inidocument.h"
+#include "store/tasktable.h"
+
+#include <string_view>
+
+namespace quill {
+
+struct DateRule {
+    enum class Kind { Never, Once, Recurring, DayNumber };
+    Kind kind = Kind::Never;
+    int year = 0, month = 0, day = 0;  // Once: the date read back from the rule text
+    int Every = 1, In = 1;             // Recurring: the codes (checkrecur.h)
+    int dayNo = 0;                     // DayNumber: the day of the month
+};
+
+// The rule text of a once task holds the date as two digits, "-", two digits, "-", the year,
+// month first when americanDates is 1. A piece that is not a number (a year of fewer than four
+// digits takes in the dash) gives a rule that never holds.
+DateRule onceRule(std::string_view desc, int americanDates);
+// The rule text of a day-number task ends with the two-digit day.
+DateRule dayNumberRule(std::string_view desc);
+// A recurring task's codes as the settings file holds them (Every and In, each 1 when missing).
+DateRule recurringRule(const IniDocument &settings, int taskNo);
+
+// The rule of table entry `taskNo`. `settings()` gives the settings file; it is called only
+// for a recurring task, whose codes live in the file rather than in the table.
+template <class SettingsFn>
+DateRule ruleOfEntry(const TaskTable &table, int taskNo, int americanDates, SettingsFn &&settings)
+{
+    switch (table.TaskType[taskNo]) {
+    case 1:
+        return onceRule(table.TaskDesc[taskNo], americanDates);
+    case 2:
+        return recurringRule(settings(), taskNo);
+    case 3:
+        return dayNumberRule(table.TaskDesc[taskNo]);
+    default:
+        return {};
+    }
+}
+
+// Whether the rule holds on the date of `today` (the time of day is not looked at).
+bool ruleHolds(const DateRule &rule, const LocalTime &today);
+
+}  // namespace quill
