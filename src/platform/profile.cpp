@@ -9,8 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <utility>
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <utility>
+
+#include "runtimedir.h"
 
 namespace quill {
 namespace {
@@ -130,24 +134,39 @@ void removeLeftoverTemporaries(const std::string &file)
             std::filesystem::remove(entry.path(), ec);
 }
 
+// Created with the final mode from the start, so that no one can open a private file's
+// replacement while it is still wide open. The umask can only narrow the mode at creation;
+// fchmod then sets exactly the old file's mode, never more than that.
+int createTemporary(const std::string &temporary, const struct stat *old)
+{
+    const mode_t mode = old ? old->st_mode & 0777 : 0666;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 || !old)
+        return fd;
+    if (::fchmod(fd, old->st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        errno = error;
+        return -1;
+    }
+    [[maybe_unused]] const int owned = ::fchown(fd, old->st_uid, old->st_gid);
+    return fd;
+}
+
 // Writes `text` beside `file` and renames it over `file`.
 ProfileStatus replaceFile(const std::string &file, int folderFd, const std::string &text)
 {
     struct stat old {};
     const bool existed = ::stat(file.c_str(), &old) == 0;
     const std::string temporary = temporaryNameFor(file);
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    FileDescriptor fd(createTemporary(temporary, existed ? &old : nullptr));
     if (fd.get() < 0)
         return ProfileStatus::failure(describe("Could not write", file, errno));
     auto fail = [&](int error) {
         ::unlink(temporary.c_str());
         return ProfileStatus::failure(describe("Could not write", file, error));
     };
-    if (existed) {
-        if (::fchmod(fd.get(), old.st_mode & 07777) != 0)
-            return fail(errno);
-        [[maybe_unused]] const int owned = ::fchown(fd.get(), old.st_uid, old.st_gid);
-    }
     if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0)
         return fail(errno);
     if (::close(fd.release()) != 0)
@@ -158,7 +177,50 @@ ProfileStatus replaceFile(const std::string &file, int folderFd, const std::stri
     return {};
 }
 
+// How long a save waits for another writer before it gives up. Writers hold the lock for a
+// few milliseconds, so only a stuck or hostile holder makes a save wait this long.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+// Opens the save lock of `target`: a file of the user's own, mode 0600, in the private runtime
+// folder, so that no other user can take it and freeze the program's saves.
+int openSaveLock(const std::string &target, std::string &error)
+{
+    const std::string lock = saveLockFile(target, error);
+    if (lock.empty())
+        return -1;
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        error = fd < 0 ? describe("Could not open the lock", lock, errno)
+                       : "Could not use the lock " + lock + ": not a file of this user";
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Takes the lock without ever blocking: retries for at most kLockWait.
+bool takeLock(int fd)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    return true;
+}
+
 }  // namespace
+
+std::string saveLockFile(const std::string &file, std::string &error)
+{
+    const RuntimeDir folder = runtimeDir();
+    error = folder.error;
+    return folder ? folder.path + "/" + runtimeFileName("save", resolvedPath(file), ".lock") : "";
+}
 
 IniDocument readProfile(const std::string &file, std::string *readError)
 {
@@ -222,14 +284,15 @@ ProfileStatus updateProfile(const std::string &file,
     FileDescriptor folder(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         return ProfileStatus::failure(describe("Could not write", file, errno));
-    // The lock sits on the folder, not on the file: the file is replaced by every write, and a
-    // lock on the old one would not keep a second writer from reading a stale copy.
-    int locked;
-    do {
-        locked = ::flock(folder.get(), LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0)
-        return ProfileStatus::failure(describe("Could not lock", file, errno));
+    // The lock is not the file itself: the file is replaced by every write, and a lock on the
+    // old one would not keep a second writer from reading a stale copy.
+    std::string lockError;
+    FileDescriptor lock(openSaveLock(target, lockError));
+    if (lock.get() < 0)
+        return ProfileStatus::failure(lockError);
+    if (!takeLock(lock.get()))
+        return ProfileStatus::failure("Could not write " + file
+                                      + ": another program has held its lock for too long");
     removeLeftoverTemporaries(target);
 
     std::string text;

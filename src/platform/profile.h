@@ -5,10 +5,14 @@
 // file as it stands on disk at that moment; a caller that reads many values for one operation
 // takes one snapshot with readProfile() and reads from it.
 //
-// Writes: each write (or batch of writes) takes an advisory lock on the file's folder, reads the
-// file afresh, changes it and replaces it atomically: a temporary file in the same folder,
-// fsync, rename, the old file's permissions kept. A crash or a full disk leaves either the old
-// file or the new one, never a torn one. A failure is reported and leaves the old file as it was.
+// Writes: each write (or batch of writes) takes the file's save lock, reads the file afresh,
+// changes it and replaces it atomically: a temporary file in the same folder, created with the
+// old file's mode, fsync, rename. A crash or a full disk leaves either the old file or the new
+// one, never a torn one. A failure is reported and leaves the old file as it was.
+//
+// The save lock is a 0600 file of the user's own in the private runtime folder, named after
+// the settings file's real path; no other user can take it. A write waits for it at most about
+// two seconds and then fails with nothing written. Reads take no lock.
 
 #include "inidocument.h"
 
@@ -46,6 +50,10 @@ ProfileStatus updateProfile(const std::string &file,
 // is done next. On failure (the lock or the read) `snapshot` is left as it was and the status
 // says why.
 ProfileStatus readProfileLocked(const std::string &file, IniDocument &snapshot);
+
+// Where the save lock of `file` lives, or empty with `error` set when the runtime folder cannot
+// be had.
+std::string saveLockFile(const std::string &file, std::string &error);
 
 // IniDocument::set as a status, for use inside updateProfile.
 ProfileStatus setProfileValue(IniDocument &doc, std::string_view section, std::string_view key,

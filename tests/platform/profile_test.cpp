@@ -1,14 +1,20 @@
 #include "platform/profile.h"
+#include "support/heldlock.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+using quill::test::HeldLock;
+using quill::test::saveLockOf;
 using quill::test::TempDir;
 
 namespace quill {
@@ -292,6 +298,66 @@ TEST(ReadProfileLocked, WaitsForAWriterAndWritesNothing)
     ::stat(file.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
     EXPECT_FALSE(readProfileLocked(dir.file("gone/QUILLMO.INI"), snapshot));
+}
+
+// ---- The save lock ---------------------------------------------------------------------------
+
+// Anyone who can read the settings file's folder can lock that folder; a save must not care.
+TEST(SaveLock, AFolderLockedByAnotherProgramDoesNotStopASave)
+{
+    TempDir dir;
+    HeldLock folder(dir.path().string(), O_RDONLY | O_DIRECTORY);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(10);  // a save that blocks fails the test instead of hanging it
+        ::_exit(WritePrivateProfileString("A", "Type", "1", dir.file("QUILLMO.INI")) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the save blocked on the folder's lock";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir.read("QUILLMO.INI"), "[A]\nType=1\n");
+}
+
+TEST(SaveLock, IsAPrivateFileOfTheUserOutsideTheProgramsFolder)
+{
+    TempDir dir;
+    ASSERT_TRUE(WritePrivateProfileString("A", "Type", "1", dir.file("QUILLMO.INI")));
+    const std::string lock = saveLockOf(dir.file("QUILLMO.INI"));
+    struct stat info {};
+    ASSERT_EQ(::lstat(lock.c_str(), &info), 0) << lock;
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_FALSE(lock.starts_with(dir.path().string()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(SaveLock, HeldTooLongFailsTheSaveAndWritesNothing)
+{
+    TempDir dir;
+    dir.write("QUILLMO.INI", "[A]\nType=1\n");
+    HeldLock held(saveLockOf(dir.file("QUILLMO.INI")));
+    const auto started = std::chrono::steady_clock::now();
+    const auto status = WritePrivateProfileString("A", "Type", "2", dir.file("QUILLMO.INI"));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("lock"), std::string::npos) << status.error;
+    EXPECT_LT(waited, std::chrono::seconds(30)) << "the wait has no bound";
+    EXPECT_EQ(dir.read("QUILLMO.INI"), "[A]\nType=1\n");
+    EXPECT_EQ(GetPrivateProfileInt("A", "Type", 0, dir.file("QUILLMO.INI")), 1) << "reads go on";
+}
+
+TEST(SaveLock, ASaveWaitsForAShortHolder)
+{
+    TempDir dir;
+    HeldLock held(saveLockOf(dir.file("QUILLMO.INI")));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held.release();
+    });
+    EXPECT_TRUE(WritePrivateProfileString("A", "Type", "2", dir.file("QUILLMO.INI")));
+    releaser.join();
 }
 
 }  // namespace

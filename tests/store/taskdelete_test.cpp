@@ -3,6 +3,7 @@
 #include "store/descriptions.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
+#include "support/heldlock.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,19 @@ TEST_F(DeleteTaskFileTest, FullDiskLeavesTheFileByteForByte)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed delete was reported as success";
     EXPECT_EQ(dir.read(kSettingsFileName), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(DeleteTaskLock, ADeleteThatCannotTakeTheLockFailsAndWritesNothing)
+{
+    TempDir dir;
+    AppState state;
+    state.AppDir = dir.dir();
+    dir.write(kSettingsFileName, settingsFile(kThree));
+    test::HeldLock held(test::saveLockOf(state.settingsFile()));
+    const ProfileStatus status = deleteTask(state, 2);
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("lock"), std::string::npos) << status.error;
+    EXPECT_EQ(dir.read(kSettingsFileName), settingsFile(kThree));
 }
 
 }  // namespace

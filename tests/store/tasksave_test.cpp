@@ -2,6 +2,7 @@
 
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
+#include "support/heldlock.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +385,18 @@ TEST_F(SaveWriteTest, FullDiskIsReportedAndLeavesTheFileAsItWas)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(file(), before);
+}
+
+TEST_F(SaveWriteTest, ASaveThatCannotTakeTheLockFailsAndWritesNothing)
+{
+    saveNew(backup());
+    const std::string before = file();
+    test::HeldLock held(test::saveLockOf(state.settingsFile()));
+    const SaveOutcome outcome = saveNew(report());
+    EXPECT_EQ(outcome.result, SaveOutcome::Result::failed);
+    EXPECT_EQ(outcome.message.rfind("The task was not saved: ", 0), 0u) << outcome.message;
+    EXPECT_NE(outcome.message.find("lock"), std::string::npos) << outcome.message;
     EXPECT_EQ(file(), before);
 }
 
