@@ -9,7 +9,8 @@
 // task editor is open, "&New Task"
 // and "&Edit Task" only bring it to the front and "&Delete Task" is disabled, so the editor
 // always saves into the entry it was opened for. The program ends by "E&xit" or by closing this
-// window's frame; hiding the window ("&Invisible") leaves the scheduler running.
+// window's frame; hiding the window ("&Invisible") leaves the scheduler running, and a later
+// start of the program brings it back (bringToFront).
 
 #include "platform/clock.h"
 #include "platform/inidocument.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QListWidget;
 class QPushButton;
@@ -74,6 +76,13 @@ public:
     // The handler of the control array cmd: runs command `index` (a Command).
     void cmd_Click(int index);
 
+    // Shows the window, restored and raised even when it was hidden or minimized; an open
+    // editor stays open and comes up above it.
+    void bringToFront();
+    // Reloads the list and the table after the settings file changed on disk. The selected
+    // task stays selected when the file still names it.
+    void refreshTasks();
+
     // TaskListView, on lstTasks and cmd(1) to cmd(3).
     void clearTasks() override;
     void appendTask(const std::string &line) override;
@@ -116,6 +125,8 @@ private:
     bool editorOpen() const;
     bool raiseOpenEditor();
     void applySelectionCommands();
+    void rememberTaskNames();
+    std::string selectedTaskName() const;
 
     AppState &state_;
     Launcher &launcher_;
@@ -126,6 +137,7 @@ private:
     QPointer<frmAbout> about_;
     bool selectionArmed_ = false;  // a line of the list is selected
     bool exiting_ = false;
+    std::vector<std::string> loadedNames_;  // the task names as refreshTasks last read them
     QListWidget *lstTasks_ = nullptr;
     std::array<QPushButton *, kCommandCount> cmd_{};
     SecondTimer *tmrSched_ = nullptr;

@@ -118,7 +118,7 @@ void frmScriptcfg::runSelectedTask()
                          .arg(q(picked->name), q(result.reason)));
 }
 
-// Nothing shows the window again; the timer goes on.
+// The timer goes on; a later start of the program shows the window again (bringToFront).
 void frmScriptcfg::goInvisible() { hide(); }
 
 void frmScriptcfg::showAbout() { about_ = frmAbout::showAbout(this); }
