@@ -1,12 +1,15 @@
-// Quillmorrow's entry: the windowed run, or with the single word "invisible" the windowless
-// run, which needs no display and so also works over ssh or as a user service.
+// Quillmorrow's entry: reads the command line, finds the program's folder and the settings
+// file, then starts the windowed run, or with the single word "invisible" the windowless run,
+// which needs no display and so also works over ssh or as a user service.
 
+#include "app/commandline.h"
 #include "app/programendwatch.h"
 #include "app/quitonsignal.h"
 #include "app/windowedrun.h"
 #include "platform/clock.h"
 #include "platform/posixlauncher.h"
 #include "platform/processinfo.h"
+#include "platform/settingslocation.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
@@ -18,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -35,13 +40,17 @@ bool hasDisplay()
 }
 
 // The same start-up and the same one-second tick as the window, with the task list in memory.
-int runWindowless(int argc, char **argv)
+int runWindowless(char *programName, const std::string &appDir,
+                  const quill::SettingsLocation &settings)
 {
+    int argc = 1;
+    char *argv[] = {programName, nullptr};
     QCoreApplication app(argc, argv);
     quill::QuitOnSignal quitOnSignal;
     quill::AppState state;
+    state.settings = settings;
     quill::PlainTaskList list;
-    quill::startUp(state, list, quill::executableDirectory());
+    quill::startUp(state, list, appDir);
     quill::SystemClock clock;
     quill::PosixLauncher launcher;
     quill::ProgramEndWatch programEndWatch(launcher);
@@ -51,7 +60,18 @@ int runWindowless(int argc, char **argv)
     return app.exec();
 }
 
-int runWindowed(int argc, char **argv)
+// Beside the executable (the build tree, a copy in a folder of its own), else where the
+// installation puts it, relative to the executable's folder.
+std::string windowModulePath(const std::string &appDir)
+{
+    const std::string beside = appDir + kWindowModuleName;
+    const std::string installed = appDir + QUILL_WINDOW_MODULE_FROM_BIN "/" + kWindowModuleName;
+    return ::access(beside.c_str(), F_OK) == 0 || ::access(installed.c_str(), F_OK) != 0
+        ? beside
+        : installed;
+}
+
+int runWindowed(const WindowedStart &start)
 {
     if (!hasDisplay()) {
         std::fputs("quillmorrow: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -59,22 +79,56 @@ int runWindowed(int argc, char **argv)
                    stderr);
         return 2;
     }
-    const std::string module = quill::executableDirectory() + kWindowModuleName;
-    void *handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *handle = ::dlopen(windowModulePath(start.appDir).c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto run = handle ? reinterpret_cast<WindowedRun>(::dlsym(handle, kWindowedRunSymbol))
                             : nullptr;
     if (!run) {
         std::fprintf(stderr, "quillmorrow: cannot open its window: %s\n", ::dlerror());
         return 2;
     }
-    return run(argc, argv);
+    return run(start);
+}
+
+// Status 1 when standard output cannot take the text (a full disk, a closed pipe).
+int print(const std::string &text)
+{
+    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// Answers --help and --version, refuses a bad option; nothing when the program is to run.
+std::optional<int> answerCommandLine(const quill::CommandLine &line)
+{
+    using Action = quill::CommandLine::Action;
+    switch (line.action) {
+    case Action::help:
+        return print(quill::usageText());
+    case Action::version:
+        return print(quill::versionText());
+    case Action::refuse:
+        std::fputs(line.error.c_str(), stderr);
+        return 2;
+    case Action::run:
+        break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (quill::isInvisibleArgument(argc, argv))
-        return runWindowless(argc, argv);
-    return runWindowed(argc, argv);
+    const quill::CommandLine line = quill::parseCommandLine(argc, argv);
+    if (const auto status = answerCommandLine(line))
+        return *status;
+    const std::optional<std::string> appDir = quill::executableDirectory();
+    if (!appDir) {
+        std::fputs("quillmorrow: cannot tell which folder the program is in (/proc/self/exe "
+                   "cannot be read); it will not take its files from the current folder.\n",
+                   stderr);
+        return 2;
+    }
+    const quill::SettingsLocation settings = quill::locateSettingsFile(*appDir, line.settingsFile);
+    if (line.invisible)
+        return runWindowless(argv[0], *appDir, settings);
+    return runWindowed({argv[0], *appDir, settings});
 }

@@ -1,10 +1,10 @@
 #include "app/windowedrun.h"
 
 #include "app/programendwatch.h"
+#include "app/displayfailure.h"
 #include "app/quitonsignal.h"
 #include "platform/clock.h"
 #include "platform/posixlauncher.h"
-#include "platform/processinfo.h"
 #include "store/appstate.h"
 #include "ui/SCHED/frmscriptcfg.h"
 
@@ -12,20 +12,28 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <optional>
 
-extern "C" __attribute__((visibility("default"))) int quillRunWindowed(int argc, char **argv)
+extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const WindowedStart &start)
 {
-    QApplication app(argc, argv);
+    int argc = 1;
+    char *argv[] = {start.programName, nullptr};
+    std::optional<QApplication> app;
+    {
+        quill::DisplayFailureGuard displayFailure;
+        app.emplace(argc, argv);
+    }
     quill::QuitOnSignal quitOnSignal;
     quill::AppState state;
+    state.settings = start.settings;
     quill::SystemClock clock;
     quill::PosixLauncher launcher;
     quill::ProgramEndWatch programEndWatch(launcher);
-    quill::frmScriptcfg window(state, launcher, clock, quill::executableDirectory());
+    quill::frmScriptcfg window(state, launcher, clock, start.appDir);
     window.show();
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");
     if (quitAfterStart && *quitAfterStart)
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    return app.exec();
+        QTimer::singleShot(0, &*app, &QCoreApplication::quit);
+    return app->exec();
 }

@@ -1,18 +1,25 @@
 #pragma once
 // Facts about this process that start-up needs.
 
+#include <optional>
 #include <string>
 
 namespace quill {
 
-// The folder that holds the running executable (symbolic links resolved), ending in "/".
-std::string executableDirectory();
+// The running executable's full path, symbolic links resolved. It comes from /proc/self/exe,
+// or where that cannot be read (no /proc) from the absolute path the program was started by.
+// Nothing is ever guessed from the current folder, which another user may have filled: when
+// neither source gives a path, the result is empty.
+std::optional<std::string> executableFile();
+
+// The same from the given sources: `procLink`, a link to the executable, and `startedAs`, the
+// path the program was started by (may be null). Used with other sources by the tests.
+std::optional<std::string> executableFile(const std::string &procLink, const char *startedAs);
+
+// The folder that holds the running executable, ending in "/"; empty as executableFile().
+std::optional<std::string> executableDirectory();
 
 // `directory` with "/" appended unless it already ends in one.
 std::string withTrailingSlash(std::string directory);
-
-// Whether the command-line arguments (after the program's name) are the single word
-// "invisible", in any letter case.
-bool isInvisibleArgument(int argc, const char *const *argv);
 
 }  // namespace quill

@@ -200,6 +200,8 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
     if (auto refusal = checkTask(snapshot, form, taskNumberFor(snapshot, state), state.AmericanDates))
         return {Result::refused, *refusal, 0};
 
+    if (const auto folderError = makeSettingsFolder(state.settings))
+        return {Result::failed, "The task was not saved: " + *folderError, 0};
     std::optional<std::string> refusal;
     int taskNo = 0;
     const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {

@@ -2,6 +2,7 @@
 
 #include "support/tempdir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -54,6 +55,12 @@ private slots:
     void withoutADisplayTheWindowedRunRefusesInOneLine();
     void windowedRunWithoutItsModuleSaysSo();
     void offscreenWindowedRunStopsCleanly();
+    void commandLineAnswersAndStartsNothing_data();
+    void commandLineAnswersAndStartsNothing();
+    void unreachableDisplayIsRefusedInOneLine_data();
+    void unreachableDisplayIsRefusedInOneLine();
+    void installedLayoutFindsItsWindowNeverTheCurrentFolders();
+    void givenSettingsFileIsTheOneRead();
 
 private:
     QString programDir() const { return QString::fromStdString(install_->path().string()); }
@@ -143,6 +150,93 @@ void ProgramTest::offscreenWindowedRunStopsCleanly()
     process_ = start(program(), {}, programDir(), {"QT_QPA_PLATFORM=offscreen"});
     QVERIFY(process_->waitForStarted(5000));
     QVERIFY2(!process_->waitForFinished(1000), process_->readAllStandardError().constData());
+    expectCleanStop(*process_);
+}
+
+void ProgramTest::commandLineAnswersAndStartsNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");  // the start of standard output
+    QTest::addColumn<QString>("err");  // all of standard error
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quillmorrow " << "";
+    QTest::newRow("version") << QStringList{"--version", "invisible"} << 0 << "quillmorrow 1.0\n"
+                             << "";
+    QTest::newRow("unknown option")
+        << QStringList{"invisible", "--list-all"} << 2 << ""
+        << "quillmorrow: unknown option '--list-all' (see quillmorrow --help)\n";
+}
+
+void ProgramTest::commandLineAnswersAndStartsNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    install_->write("QUILLMO.INI", kTwoDamagedTasks);
+    process_ = start(program(), arguments, programDir());
+    QVERIFY(process_->waitForFinished(5000));
+    QCOMPARE(process_->exitCode(), status);
+    const QString output = QString::fromUtf8(process_->readAllStandardOutput());
+    QVERIFY2(out.isEmpty() ? output.isEmpty() : output.startsWith(out) && output.endsWith('\n'),
+             qPrintable(output));
+    QCOMPARE(QString::fromUtf8(process_->readAllStandardError()), err);
+    QVERIFY(!install_->exists("QUILLMO.LOG"));  // start-up never ran
+}
+
+void ProgramTest::unreachableDisplayIsRefusedInOneLine_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("X11") << "DISPLAY=:1997" << "DISPLAY=:1997";
+    QTest::newRow("Wayland only") << "WAYLAND_DISPLAY=quill-nowhere" << "WAYLAND_DISPLAY=quill-nowhere";
+}
+
+void ProgramTest::unreachableDisplayIsRefusedInOneLine()
+{
+    QFETCH(QString, display);
+    QFETCH(QString, named);
+    QVERIFY(!QFile::exists("/tmp/.X11-unix/X1997"));
+    process_ = start(program(), {}, programDir(), {display});
+    QVERIFY(process_->waitForFinished(5000));
+    QCOMPARE(process_->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process_->exitCode(), 2);
+    const QString message = QString::fromUtf8(process_->readAllStandardError());
+    QCOMPARE(message.count('\n'), 1);
+    QVERIFY2(message.startsWith("quillmorrow: cannot reach the display (" + named + ")")
+                 && message.contains("\"quillmorrow invisible\""),
+             qPrintable(message));
+}
+
+// bin/quillmorrow with its module where the installation puts it; the current folder holds a
+// planted module that must never be loaded.
+void ProgramTest::installedLayoutFindsItsWindowNeverTheCurrentFolders()
+{
+    const QString prefix = programDir() + "/usr";
+    const QString moduleDir = prefix + "/bin/" QUILL_WINDOW_MODULE_FROM_BIN;
+    QVERIFY(QDir().mkpath(prefix + "/bin") && QDir().mkpath(moduleDir));
+    QVERIFY(QFile::rename(program(), prefix + "/bin/quillmorrow"));
+    QVERIFY(QFile::rename(programDir() + "/quillmorrow-window.so",
+                          moduleDir + "/quillmorrow-window.so"));
+    test::TempDir workDir;
+    workDir.write("quillmorrow-window.so", "planted");
+    process_ = start(prefix + "/bin/quillmorrow", {},
+                     QString::fromStdString(workDir.path().string()),
+                     {"QT_QPA_PLATFORM=offscreen"});
+    QVERIFY(process_->waitForStarted(5000));
+    QVERIFY2(!process_->waitForFinished(1000), process_->readAllStandardError().constData());
+    expectCleanStop(*process_);
+}
+
+void ProgramTest::givenSettingsFileIsTheOneRead()
+{
+    test::TempDir workDir;
+    workDir.write("other.ini", kTwoDamagedTasks);
+    process_ = start(program(), {"--settings", "other.ini", "invisible"},
+                     QString::fromStdString(workDir.path().string()));
+    QVERIFY(process_->waitForStarted(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(workDir.read("QUILLMO.LOG")),
+                              QString("Error Code: 13\r\nError Code: 13\r\n"), 5000);
     expectCleanStop(*process_);
 }
 

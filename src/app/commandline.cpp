@@ -1,0 +1,121 @@
+#include "app/commandline.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace quill {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct Option {
+    std::string_view name;       // with its leading "--"
+    std::string_view valueName;  // shown in the usage; empty when the option takes no value
+    std::string_view help;
+    void (*apply)(CommandLine &line, const std::string &value);
+};
+
+const std::array kOptions{
+    Option{"--settings", "FILE", "use FILE as the settings file",
+           [](CommandLine &line, const std::string &value) { line.settingsFile = value; }},
+    Option{"--help", "", "show this help and exit",
+           [](CommandLine &line, const std::string &) { line.action = Action::help; }},
+    Option{"--version", "", "show the version and exit",
+           [](CommandLine &line, const std::string &) { line.action = Action::version; }},
+};
+
+const Option *findOption(std::string_view name)
+{
+    const auto found = std::find_if(kOptions.begin(), kOptions.end(),
+                                    [&](const Option &option) { return option.name == name; });
+    return found == kOptions.end() ? nullptr : &*found;
+}
+
+std::string lowerCase(std::string word)
+{
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return word;
+}
+
+std::string refusal(const std::string &why)
+{
+    return "quillmorrow: " + why + " (see quillmorrow --help)\n";
+}
+
+bool isOption(std::string_view argument)
+{
+    return argument.size() > 1 && argument.front() == '-';
+}
+
+// Applies the option argv[i], whose value follows "=" or is the next argument (then i moves
+// on to it). Returns why the option was refused, or nothing.
+std::optional<std::string> applyOption(CommandLine &line, int argc, const char *const *argv,
+                                       int &i)
+{
+    const std::string argument = argv[i];
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const Option *option = findOption(name);
+    if (!option)
+        return "unknown option '" + name + "'";
+    const bool takesValue = !option->valueName.empty();
+    if (!takesValue && equals != std::string::npos)
+        return "option '" + name + "' takes no value";
+    std::string value;
+    if (equals != std::string::npos)
+        value = argument.substr(equals + 1);
+    else if (takesValue && i + 1 < argc)
+        value = argv[++i];
+    if (takesValue && value.empty())
+        return "option '" + name + "' needs a value: " + name + " " + std::string(option->valueName);
+    option->apply(line, value);
+    return std::nullopt;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char *const *argv)
+{
+    CommandLine line;
+    std::vector<std::string> words;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        if (optionsEnded || !isOption(argv[i])) {
+            words.emplace_back(argv[i]);
+        } else if (std::string_view(argv[i]) == "--") {
+            optionsEnded = true;
+        } else if (auto why = applyOption(line, argc, argv, i)) {
+            return {Action::refuse, false, {}, refusal(*why)};
+        }
+    }
+    line.invisible = words.size() == 1 && lowerCase(words.front()) == "invisible";
+    return line;
+}
+
+std::string usageText()
+{
+    std::string text = "Usage: quillmorrow [OPTION]... [invisible]\n"
+                       "Starts programs at set times. With the single word \"invisible\" it\n"
+                       "runs without a window and needs no display.\n\nOptions:\n";
+    for (const Option &option : kOptions) {
+        std::string left = "  " + std::string(option.name);
+        if (!option.valueName.empty())
+            left += " " + std::string(option.valueName);
+        left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
+        text += left + std::string(option.help) + "\n";
+    }
+    text += "\nThe settings file is QUILLMO.INI beside the program when that file exists or the\n"
+            "program's folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.\n";
+    return text;
+}
+
+std::string versionText()
+{
+    return "quillmorrow " QUILL_VERSION "\n";
+}
+
+}  // namespace quill

@@ -1,0 +1,63 @@
+#include "app/displayfailure.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+namespace quill {
+namespace {
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+
+// Only the main thread makes the application object, so the guard's state can be plain.
+QList<HeldMessage> heldMessages;
+
+void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type != QtFatalMsg) {
+        heldMessages.append({type, context.category, text});
+        return;
+    }
+    std::fprintf(stderr,
+                 "quillmorrow: cannot reach the display (%s); start it as \"quillmorrow "
+                 "invisible\" to run without a window.\n",
+                 displaySettings().c_str());
+    std::fflush(stderr);
+    ::_exit(2);
+}
+
+}  // namespace
+
+std::string displaySettings()
+{
+    std::string settings;
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const QByteArray value = qgetenv(name);
+        if (value.isEmpty())
+            continue;
+        settings += (settings.empty() ? "" : ", ") + std::string(name) + "=" + value.toStdString();
+    }
+    return settings;
+}
+
+DisplayFailureGuard::DisplayFailureGuard() : previous_(qInstallMessageHandler(holdOrFail)) {}
+
+DisplayFailureGuard::~DisplayFailureGuard()
+{
+    qInstallMessageHandler(previous_);
+    for (const HeldMessage &message : std::exchange(heldMessages, {})) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+        qt_message_output(message.type, context, message.text);
+    }
+}
+
+}  // namespace quill

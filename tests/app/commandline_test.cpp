@@ -1,0 +1,93 @@
+#include "app/commandline.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quill {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct LineCase {
+    const char *name;
+    std::vector<const char *> arguments;  // after the program's name
+    Action action;
+    bool invisible;
+    std::string settingsFile;
+    std::string error;
+};
+
+void PrintTo(const LineCase &c, std::ostream *out) { *out << c.name; }
+
+CommandLine parse(std::vector<const char *> arguments)
+{
+    arguments.insert(arguments.begin(), "quillmorrow");
+    return parseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+}
+
+std::string refusal(const std::string &why)
+{
+    return "quillmorrow: " + why + " (see quillmorrow --help)\n";
+}
+
+const LineCase kLines[] = {
+    {"Nothing", {}, Action::run, false, "", ""},
+    {"Invisible", {"invisible"}, Action::run, true, "", ""},
+    {"InvisibleAnyCase", {"InViSiBlE"}, Action::run, true, "", ""},
+    {"InvisibleAndMoreShowsTheWindow", {"invisible", "now"}, Action::run, false, "", ""},
+    {"AnotherWordShowsTheWindow", {"visible"}, Action::run, false, "", ""},
+    {"SettingsThenWord", {"--settings", "my.ini", "invisible"}, Action::run, true, "my.ini", ""},
+    {"WordThenSettingsWithEquals", {"invisible", "--settings=a=b.ini"}, Action::run, true, "a=b.ini", ""},
+    {"SettingsLastWins", {"--settings", "a", "--settings", "b"}, Action::run, false, "b", ""},
+    {"SettingsValueMayStartWithDash", {"--settings", "-x.ini"}, Action::run, false, "-x.ini", ""},
+    {"DoubleDashEndsOptions", {"--", "--help"}, Action::run, false, "", ""},
+    {"LoneDashIsAWord", {"-"}, Action::run, false, "", ""},
+    {"Help", {"--help"}, Action::help, false, "", ""},
+    {"HelpAmongOthers", {"invisible", "--help"}, Action::help, true, "", ""},
+    {"Version", {"--version"}, Action::version, false, "", ""},
+    {"UnknownLongOption", {"--list-all"}, Action::refuse, false, "",
+     refusal("unknown option '--list-all'")},
+    {"UnknownShortOption", {"-h"}, Action::refuse, false, "", refusal("unknown option '-h'")},
+    {"UnknownNamedWithoutItsValue", {"--colour=red"}, Action::refuse, false, "",
+     refusal("unknown option '--colour'")},
+    {"UnknownStopsHelp", {"--bogus", "--help"}, Action::refuse, false, "",
+     refusal("unknown option '--bogus'")},
+    {"SettingsWithoutFile", {"--settings"}, Action::refuse, false, "",
+     refusal("option '--settings' needs a value: --settings FILE")},
+    {"SettingsWithEmptyFile", {"--settings="}, Action::refuse, false, "",
+     refusal("option '--settings' needs a value: --settings FILE")},
+    {"ValueForAFlag", {"--version=2"}, Action::refuse, false, "",
+     refusal("option '--version' takes no value")},
+};
+
+class CommandLineTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineTest, Reads)
+{
+    const LineCase &c = GetParam();
+    const CommandLine line = parse(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.error, c.error);
+    if (c.action == Action::refuse)
+        return;
+    EXPECT_EQ(line.invisible, c.invisible);
+    EXPECT_EQ(line.settingsFile, c.settingsFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kLines),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(CommandLineTexts, UsageNamesEveryOptionAndVersionIsOneLine)
+{
+    const std::string usage = usageText();
+    EXPECT_TRUE(usage.starts_with("Usage: quillmorrow "));
+    for (const char *option : {"--settings FILE", "--help", "--version", "invisible"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_EQ(versionText(), "quillmorrow 1.0\n");
+}
+
+}  // namespace
+}  // namespace quill
