@@ -60,7 +60,6 @@ frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clo
     arrangeTabOrder();
     setUpCommands();
     startUp(state_, *this, appDir);
-    rememberTaskNames();
     centreOnScreen();
     startSchedule();
 }

@@ -125,8 +125,6 @@ private:
     bool editorOpen() const;
     bool raiseOpenEditor();
     void applySelectionCommands();
-    void rememberTaskNames();
-    std::string selectedTaskName() const;
 
     AppState &state_;
     Launcher &launcher_;
@@ -137,7 +135,6 @@ private:
     QPointer<frmAbout> about_;
     bool selectionArmed_ = false;  // a line of the list is selected
     bool exiting_ = false;
-    std::vector<std::string> loadedNames_;  // the task names as refreshTasks last read them
     QListWidget *lstTasks_ = nullptr;
     std::array<QPushButton *, kCommandCount> cmd_{};
     SecondTimer *tmrSched_ = nullptr;
