@@ -1,9 +1,8 @@
 #include "platform/desktopentry.h"
 
+#include "platform/regularfile.h"
 #include "platform/shellwords.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace quill {
@@ -17,8 +16,8 @@ std::string_view trimmed(std::string_view s)
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The first Exec= value inside the [Desktop Entry] group.
-std::optional<std::string_view> execValue(std::string_view content)
+// The first value of `key` inside the [Desktop Entry] group.
+std::optional<std::string_view> entryValue(std::string_view content, std::string_view key)
 {
     bool inEntry = false;
     while (!content.empty()) {
@@ -27,8 +26,8 @@ std::optional<std::string_view> execValue(std::string_view content)
         content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
         if (line.starts_with('['))
             inEntry = line == "[Desktop Entry]";
-        else if (inEntry && line.starts_with("Exec")) {
-            const std::string_view rest = trimmed(line.substr(4));
+        else if (inEntry && line.starts_with(key)) {
+            const std::string_view rest = trimmed(line.substr(key.size()));
             if (rest.starts_with('='))
                 return trimmed(rest.substr(1));
         }
@@ -79,32 +78,54 @@ std::optional<std::string> withoutFieldCodes(const std::string &word)
     return out;
 }
 
+bool isRelativeWithFolder(std::string_view path)
+{
+    return !path.starts_with('/') && path.find('/') != std::string_view::npos;
+}
+
+DesktopCommand failure(std::string error) { return {{}, {}, std::move(error)}; }
+
+// Why the program or the folder cannot be used as written; empty when they can.
+std::string placeError(const DesktopCommand &command)
+{
+    if (command.words.empty())
+        return "its Exec= line names no program";
+    if (isRelativeWithFolder(command.words.front()))
+        return "its Exec= line names its program, " + command.words.front()
+            + ", by a relative path; give the full path or the name alone";
+    if (!command.folder.empty() && !command.folder.starts_with('/'))
+        return "its Path= folder, " + command.folder + ", is not a full path";
+    return {};
+}
+
 }  // namespace
 
 DesktopCommand parseDesktopExec(std::string_view content)
 {
-    const auto value = execValue(content);
+    const auto value = entryValue(content, "Exec");
     if (!value || value->empty())
-        return {{}, "it has no Exec= line in its [Desktop Entry] group"};
+        return failure("it has no Exec= line in its [Desktop Entry] group");
     const auto words = splitShellWords(unescaped(*value));
     if (!words)
-        return {{}, "its Exec= line has a quote that is not closed"};
+        return failure("its Exec= line has a quote that is not closed");
     DesktopCommand command;
     for (const std::string &word : *words)
         if (auto kept = withoutFieldCodes(word))
             command.words.push_back(std::move(*kept));
-    if (command.words.empty())
-        command.error = "its Exec= line names no program";
+    command.folder = unescaped(entryValue(content, "Path").value_or(""));
+    if (std::string error = placeError(command); !error.empty())
+        return failure(std::move(error));
     return command;
 }
 
 DesktopCommand readDesktopExec(const std::string &file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {{}, "it cannot be read"};
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return parseDesktopExec(content);
+    const FileStart start = readRegularFile(file, kDesktopFileLimit);
+    if (!start.error.empty())
+        return failure(start.error);
+    if (!start.whole)
+        return failure("it is larger than 1 MiB, far more than a .desktop file holds");
+    return parseDesktopExec(start.bytes);
 }
 
 }  // namespace quill

@@ -1,18 +1,13 @@
 #include "platform/posixlauncher.h"
 
-#include "platform/desktopentry.h"
-#include "platform/shellwords.h"
+#include "platform/launchplan.h"
+#include "platform/regularfile.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -20,98 +15,14 @@ extern char **environ;
 namespace quill {
 namespace {
 
-// What to run: the file to execute and its argument vector; or why nothing can run.
-struct SpawnPlan {
-    std::string file;
-    std::vector<std::string> argv;
-    std::string error;
-};
-
-bool endsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size()
-        && std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
-
-bool isExecutableFile(const std::string &file)
-{
-    struct stat info {};
-    return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)
-        && (info.st_mode & 0111) != 0 && ::access(file.c_str(), X_OK) == 0;
-}
-
-// A program named without a folder is looked for along PATH, like a shell does.
-std::string findProgram(const std::string &name)
-{
-    if (name.find('/') != std::string::npos)
-        return isExecutableFile(name) ? name : std::string();
-    const char *path = std::getenv("PATH");
-    std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (true) {
-        const auto colon = dirs.find(':');
-        const std::string_view dir = dirs.substr(0, colon);
-        const std::string candidate = (dir.empty() ? "." : std::string(dir)) + "/" + name;
-        if (isExecutableFile(candidate))
-            return candidate;
-        if (colon == std::string_view::npos)
-            return {};
-        dirs.remove_prefix(colon + 1);
-    }
-}
-
-SpawnPlan desktopPlan(const std::string &program, std::vector<std::string> parameters)
-{
-    DesktopCommand command = readDesktopExec(program);
-    if (!command.error.empty())
-        return {{}, {}, program + ": " + command.error};
-    const std::string file = findProgram(command.words.front());
-    if (file.empty())
-        return {{}, {}, program + ": the program of its Exec= line, " + command.words.front()
-                            + ", is not an executable file"};
-    command.words.insert(command.words.end(), parameters.begin(), parameters.end());
-    return {file, std::move(command.words), {}};
-}
-
-SpawnPlan planFor(const LaunchRequest &request)
-{
-    if (request.program.empty())
-        return {{}, {}, "no program is set"};
-    // The system takes a path or a word only up to a NUL, so it would start a program or pass
-    // words other than those the settings file names.
-    if (holdsNul(request.program))
-        return {{}, {}, "the program's path holds a NUL character"};
-    if (holdsNul(request.parameters))
-        return {{}, {}, "the parameters hold a NUL character"};
-    auto parameters = splitShellWords(request.parameters);
-    if (!parameters)
-        return {{}, {}, "the parameters have a quote that is not closed"};
-    struct stat info {};
-    if (::stat(request.program.c_str(), &info) != 0)
-        return {{}, {}, request.program + ": " + std::strerror(errno)};
-    if (S_ISDIR(info.st_mode))
-        return {{}, {}, request.program + ": " + std::strerror(EISDIR)};
-    if (endsWith(request.program, ".desktop"))
-        return desktopPlan(request.program, std::move(*parameters));
-    std::vector<std::string> argv{request.program};
-    argv.insert(argv.end(), parameters->begin(), parameters->end());
-    if (isExecutableFile(request.program))
-        return {request.program, std::move(argv), {}};
-    if (endsWith(request.program, ".sh")) {
-        argv.insert(argv.begin(), "/bin/sh");
-        return {"/bin/sh", std::move(argv), {}};
-    }
-    return {{}, {}, request.program + ": not an executable file, a .desktop file or a .sh file"};
-}
-
 // The settings every started program gets; see the header.
 class SpawnSetup {
 public:
-    SpawnSetup()
+    explicit SpawnSetup(const std::string &folder)
     {
         posix_spawn_file_actions_init(&actions);
+        if (!folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         // Descriptors that other code opened without O_CLOEXEC must not leak either.
         posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
@@ -136,24 +47,71 @@ public:
     posix_spawnattr_t attributes;
 };
 
+// Starts the plan; the result is 0 or the error number.
+int spawn(LaunchPlan &plan, pid_t &pid)
+{
+    std::vector<char *> argv;
+    for (std::string &word : plan.argv)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const SpawnSetup setup(plan.folder);
+    return ::posix_spawn(&pid, plan.file.c_str(), &setup.actions, &setup.attributes, argv.data(),
+                         environ);
+}
+
+// Enough of a file to see its #! line, or that it holds binary data.
+std::string headOf(const std::string &file) { return readRegularFile(file, 256).bytes; }
+
+// A file the system cannot execute that holds no NUL is a script without a #! line: a shell
+// runs such a file with itself, and so do we. Binary data is left refused.
+bool isScriptWithoutInterpreterLine(const std::string &head)
+{
+    return !head.starts_with("#!") && head.find('\0') == std::string::npos;
+}
+
+// The interpreter a #! line names; empty when there is none.
+std::string interpreterOf(const std::string &head)
+{
+    if (!head.starts_with("#!"))
+        return {};
+    const auto first = head.find_first_not_of(" \t", 2);
+    if (first == std::string::npos)
+        return {};
+    return head.substr(first, head.find_first_of(" \t\r\n", first) - first);
+}
+
+// The system says "no such file" for a script whose interpreter is missing: name the
+// interpreter instead, since the script itself is there.
+std::string startError(const LaunchPlan &plan, int error)
+{
+    const std::string interpreter = interpreterOf(headOf(plan.file));
+    if ((error == ENOENT || error == EACCES) && !interpreter.empty()
+        && ::access(interpreter.c_str(), X_OK) != 0) {
+        const int why = errno;
+        return plan.file + ": the interpreter its #! line names, " + interpreter
+            + ", cannot be run: " + std::strerror(why);
+    }
+    return plan.file + ": " + std::strerror(error);
+}
+
 }  // namespace
 
 LaunchResult PosixLauncher::launch(const LaunchRequest &request)
 {
     reapFinished();
-    SpawnPlan plan = planFor(request);
+    LaunchPlan plan = planLaunch(request);
     if (!plan.error.empty())
         return {false, 0, plan.error};
-    std::vector<char *> argv;
-    for (std::string &word : plan.argv)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const SpawnSetup setup;
     pid_t pid = 0;
-    const int error =
-        ::posix_spawn(&pid, plan.file.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+    int error = spawn(plan, pid);
+    if (error == ENOEXEC && isScriptWithoutInterpreterLine(headOf(plan.file))) {
+        plan.argv.front() = plan.file;
+        plan.argv.insert(plan.argv.begin(), "/bin/sh");
+        plan.file = "/bin/sh";
+        error = spawn(plan, pid);
+    }
     if (error != 0)
-        return {false, 0, plan.file + ": " + std::strerror(error)};
+        return {false, 0, startError(plan, error)};
     reaper_.watch(pid, request.commandLine);
     return {true, pid, {}};
 }

@@ -2,13 +2,16 @@
 // The launcher of this platform: posix_spawn, never a shell.
 //
 // What the program (the task's Path, taken as a whole) may be:
-// - an executable file: it runs with the parameters' words;
-// - a .desktop file: the command of its Exec= line runs, with the parameters' words after it;
+// - an executable file: it runs with the parameters' words; a script without a #! line runs
+//   with /bin/sh, as a shell would run it;
+// - a .desktop file: the command of its Exec= line runs, with the parameters' words after it,
+//   in the folder of its Path= line when it has one (desktopentry.h);
 // - a .sh file that is not executable: /bin/sh runs it with the parameters' words.
 // The parameters are split as a shell splits words, with nothing expanded (shellwords.h).
 //
 // The started program gets a session of its own, /dev/null as standard input, our standard
-// output and error and none of our other descriptors, our current directory and environment,
+// output and error and none of our other descriptors, our current directory (unless Path=
+// names another) and our environment,
 // no blocked or ignored signals. It is never waited for: an event loop watches
 // endedDescriptor() and calls reapFinished() when it becomes readable, so a program is
 // collected as soon as it ends (childreaper.h), and the end listener learns how it ended.

@@ -12,6 +12,7 @@ struct ExecCase {
     std::string content;
     Words words;
     std::string error;
+    std::string folder = {};
 };
 
 void PrintTo(const ExecCase &c, std::ostream *os) { *os << c.name; }
@@ -24,6 +25,7 @@ TEST_P(DesktopExec, ReadsTheEntrysCommand)
     const DesktopCommand command = parseDesktopExec(c.content);
     EXPECT_EQ(command.words, c.words);
     EXPECT_EQ(command.error, c.error);
+    EXPECT_EQ(command.folder, c.folder);
 }
 
 const std::string kEntry = "[Desktop Entry]\nType=Application\nName=Editor\n";
@@ -48,6 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "it has no Exec= line in its [Desktop Entry] group"},
         ExecCase{"EmptyExec", kEntry + "Exec=\n", {}, "it has no Exec= line in its [Desktop Entry] group"},
         ExecCase{"OnlyFieldCodes", kEntry + "Exec=%U\n", {}, "its Exec= line names no program"},
+        ExecCase{"Folder", kEntry + "Exec=editor\nPath=/srv/my\\sfiles\n", {"editor"}, "", "/srv/my files"},
+        ExecCase{"RelativeFolder", kEntry + "Exec=editor\nPath=work\n", {},
+                 "its Path= folder, work, is not a full path"},
+        ExecCase{"DotSlashProgram", kEntry + "Exec=./prog --x\n", {},
+                 "its Exec= line names its program, ./prog, by a relative path; "
+                 "give the full path or the name alone"},
+        ExecCase{"ProgramInARelativeFolder", kEntry + "Exec=bin/prog\n", {},
+                 "its Exec= line names its program, bin/prog, by a relative path; "
+                 "give the full path or the name alone"},
         ExecCase{"OpenQuote", kEntry + "Exec=\"editor\n", {},
                  "its Exec= line has a quote that is not closed"}),
     [](const auto &row) { return std::string(row.param.name); });

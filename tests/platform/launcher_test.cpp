@@ -1,3 +1,4 @@
+#include "platform/desktopentry.h"
 #include "platform/posixlauncher.h"
 #include "support/childprocesses.h"
 #include "support/tempdir.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -61,6 +63,12 @@ std::string writeFile(const test::TempDir &dir, const std::string &name, const s
 {
     dir.write(name, content);
     fs::permissions(dir.path() / name, mode);
+    return dir.file(name);
+}
+
+std::string makeFifo(const test::TempDir &dir, const std::string &name)
+{
+    ::mkfifo(dir.file(name).c_str(), 0600);
     return dir.file(name);
 }
 
@@ -126,6 +134,13 @@ std::pair<std::string, std::string> executableShellScript(const test::TempDir &d
             recorder};
 }
 
+std::pair<std::string, std::string> scriptWithoutInterpreterLine(const test::TempDir &dir)
+{
+    const std::string recorder = installRecorder(dir, "rec");
+    return {writeFile(dir, "job3", "exec \"" + recorder + "\" from-sh \"$@\"\n", fs::perms(0755)),
+            recorder};
+}
+
 class PosixLauncherStarts : public PosixLauncherTest, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(PosixLauncherStarts, TheProgramWithItsWords)
@@ -148,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"$(touch", "gotcha)", ";", "*", "$HOME", "`id`", ">out"}},
         StartCase{"DesktopFile", desktopFile, "extra 'x y'", {"--from-desktop", "100%", "extra", "x y"}},
         StartCase{"NonExecutableShellScript", plainShellScript, "a 'b c'", {"from-sh", "a", "b c"}},
-        StartCase{"ExecutableShellScript", executableShellScript, "a 'b c'", {"from-sh", "a", "b c"}}),
+        StartCase{"ExecutableShellScript", executableShellScript, "a 'b c'", {"from-sh", "a", "b c"}},
+        StartCase{"ScriptWithoutInterpreterLine", scriptWithoutInterpreterLine, "a 'b c'",
+                  {"from-sh", "a", "b c"}}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(PosixLauncherTest, NothingInTheParametersIsRunByAShell)
@@ -172,6 +189,15 @@ TEST_F(PosixLauncherTest, ADesktopProgramWithoutFolderIsFoundAlongPath)
     const Record record = run(desktop, "");
     ::setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(record.args, (Words{"quill-recorder", "--found"}));  // argv[0] as a shell gives it
+}
+
+TEST_F(PosixLauncherTest, ADesktopProgramRunsInItsPathFolder)
+{
+    const std::string recorder = installRecorder(dir, "rec");
+    fs::create_directories(dir.path() / "work place");
+    const std::string desktop = writeFile(
+        dir, "w.desktop", "[Desktop Entry]\nExec=" + recorder + "\nPath=" + dir.file("work place") + "\n");
+    EXPECT_EQ(run(desktop, "").facts.at("cwd"), dir.file("work place"));
 }
 
 // The started program must not hold our files open, share our session or read our input.
@@ -226,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "not an executable file, a .desktop file or a .sh file"},
         FailCase{"NotAProgramInside",
                  [](const test::TempDir &d) {
-                     return writeFile(d, "garbage", "\x01\x02 not a program\n", fs::perms(0755));
+                     return writeFile(d, "garbage", std::string("\x7f\0\x01 not a program\n", 19),
+                                      fs::perms(0755));
                  },
                  "", "Exec format error"},
         FailCase{"DesktopWithoutExec",
@@ -237,6 +264,40 @@ INSTANTIATE_TEST_SUITE_P(
                      return writeFile(d, "b.desktop", "[Desktop Entry]\nExec=/no/such/program %f\n");
                  },
                  "", "the program of its Exec= line, /no/such/program, is not an executable file"},
+        FailCase{"MissingInterpreter",
+                 [](const test::TempDir &d) {
+                     return writeFile(d, "job", "#! /no/such/interpreter -x\necho\n", fs::perms(0755));
+                 },
+                 "", "the interpreter its #! line names, /no/such/interpreter, cannot be run: "
+                     "No such file or directory"},
+        FailCase{"Fifo", [](const test::TempDir &d) { return makeFifo(d, "pipe"); }, "",
+                 "it is not a regular file"},
+        FailCase{"DesktopFifo", [](const test::TempDir &d) { return makeFifo(d, "p.desktop"); }, "",
+                 "it is not a regular file"},
+        FailCase{"DesktopLinkToADevice",
+                 [](const test::TempDir &d) {
+                     fs::create_symlink("/dev/zero", d.path() / "z.desktop");
+                     return d.file("z.desktop");
+                 },
+                 "", "it is not a regular file"},
+        FailCase{"DesktopTooLarge",
+                 [](const test::TempDir &d) {
+                     return writeFile(d, "big.desktop", "[Desktop Entry]\nExec=/bin/true\n"
+                                                            + std::string(kDesktopFileLimit, '#'));
+                 },
+                 "", "it is larger than 1 MiB, far more than a .desktop file holds"},
+        FailCase{"DesktopFolderMissing",
+                 [](const test::TempDir &d) {
+                     return writeFile(d, "f.desktop", "[Desktop Entry]\nExec=/bin/true\nPath=/no/such/folder\n");
+                 },
+                 "", "its Path= folder, /no/such/folder, cannot be used: No such file or directory"},
+        FailCase{"DesktopRelativeProgram",
+                 [](const test::TempDir &d) {
+                     installRecorder(d, "prog");
+                     return writeFile(d, "r.desktop", "[Desktop Entry]\nExec=./prog\n");
+                 },
+                 "", "its Exec= line names its program, ./prog, by a relative path; "
+                     "give the full path or the name alone"},
         FailCase{"DesktopOpenQuote",
                  [](const test::TempDir &d) { return writeFile(d, "c.desktop", "[Desktop Entry]\nExec=\"x\n"); },
                  "", "its Exec= line has a quote that is not closed"}),
