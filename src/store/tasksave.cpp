@@ -26,9 +26,9 @@ constexpr const char *kBadYear = "Invalid Year given for Date";
 constexpr const char *kBadDay = "Invalid Day given for Date";
 constexpr const char *kBadMonth = "Invalid Month given for Date";
 constexpr const char *kBadDayNo = "Invalid Day of the Month";
-constexpr const char *kTaskMoved =
-    "The task list was changed by another copy of Quillmorrow while this task was open, so the "
-    "task was not saved. Please cancel and open the task again.";
+constexpr const char *kTaskGone =
+    "This task is no longer in the task list: it was deleted or renamed while it was open here, "
+    "so nothing was saved.";
 
 // Longer values would be read back cut.
 constexpr std::size_t kMaxStoredLength = kTextCapacity - 1;
@@ -132,19 +132,32 @@ void writeRule(Writes &writes, const TaskForm &form, int americanDates)
     }
 }
 
-bool taskMoved(const IniDocument &doc, const TaskForm &form, const AppState &state)
+bool holdsName(const IniDocument &doc, int taskNo, const std::string &name)
 {
-    return state.NewTask != 1 && form.openedName
-        && profileString(doc, kGeneral, taskKey(state.EditTaskNo), "", kTextCapacity) != *form.openedName;
+    return profileString(doc, kGeneral, taskKey(taskNo), "", kTextCapacity) == name;
+}
+
+// Where the list holds `name` now: at `hint` while it still stands there, else its first place.
+std::optional<int> numberHolding(const IniDocument &doc, const std::string &name, int hint)
+{
+    const int count = taskCountIn(doc);
+    if (hint >= 1 && hint <= count && holdsName(doc, hint, name))
+        return hint;
+    for (int i = 1; i <= count && !name.empty(); ++i)
+        if (holdsName(doc, i, name))
+            return i;
+    return std::nullopt;
 }
 
 }  // namespace
 
-int taskNumberFor(const IniDocument &doc, const AppState &state)
+std::optional<int> taskNumberFor(const IniDocument &doc, const AppState &state, const TaskForm &form)
 {
-    if (state.NewTask != 1)
+    if (state.NewTask == 1)
+        return std::max(profileInt(doc, kGeneral, "NoTasks", 0), 0) + 1;
+    if (!form.openedName)
         return state.EditTaskNo;
-    return std::max(profileInt(doc, kGeneral, "NoTasks", 0), 0) + 1;
+    return numberHolding(doc, *form.openedName, state.EditTaskNo);
 }
 
 std::optional<std::string> checkTask(const IniDocument &doc, const TaskForm &form, int taskNo,
@@ -195,28 +208,33 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
 {
     using Result = SaveOutcome::Result;
     const std::string file = state.settingsFile();
+    // Before the checks, so that an edited task that moved is checked, and later written, under
+    // its new number; the name check then never finds the task's own name taken.
+    auto refusalFor = [&](const IniDocument &doc, std::optional<int> &taskNo) -> std::optional<std::string> {
+        taskNo = taskNumberFor(doc, state, form);
+        if (!taskNo)
+            return kTaskGone;
+        return checkTask(doc, form, *taskNo, state.AmericanDates);
+    };
     // First on a snapshot, so that bad input is named even when the file cannot be written.
-    const IniDocument snapshot = readProfile(file);
-    if (auto refusal = checkTask(snapshot, form, taskNumberFor(snapshot, state), state.AmericanDates))
+    std::optional<int> taskNo;
+    if (auto refusal = refusalFor(readProfile(file), taskNo))
         return {Result::refused, *refusal, 0};
 
     if (const auto folderError = makeSettingsFolder(state.settings))
         return {Result::failed, "The task was not saved: " + *folderError, 0};
     std::optional<std::string> refusal;
-    int taskNo = 0;
     const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
-        taskNo = taskNumberFor(doc, state);
-        refusal = taskMoved(doc, form, state) ? std::optional<std::string>(kTaskMoved)
-                                              : checkTask(doc, form, taskNo, state.AmericanDates);
+        refusal = refusalFor(doc, taskNo);
         if (refusal)
             return ProfileStatus::failure(*refusal);
-        return writeTask(doc, form, taskNo, state.NewTask == 1, state.AmericanDates);
+        return writeTask(doc, form, *taskNo, state.NewTask == 1, state.AmericanDates);
     });
     if (refusal)
         return {Result::refused, *refusal, 0};
     if (!status)
         return {Result::failed, "The task was not saved: " + status.error, 0};
-    return {Result::saved, {}, taskNo};
+    return {Result::saved, {}, *taskNo};
 }
 
 }  // namespace quill

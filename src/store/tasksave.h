@@ -25,15 +25,18 @@ struct TaskForm {
     std::string cmdLine;              // txtCmdline
     int winStyle = 0;                 // window-style code: position in cmbWindow + 1
     std::string name;                 // txtTaskName
-    // For an edited task: the name Task<EditTaskNo> held when the editor opened it. When the file
-    // no longer holds it there (another copy of the program deleted or changed tasks meanwhile),
-    // the save is refused rather than written over another task's entry.
+    // For an edited task: the name Task<EditTaskNo> held when the editor opened it. The task is
+    // saved where the list holds that name when Save runs, so a task that another copy of the
+    // program moved is still saved into its own entry; one whose name the list no longer holds
+    // is refused rather than written over another task's entry.
     std::optional<std::string> openedName;
 };
 
 // The number the task is saved under: for a new task (NewTask = 1) NoTasks + 1 as `doc` holds
-// it, otherwise EditTaskNo.
-int taskNumberFor(const IniDocument &doc, const AppState &state);
+// it; for an edited task the number at which `doc` holds its opened name (EditTaskNo while the
+// name still stands there), or nothing when the list no longer holds it; EditTaskNo for a form
+// without an opened name.
+std::optional<int> taskNumberFor(const IniDocument &doc, const AppState &state, const TaskForm &form);
 
 // The message of the first check that the form fails, or nothing when it passes every one.
 // In order: hour (whole number 0 to 23), minute (0 to 59), path given, path storable,
@@ -57,8 +60,8 @@ struct SaveOutcome {
     int taskNo = 0;       // for saved: the number the task was saved under
 };
 
-// Checks the form and writes it to the settings file as one replacement of the file, under the
-// file's lock. The number of a new task and the name check use the file as it is inside the
+// Finds the task's number, checks the form and writes it to the settings file as one
+// replacement of the file, under the file's lock. The number of a new task and the name check use the file as it is inside the
 // lock, so a second copy of the program saving at the same moment cannot take the same number
 // or name. A refused or failed save leaves the file exactly as it was.
 SaveOutcome saveTask(const AppState &state, const TaskForm &form);

@@ -317,21 +317,47 @@ TEST_F(SaveWriteTest, EditedTaskKeepsItsNumberAndItsOldSection)
     EXPECT_EQ(value("Renamed", "Type"), "1");
 }
 
-// Another copy deleted task 1 while task 2 was open here: task 2 is now named C.
-TEST_F(SaveWriteTest, EditedTaskThatAnotherCopyMovedIsNotWrittenOverItsSuccessor)
+// Another copy deleted task 1 while task 2, B, was open here: B is now task 1 and C task 2.
+TEST_F(SaveWriteTest, EditedTaskThatAnotherCopyMovedIsSavedIntoItsOwnEntry)
 {
-    const std::string before = "[General]\nNoTasks=2\nTask1=B\nTask2=C\nTask3=\n";
-    dir.write("QUILLMO.INI", before);
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=2\nTask1=B\nTask2=C\nTask3=\n");
     TaskForm form = backup();
     form.name = "B";
     form.openedName = "B";
-    EXPECT_EQ(saveExisting(2, form).result, SaveOutcome::Result::refused);
-    EXPECT_EQ(file(), before);
+    const SaveOutcome outcome = saveExisting(2, form);
+    EXPECT_EQ(outcome.result, SaveOutcome::Result::saved) << outcome.message;
+    EXPECT_EQ(outcome.taskNo, 1);
+    form.name = "B renamed";
+    EXPECT_EQ(saveExisting(2, form).taskNo, 1);
+    EXPECT_EQ(value("General", "Task1"), "B renamed");
+    EXPECT_EQ(value("General", "Task2"), "C");
+    EXPECT_EQ(value("General", "NoTasks"), "2");
+    EXPECT_EQ(value("B renamed", "Path"), "/opt/tools/backup");
+}
+
+// The opened name is gone: deleted, or renamed by another copy. The save is refused before any
+// other check (an hour of 99 included) and changes nothing.
+TEST_F(SaveWriteTest, EditedTaskThatIsGoneIsNotSaved)
+{
+    const std::string before = "[General]\nNoTasks=2\nTask1=A\nTask2=C renamed\nTask3=\n";
+    dir.write("QUILLMO.INI", before);
+    TaskForm form = backup();
+    form.name = "C";
     form.openedName = "C";
-    EXPECT_EQ(saveExisting(2, form).result, SaveOutcome::Result::refused) << "B is task 1's name";
-    form.name = "C renamed";
-    EXPECT_EQ(saveExisting(2, form).result, SaveOutcome::Result::saved);
-    EXPECT_EQ(value("General", "Task2"), "C renamed");
+    form.hour = "99";
+    const SaveOutcome outcome = saveExisting(2, form);
+    EXPECT_EQ(outcome.result, SaveOutcome::Result::refused);
+    EXPECT_NE(outcome.message.find("no longer in the task list"), std::string::npos) << outcome.message;
+    EXPECT_EQ(file(), before);
+}
+
+TEST_F(SaveWriteTest, MovedTaskStillMayNotTakeAnotherTasksName)
+{
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=2\nTask1=B\nTask2=C\n");
+    TaskForm form = backup();
+    form.name = "c";
+    form.openedName = "B";
+    EXPECT_EQ(saveExisting(2, form).message, kInUse);
 }
 
 TEST_F(SaveWriteTest, KeysOfAnotherTypeStay)
