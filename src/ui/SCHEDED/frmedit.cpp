@@ -5,6 +5,7 @@
 #include "store/descriptions.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
+#include "ui/SCHEDED/daynumberbar.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollBar>
 
 namespace quill {
 namespace {
@@ -135,8 +135,7 @@ void frmEdit::loadExistingTask()
     txtTaskName->setText(q(name));
     openedName_ = name;
     loadRule(doc, name);
-    filDialogFileName_ = q(profileString(doc, name, "Path", "", kTextCapacity));
-    txtPath->setText(filDialogFileName_);
+    txtPath->setText(q(profileString(doc, name, "Path", "", kTextCapacity)));
     txtCmdline->setText(q(profileString(doc, name, "CmdLine", "", kTextCapacity)));
     const QString time = q(profileString(doc, name, "Time", "", 6));
     txttim[0]->setText(time.left(2));
@@ -161,7 +160,7 @@ void frmEdit::loadRule(const IniDocument &doc, const std::string &name)
     case 3: {
         opt[2]->setChecked(true);
         const int dayNo = profileInt(doc, name, "DayNo", 1);
-        srlmnthday->setValue(dayNo);  // the bar stops at 1 and 31 ...
+        srlmnthday->setDayNumber(dayNo);  // the bar stops at 1 and 31 ...
         txtmnthday->setText(QString::number(dayNo));  // ... the field shows what is stored
         break;
     }
@@ -186,14 +185,14 @@ void frmEdit::cmdNowClicked()
 
 void frmEdit::cmdTodayClicked() { showToday(clock_.now()); }
 
+// The dialog starts from the path in the field, typed or chosen; a cancel leaves the field as is.
 void frmEdit::cmdBrowseClicked()
 {
-    if (!filDialogFileName_.isEmpty())
-        filDialog->selectFile(filDialogFileName_);
+    if (!txtPath->text().isEmpty())
+        filDialog->selectFile(txtPath->text());
     const QString chosen = runFileDialog_(*filDialog);
     if (!chosen.isEmpty())
-        filDialogFileName_ = chosen;
-    txtPath->setText(filDialogFileName_);
+        txtPath->setText(chosen);
 }
 
 // Disabling keeps a control's content, so switching back shows what was there.
@@ -209,7 +208,7 @@ void frmEdit::optSelected(int index)
 }
 
 // One way only: typing a day number does not move the bar.
-void frmEdit::srlmnthdayChanged(int value) { txtmnthday->setText(QString::number(value)); }
+void frmEdit::srlmnthdayChanged() { txtmnthday->setText(QString::number(srlmnthday->dayNumber())); }
 
 void frmEdit::showTime(int hour, int minute)
 {
@@ -242,7 +241,7 @@ TaskForm frmEdit::taskForm() const
     form.every = selectedCode(cmbRecur[0]);
     form.in = selectedCode(cmbRecur[1]);
     form.dayNo = s(txtmnthday->text());
-    form.path = s(filDialogFileName_);
+    form.path = s(txtPath->text());
     form.cmdLine = s(txtCmdline->text());
     form.winStyle = selectedCode(cmbWindow);
     form.name = s(txtTaskName->text());

@@ -28,18 +28,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QScrollBar;
 
 namespace quill {
 
 class Clock;
+class DayNumberBar;
 struct LocalTime;
 
 class frmEdit : public QDialog {
     Q_OBJECT
 
 public:
-    // Runs the open-file dialog, which is set up and starts from the path the editor holds.
+    // Runs the open-file dialog, which is set up and starts from the path in the path field.
     // Returns the full path of the chosen file, or an empty text when the user cancelled.
     using FileDialogRunner = std::function<QString(QFileDialog &dialog)>;
     // Shows one message to the user with an OK button.
@@ -78,7 +78,7 @@ private:
     void cmdTodayClicked();
     void cmdBrowseClicked();
     void optSelected(int index);
-    void srlmnthdayChanged(int value);
+    void srlmnthdayChanged();
 
     void showTime(int hour, int minute);
     void showToday(const LocalTime &now);
@@ -92,7 +92,6 @@ private:
     const Clock &clock_;
     FileDialogRunner runFileDialog_;
     MessageSink showMessage_;
-    QString filDialogFileName_;  // the program path: set on loading and by "&Browse"
     std::optional<std::string> openedName_;  // an edited task's name as its Task<N> held it
 
     std::array<QLabel *, 9> lbl{};
@@ -104,7 +103,7 @@ private:
     QPushButton *cmdToday = nullptr;
     std::array<QComboBox *, 2> cmbRecur{};
     QLineEdit *txtmnthday = nullptr;
-    QScrollBar *srlmnthday = nullptr;
+    DayNumberBar *srlmnthday = nullptr;
     QFrame *lne = nullptr;
     QLineEdit *txtPath = nullptr;
     QPushButton *cmdBrowse = nullptr;

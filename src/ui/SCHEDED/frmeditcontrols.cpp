@@ -1,6 +1,7 @@
 // The editor's controls: their design state, places, look and tab order.
 
 #include "ui/SCHEDED/frmedit.h"
+#include "ui/SCHEDED/daynumberbar.h"
 #include "ui/look.h"
 #include "ui/twips.h"
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 
 namespace quill {
 namespace {
@@ -126,11 +126,7 @@ void frmEdit::createDayNumberControls()
 {
     txtmnthday = makeField(this, QStringLiteral("txtmnthday"), QStringLiteral("1"), 2);
     txtmnthday->setEnabled(false);
-    srlmnthday = make<QScrollBar>(this, QStringLiteral("srlmnthday"));
-    srlmnthday->setOrientation(Qt::Vertical);
-    srlmnthday->setRange(1, 31);
-    srlmnthday->setSingleStep(1);
-    srlmnthday->setPageStep(1);
+    srlmnthday = make<DayNumberBar>(this, QStringLiteral("srlmnthday"));
     srlmnthday->setFocusPolicy(Qt::StrongFocus);
     srlmnthday->setEnabled(false);
 }
@@ -140,9 +136,7 @@ void frmEdit::createProgramControls()
     lne = make<QFrame>(this, QStringLiteral("lne"));
     lne->setFrameShape(QFrame::HLine);
     lne->setFrameShadow(QFrame::Sunken);
-    txtPath = makeField(this, QStringLiteral("txtPath"), QString(), 0);
-    // The path comes from the file dialog only; a typed path would never be used.
-    txtPath->setReadOnly(true);
+    txtPath = makeField(this, QStringLiteral("txtPath"), QString(), 0);  // typed, or by "&Browse"
     cmdBrowse = makeButton(this, QStringLiteral("cmdBrowse"), QStringLiteral("&Browse"));
     txtCmdline = makeField(this, QStringLiteral("txtCmdline"), QString(), 0);
     cmbWindow = make<QComboBox>(this, QStringLiteral("cmbWindow"));

@@ -1,8 +1,11 @@
 #include "ui/SCHEDED/frmedit.h"
 
 #include "platform/clock.h"
+#include "platform/profile.h"
 #include "support/tempdir.h"
+#include "ui/SCHEDED/daynumberbar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -58,10 +62,13 @@ private slots:
     void optionsEnableTheirRulesControls();
     void disablingKeepsContents();
     void scrollBarSetsTheDayNumberOneWay();
+    void scrollBarRaisesTheNumberUpwards_data();
+    void scrollBarRaisesTheNumberUpwards();
     void nowAndTodayFillTheFields_data();
     void nowAndTodayFillTheFields();
     void browseStartsFromTheHeldPathAndSetsIt();
-    void saveWritesTheHeldPathNotTypedText();
+    void saveWritesThePathInTheField_data();
+    void saveWritesThePathInTheField();
     void saveWritesWhatTheControlsHold();
 
     void enterSavesAndReloads();
@@ -69,6 +76,8 @@ private slots:
     void closeButtonDiscardsWithoutReloading();
     void refusedSaveShowsOneMessageAndStaysOpen();
     void failedWriteKeepsTheDialogAndTheFile();
+    void taskMovedMeanwhileIsSavedIntoItsOwnEntry();
+    void taskGoneMeanwhileKeepsTheDialogAndTheInput();
 
 private:
     frmEdit *open(int newTask, int editTaskNo, int americanDates = 0);
@@ -86,6 +95,7 @@ private:
     QString file() const { return QString::fromStdString(dir->read("QUILLMO.INI")); }
     void writeFile(const QString &text) const { dir->write("QUILLMO.INI", text.toStdString()); }
     void chooseOnBrowse(const QString &path);
+    void scrollDayNumber(const QString &how);
 
     std::unique_ptr<TempDir> dir;
     AppState state;
@@ -131,7 +141,7 @@ QString FrmEditTest::fields() const
                        control<QComboBox>("cmbRecur(0)")->currentText() + " in "
                            + control<QComboBox>("cmbRecur(1)")->currentText(),
                        "day " + text("txtmnthday") + " bar "
-                           + QString::number(control<QScrollBar>("srlmnthday")->value()),
+                           + QString::number(control<DayNumberBar>("srlmnthday")->dayNumber()),
                        "path " + text("txtPath"), "cmd " + text("txtCmdline"),
                        control<QComboBox>("cmbWindow")->currentText(), "name " + text("txtTaskName")}
         .join(QStringLiteral(" | "));
@@ -325,22 +335,65 @@ void FrmEditTest::disablingKeepsContents()
     QCOMPARE(control<QComboBox>("cmbRecur(0)")->currentText(), QStringLiteral("The 1st Monday"));
 }
 
+// By the user's own means: an arrow clicked, a key pressed on the bar, or the wheel turned.
+void FrmEditTest::scrollDayNumber(const QString &how)
+{
+    auto *bar = control<DayNumberBar>("srlmnthday");
+    const int middle = bar->width() / 2;
+    if (how == "upper arrow")
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, 1));
+    else if (how == "lower arrow")
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(middle, bar->height() - 2));
+    else if (how == "Up key" || how == "Down key")
+        QTest::keyClick(bar, how == "Up key" ? Qt::Key_Up : Qt::Key_Down);
+    else {
+        const QPointF at(middle, bar->height() / 2);
+        QWheelEvent wheel(at, bar->mapToGlobal(at), {}, {0, how == "wheel up" ? 120 : -120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+    }
+}
+
 void FrmEditTest::scrollBarSetsTheDayNumberOneWay()
 {
     open(1, 1);
     control<QRadioButton>("opt(2)")->click();
-    auto *bar = control<QScrollBar>("srlmnthday");
+    auto *bar = control<DayNumberBar>("srlmnthday");
     QTest::keyClicks(control<QLineEdit>("txtmnthday"), QStringLiteral("20"));
-    QCOMPARE(bar->value(), 1);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(bar->dayNumber(), 1);
+    scrollDayNumber("upper arrow");
     QCOMPARE(text("txtmnthday"), QStringLiteral("2"));
-    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    QCOMPARE(bar->value(), 1);
+    scrollDayNumber("lower arrow");
+    scrollDayNumber("lower arrow");
+    QCOMPARE(bar->dayNumber(), 1);
     QCOMPARE(text("txtmnthday"), QStringLiteral("1"));
     for (int i = 0; i < 40; ++i)
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        scrollDayNumber("upper arrow");
     QCOMPARE(text("txtmnthday"), QStringLiteral("31"));
+}
+
+void FrmEditTest::scrollBarRaisesTheNumberUpwards_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("upper arrow") << "upper arrow" << "16";
+    QTest::newRow("lower arrow") << "lower arrow" << "14";
+    QTest::newRow("Up key") << "Up key" << "16";
+    QTest::newRow("Down key") << "Down key" << "14";
+    QTest::newRow("wheel up") << "wheel up" << "16";
+    QTest::newRow("wheel down") << "wheel down" << "14";
+}
+
+void FrmEditTest::scrollBarRaisesTheNumberUpwards()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, expected);
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    open(0, 3);  // day number 15
+    QVERIFY(QTest::qWaitForWindowExposed(editor.data()));
+    scrollDayNumber(how);
+    QCOMPARE(text("txtmnthday"), expected);
 }
 
 void FrmEditTest::nowAndTodayFillTheFields_data()
@@ -398,19 +451,38 @@ void FrmEditTest::browseStartsFromTheHeldPathAndSetsIt()
     QCOMPARE(text("txtPath"), QStringLiteral("/opt/tools/backup"));
 }
 
-// The path field is read-only: typing changes nothing, and Save writes the chosen file.
-void FrmEditTest::saveWritesTheHeldPathNotTypedText()
+void FrmEditTest::saveWritesThePathInTheField_data()
 {
+    QTest::addColumn<QString>("browsed");  // chosen by "&Browse" before the typing, if any
+    QTest::addColumn<QString>("typed");    // replaces the field's text, if any
+    QTest::addColumn<QString>("chosen");   // chosen by "&Browse" after the typing, if any
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("typed") << "" << "/opt/tools/typed" << "" << "/opt/tools/typed";
+    QTest::newRow("typed over a chosen file") << "/opt/tools/backup" << "/opt/tools/other" << ""
+                                              << "/opt/tools/other";
+    QTest::newRow("chosen after typing") << "" << "/opt/tools/typed" << "/opt/tools/backup"
+                                         << "/opt/tools/backup";
+}
+
+void FrmEditTest::saveWritesThePathInTheField()
+{
+    QFETCH(QString, browsed);
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QFETCH(QString, saved);
     open(1, 1);
-    chooseOnBrowse(QStringLiteral("/opt/tools/backup"));
+    if (!browsed.isEmpty())
+        chooseOnBrowse(browsed);
     auto *path = control<QLineEdit>("txtPath");
-    path->setFocus();
-    QTest::keyClicks(path, QStringLiteral("/tmp/other"));
-    QCOMPARE(path->text(), QStringLiteral("/opt/tools/backup"));
+    path->selectAll();
+    QTest::keyClicks(path, typed);
+    if (!chosen.isEmpty())
+        chooseOnBrowse(chosen);
+    QCOMPARE(path->text(), saved);
     QTest::keyClicks(control<QLineEdit>("txtTaskName"), QStringLiteral("Backup"));
     control<QPushButton>("cmd(0)")->click();
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
-    QVERIFY(file().contains(QStringLiteral("\nPath=/opt/tools/backup\n")));
+    QVERIFY(file().contains("\nPath=" + saved + "\n"));
 }
 
 void FrmEditTest::saveWritesWhatTheControlsHold()
@@ -508,6 +580,49 @@ void FrmEditTest::failedWriteKeepsTheDialogAndTheFile()
     QVERIFY(editor && editor->isVisible());
     QCOMPARE(fields(), before);
     QCOMPARE(file(), kExampleFile);
+    QVERIFY(list.lines.empty());
+}
+
+// Another copy of the program deleted Backup while Payroll, task 3, was open here: Payroll is
+// saved as task 2, and its own name is not taken for another task's.
+void FrmEditTest::taskMovedMeanwhileIsSavedIntoItsOwnEntry()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    open(0, 3);
+    control<QLineEdit>("txttim(0)")->setText(QStringLiteral("10"));
+    const QString moved = QString(kExampleFile).replace(
+        "NoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll", "NoTasks=2\nTask1=Report\nTask2=Payroll\nTask3=");
+    writeFile(moved);
+    control<QPushButton>("cmd(0)")->click();
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    QTRY_VERIFY(editor.isNull());
+    const std::string settings = state.settingsFile();
+    QCOMPARE(GetPrivateProfileString("General", "Task2", "", 250, settings), std::string("Payroll"));
+    QCOMPARE(GetPrivateProfileString("General", "Task3", "<none>", 250, settings), std::string(""));
+    QCOMPARE(GetPrivateProfileString("General", "NoTasks", "", 250, settings), std::string("2"));
+    QCOMPARE(GetPrivateProfileString("Payroll", "Time", "", 250, settings), std::string("10:00"));
+    QCOMPARE(list.lines.size(), std::size_t(2));
+}
+
+// Another copy deleted Payroll, task 3, while it was open here: nothing is saved and nothing
+// typed is lost.
+void FrmEditTest::taskGoneMeanwhileKeepsTheDialogAndTheInput()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    open(0, 3);
+    control<QLineEdit>("txttim(0)")->setText(QStringLiteral("10"));
+    control<QLineEdit>("txtCmdline")->setText(QStringLiteral("--all"));
+    const QString before = fields();
+    const QString gone = QString(kExampleFile).replace("NoTasks=3", "NoTasks=2").replace("Task3=Payroll", "Task3=");
+    writeFile(gone);
+    control<QPushButton>("cmd(0)")->click();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains("no longer in the task list"), qPrintable(messages[0]));
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(fields(), before);
+    QCOMPARE(file(), gone);
     QVERIFY(list.lines.empty());
 }
 
