@@ -1,0 +1,102 @@
+#pragma once
+// The history file: one line per event (a task started, a started program ended, a start
+// failed, a start was missed), beside the settings file. QUILLMO.LOG is not touched.
+//
+// A line is the local time, the kind, the task number and name, the process id and a detail,
+// separated by tabs, with backslash, tab, CR and LF in the texts written as \\, \t, \r and \n:
+//
+//   2024-03-08T17:00:00  start           2  Report  4711  /usr/bin/report --month
+//   2024-03-08T17:00:12  end             2  Report  4711  exit 0  12.034
+//   2024-03-08T17:05:00  could not start 3  Backup  0     /opt/backup: No such file or directory
+//   2024-03-09T08:00:00  missed          4  Payroll 0
+//
+// The end line carries how long the program ran, in seconds, as a seventh field.
+//
+// Lines are appended whole, one write each, so two copies may append at once and a reader
+// never sees half a line (it skips an unfinished last line). When the file passes kHistoryLimit
+// it is rewritten with its newest lines (at least the last kHistoryKept events) and atomically
+// put in place under a lock that appenders respect, so no line is lost to the rewrite.
+
+#include "platform/clock.h"
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quill {
+
+inline constexpr std::size_t kHistoryLimit = 2 * 1024 * 1024;
+inline constexpr std::size_t kHistoryKept = 1000;
+
+struct HistoryEvent {
+    enum class Kind { Start, End, Failure, Missed };
+    Kind kind = Kind::Start;
+    std::string time;  // local, 2024-03-08T17:00:05
+    int taskNo = 0;
+    std::string name;
+    int processId = 0;   // Start and End
+    std::string detail;  // Start: the command line; End: "exit N" or "signal N"; Failure: why
+    double seconds = 0;  // End: how long the program ran
+
+    bool operator==(const HistoryEvent &) const = default;
+};
+
+// The history file of a settings file: in its folder, its name with the extension (if any)
+// replaced by ".HISTORY": QUILLMO.INI gives QUILLMO.HISTORY.
+std::string historyFileFor(const std::string &settingsFile);
+
+// Local ISO 8601: 2024-03-08T17:00, or with seconds 2024-03-08T17:00:05.
+std::string isoMinute(const LocalTime &t);
+std::string isoSecond(const LocalTime &t);
+
+class HistoryFile {
+public:
+    explicit HistoryFile(std::string path, std::size_t limit = kHistoryLimit);
+
+    // Appends one line (long texts cut). The file must be a regular
+    // file of this user, reached without a symbolic link; it is made (mode 0600) when missing.
+    // Returns false and says why in `error` when the line could not be written.
+    bool append(const HistoryEvent &event, std::string *error = nullptr) const;
+
+    // The events in the file, oldest first; lines that do not read are skipped.
+    std::vector<HistoryEvent> read() const;
+
+    const std::string &path() const { return path_; }
+
+private:
+    void compactIfNeeded(std::size_t size) const;
+
+    std::string path_;
+    std::size_t limit_;
+};
+
+// The line of an event, without its line end, and back.
+std::string historyLine(const HistoryEvent &event);
+std::optional<HistoryEvent> parseHistoryLine(std::string_view line);
+
+// What the history says of one task's last start (a start made, failed or missed).
+struct LastStart {
+    std::string time;    // local ISO 8601 with seconds
+    std::string result;  // "exit N", "signal N", "running", "missed", "could not start: why";
+                         // empty when a started program's end is unknown and it runs no more
+};
+
+// Task names in the order of the settings file's name comparison (ASCII case ignored).
+struct NameOrder {
+    bool operator()(const std::string &a, const std::string &b) const;
+};
+
+// The last start of each task, by task name. `isRunning(pid)` tells whether a started program
+// whose end is not recorded still runs.
+using LastStarts = std::map<std::string, LastStart, NameOrder>;
+LastStarts lastStarts(const std::vector<HistoryEvent> &events,
+                      const std::function<bool(int processId)> &isRunning);
+
+// Whether process `processId` exists.
+bool processExists(int processId);
+
+}  // namespace quill

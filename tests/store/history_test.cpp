@@ -1,0 +1,199 @@
+#include "store/history.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quill {
+
+void PrintTo(const HistoryEvent &e, std::ostream *os) { *os << historyLine(e); }
+
+namespace {
+
+using Kind = HistoryEvent::Kind;
+
+HistoryEvent event(Kind kind, std::string time, std::string name, int pid = 0, std::string detail = {})
+{
+    return {kind, std::move(time), 1, std::move(name), pid, std::move(detail), kind == Kind::End ? 1.5 : 0};
+}
+
+TEST(HistoryFileName, SitsBesideTheSettingsFileWithItsOwnExtension)
+{
+    EXPECT_EQ(historyFileFor("/home/ann/QUILLMO.INI"), "/home/ann/QUILLMO.HISTORY");
+    EXPECT_EQ(historyFileFor("/home/ann/my.tasks.ini"), "/home/ann/my.tasks.HISTORY");
+    EXPECT_EQ(historyFileFor("/home/ann/tasks"), "/home/ann/tasks.HISTORY");
+}
+
+TEST(HistoryLine, IsTabSeparatedWithTheRunTimeLast)
+{
+    const HistoryEvent end{Kind::End, "2024-03-08T17:00:12", 2, "Report", 4711, "exit 0", 12.034};
+    EXPECT_EQ(historyLine(end), "2024-03-08T17:00:12\tend\t2\tReport\t4711\texit 0\t12.034");
+}
+
+class HistoryFileTest : public testing::Test {
+protected:
+    test::TempDir dir;
+    HistoryFile history{dir.file("QUILLMO.HISTORY")};
+};
+
+TEST_F(HistoryFileTest, ReadsBackEveryKindOfEventWithAwkwardTexts)
+{
+    const std::vector<HistoryEvent> events{
+        {Kind::Start, "2024-03-08T17:00:00", 2, "Tab\there", 4711, "/bin/echo a\\b", 0},
+        {Kind::End, "2024-03-08T17:00:01", 2, "Tab\there", 4711, "signal 9", 0.25},
+        {Kind::Failure, "2024-03-08T17:05:00", 3, "Zürich\r\nline", 0, "/x: No such file or directory", 0},
+        {Kind::Missed, "2024-03-09T08:00:00", 4, "Payroll", 0, "", 0}};
+    for (const HistoryEvent &e : events)
+        ASSERT_TRUE(history.append(e));
+    EXPECT_EQ(history.read(), events);
+    struct stat info {};
+    ASSERT_EQ(::stat(history.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(HistoryFileTest, SkipsLinesThatDoNotReadAndAnUnfinishedLastLine)
+{
+    const HistoryEvent missed = event(Kind::Missed, "2024-03-09T08:00:00", "Payroll");
+    dir.write("QUILLMO.HISTORY", "garbage\n" + historyLine(missed) + "\n2024-03-09T08:01:00\tend\t1\tX\t4\texit 0\n"
+                                     + historyLine(missed));
+    EXPECT_EQ(history.read(), std::vector<HistoryEvent>{missed});
+}
+
+TEST_F(HistoryFileTest, CutsALongTextAtACharacterBoundary)
+{
+    const std::string name(1000, 'a');
+    const std::string reason = std::string(399, 'b') + "\xC3\xA9";  // é across the cut
+    ASSERT_TRUE(history.append({Kind::Failure, "t", 1, name, 0, reason, 0}));
+    const auto events = history.read();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, std::string(400, 'a'));
+    EXPECT_EQ(events[0].detail, std::string(399, 'b'));
+}
+
+// A link or a special file at the history's path is not written through.
+TEST_F(HistoryFileTest, RefusesALinkAndAFolderAtItsPath)
+{
+    dir.write("elsewhere", "kept\n");
+    std::filesystem::create_symlink(dir.file("elsewhere"), history.path());
+    std::string error;
+    EXPECT_FALSE(history.append(event(Kind::Missed, "t", "A"), &error));
+    EXPECT_NE(error.find(history.path()), std::string::npos) << error;
+    EXPECT_EQ(dir.read("elsewhere"), "kept\n");
+
+    std::filesystem::remove(history.path());
+    std::filesystem::create_directory(history.path());
+    EXPECT_FALSE(history.append(event(Kind::Missed, "t", "A")));
+}
+
+std::vector<int> taskNumbers(const std::vector<HistoryEvent> &events, const std::string &name)
+{
+    std::vector<int> numbers;
+    for (const HistoryEvent &e : events)
+        if (e.name == name)
+            numbers.push_back(e.taskNo);
+    return numbers;
+}
+
+// The events numbered first to first + count - 1, of writer `name`.
+void appendNumbered(const HistoryFile &file, const std::string &name, int first, int count)
+{
+    for (int n = first; n < first + count; ++n)
+        file.append({Kind::Start, "2024-03-08T17:00:00", n, name, 100, "/usr/bin/a-program", 0});
+}
+
+TEST_F(HistoryFileTest, StaysBoundedAndKeepsTheNewestEvents)
+{
+    // Lines of about 70 bytes: the newest thousand take a quarter of the limit.
+    const HistoryFile small(history.path(), 256 * 1024);
+    appendNumbered(small, "A", 1, 12000);
+    EXPECT_LE(std::filesystem::file_size(small.path()), 256u * 1024 + 100);
+    const std::vector<int> kept = taskNumbers(small.read(), "A");
+    ASSERT_GE(kept.size(), kHistoryKept);
+    EXPECT_EQ(kept.back(), 12000);
+    EXPECT_EQ(kept.back() - kept.front() + 1, static_cast<int>(kept.size()));  // no gap
+}
+
+// Two copies append while the file is compacted under them: every line stays whole, and what
+// is left of each copy's events is an unbroken run up to its last one, so no line went into a
+// file that the compaction had already read.
+TEST_F(HistoryFileTest, TwoWritersLoseNoLineToACompaction)
+{
+    const HistoryFile small(history.path(), 160 * 1024);
+    const int count = 4000;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        appendNumbered(small, "Child", 1, count);
+        ::_exit(0);
+    }
+    appendNumbered(small, "Parent", 1, count);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto events = small.read();
+    const std::string text = dir.read("QUILLMO.HISTORY");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(events.size()));
+    for (const std::string name : {"Parent", "Child"}) {
+        const std::vector<int> kept = taskNumbers(events, name);
+        ASSERT_FALSE(kept.empty()) << name;
+        EXPECT_EQ(kept.back(), count) << name;
+        EXPECT_EQ(kept.back() - kept.front() + 1, static_cast<int>(kept.size())) << name;
+    }
+    EXPECT_GE(events.size(), kHistoryKept);
+}
+
+struct LastStartCase {
+    const char *name;
+    std::vector<HistoryEvent> events;
+    bool stillRunning;
+    std::string time, result;  // of task "Report"; both empty when it has none
+};
+
+void PrintTo(const LastStartCase &c, std::ostream *os) { *os << c.name; }
+
+class LastStartOf : public testing::TestWithParam<LastStartCase> {};
+
+TEST_P(LastStartOf, IsTheNewestStartWithItsEnd)
+{
+    const LastStartCase &c = GetParam();
+    const LastStarts last = lastStarts(c.events, [&](int) { return c.stillRunning; });
+    const auto found = last.find("Report");
+    EXPECT_EQ(found == last.end() ? "" : found->second.time, c.time);
+    EXPECT_EQ(found == last.end() ? "" : found->second.result, c.result);
+}
+
+const HistoryEvent kStart = event(Kind::Start, "T1", "Report", 10, "/bin/report");
+const HistoryEvent kExit = event(Kind::End, "T2", "Report", 10, "exit 3");
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, LastStartOf,
+    testing::Values(
+        LastStartCase{"None", {event(Kind::Missed, "T1", "Other")}, false, "", ""},
+        LastStartCase{"Ended", {kStart, kExit}, false, "T1", "exit 3"},
+        LastStartCase{"KilledBySignal", {kStart, event(Kind::End, "T2", "Report", 10, "signal 15")}, false, "T1", "signal 15"},
+        LastStartCase{"StillRunning", {kStart}, true, "T1", "running"},
+        LastStartCase{"GoneWithoutARecordedEnd", {kStart}, false, "T1", ""},
+        LastStartCase{"AnotherProgramsEndIsNotItsEnd", {kStart, event(Kind::End, "T2", "Report", 99, "exit 0")}, true, "T1", "running"},
+        LastStartCase{"CouldNotStart", {kStart, kExit, event(Kind::Failure, "T3", "Report", 0, "no program is set")}, false, "T3", "could not start: no program is set"},
+        LastStartCase{"Missed", {kStart, event(Kind::Missed, "T3", "Report")}, false, "T3", "missed"},
+        LastStartCase{"TheEarlierProgramEndingLater", {kStart, event(Kind::Start, "T3", "Report", 11), kExit}, true, "T3", "running"},
+        LastStartCase{"NameInOtherLetterCase", {event(Kind::Start, "T1", "REPORT", 10), event(Kind::End, "T2", "report", 10, "exit 0")}, false, "T1", "exit 0"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(ProcessExists, ForThisProcessAndNotForAnEndedChild)
+{
+    EXPECT_TRUE(processExists(::getpid()));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(processExists(child));
+    EXPECT_FALSE(processExists(0));
+}
+
+}  // namespace
+}  // namespace quill
