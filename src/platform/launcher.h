@@ -10,6 +10,8 @@ struct LaunchRequest {
     std::string parameters;   // the task's CmdLine, split into words by the launcher
     std::string commandLine;  // Path, or Path, one blank and CmdLine: for display and logs
     int showValue = 0;        // 1, 2, 3, 4, 6 or 0, from WinStyle
+    int taskNo = 0;           // the task it starts and its name, for the history
+    std::string taskName = {};
 };
 
 struct LaunchResult {

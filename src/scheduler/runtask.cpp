@@ -45,6 +45,8 @@ LaunchResult RunTask(const IniDocument &doc, int taskNo, Launcher &launcher)
     request.parameters = profileString(doc, name, "CmdLine", "", kTextCapacity);
     request.commandLine = commandLineOf(request.program, request.parameters);
     request.showValue = showValueOf(profileInt(doc, name, "WinStyle", 1));
+    request.taskNo = taskNo;
+    request.taskName = name;
 
     LaunchResult result = launcher.launch(request);
     if (!result.started)

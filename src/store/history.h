@@ -35,11 +35,11 @@ inline constexpr std::size_t kHistoryKept = 1000;
 struct HistoryEvent {
     enum class Kind { Start, End, Failure, Missed };
     Kind kind = Kind::Start;
-    std::string time;  // local, 2024-03-08T17:00:05
+    std::string time = {};  // local, 2024-03-08T17:00:05
     int taskNo = 0;
-    std::string name;
-    int processId = 0;   // Start and End
-    std::string detail;  // Start: the command line; End: "exit N" or "signal N"; Failure: why
+    std::string name = {};
+    int processId = 0;        // Start and End
+    std::string detail = {};  // Start: the command line; End: "exit N" or "signal N"; Failure: why
     double seconds = 0;  // End: how long the program ran
 
     bool operator==(const HistoryEvent &) const = default;

@@ -1,0 +1,60 @@
+#include "scheduler/historyrecorder.h"
+
+#include <cstdio>
+
+namespace quill {
+
+HistoryRecorder::HistoryRecorder(Launcher &launcher, HistoryFile history, const Clock &clock)
+    : launcher_(launcher), history_(std::move(history)), clock_(clock)
+{
+}
+
+// The program is started first and recorded after, so recording delays no start but the
+// next one of a busy minute, by one append.
+LaunchResult HistoryRecorder::launch(const LaunchRequest &request)
+{
+    const LaunchResult result = launcher_.launch(request);
+    HistoryEvent event{.time = isoSecond(clock_.now()), .taskNo = request.taskNo, .name = request.taskName};
+    if (result.started) {
+        started_[result.processId] = {request.taskNo, request.taskName};
+        event.processId = result.processId;
+        event.detail = request.commandLine;
+    } else {
+        event.kind = HistoryEvent::Kind::Failure;
+        event.detail = result.reason;
+    }
+    record(event);
+    return result;
+}
+
+void HistoryRecorder::recordEnd(const ProgramEnd &end)
+{
+    const auto found = started_.find(end.processId);
+    if (found == started_.end())
+        return;
+    const std::string how = (end.bySignal ? "signal " : "exit ") + std::to_string(end.status);
+    record({HistoryEvent::Kind::End, isoSecond(clock_.now()), found->second.taskNo,
+            found->second.name, end.processId, how, end.ran.count() / 1000.0});
+    started_.erase(found);
+}
+
+void HistoryRecorder::recordMissed(int taskNo, const std::string &name, const LocalTime &due)
+{
+    LocalTime minute = due;
+    minute.second = 0;
+    record({HistoryEvent::Kind::Missed, isoSecond(minute), taskNo, name, 0, {}, 0});
+}
+
+void HistoryRecorder::record(const HistoryEvent &event)
+{
+    std::string error;
+    if (history_.append(event, &error)) {
+        lastError_.clear();
+        return;
+    }
+    if (error != lastError_)
+        std::fprintf(stderr, "quillmorrow: the history cannot be written: %s\n", error.c_str());
+    lastError_ = error;
+}
+
+}  // namespace quill

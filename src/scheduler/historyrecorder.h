@@ -1,0 +1,48 @@
+#pragma once
+// The launcher the tick and the "&Run Task" command start programs through: it hands each
+// request to the platform's launcher and writes the start, or the failure to start, to the
+// history file; the launcher's end listener brings it each started program's end.
+//
+// Recording never stops a start: a history that cannot be written is said once on standard
+// error (again only when the reason changes), and the program goes on.
+
+#include "platform/childreaper.h"
+#include "platform/clock.h"
+#include "platform/launcher.h"
+#include "store/history.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace quill {
+
+class HistoryRecorder : public Launcher {
+public:
+    HistoryRecorder(Launcher &launcher, HistoryFile history, const Clock &clock);
+
+    LaunchResult launch(const LaunchRequest &request) override;
+    void reapFinished() override { launcher_.reapFinished(); }
+
+    // A program this recorder saw started has ended.
+    void recordEnd(const ProgramEnd &end);
+    // Task `taskNo` was due at `due` but the minute passed with no tick to start it.
+    void recordMissed(int taskNo, const std::string &name, const LocalTime &due);
+
+    const HistoryFile &history() const { return history_; }
+
+private:
+    struct StartedTask {
+        int taskNo = 0;
+        std::string name;
+    };
+
+    void record(const HistoryEvent &event);
+
+    Launcher &launcher_;
+    HistoryFile history_;
+    const Clock &clock_;
+    std::unordered_map<int, StartedTask> started_;  // by process id, until the program ends
+    std::string lastError_;
+};
+
+}  // namespace quill
