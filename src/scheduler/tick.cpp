@@ -3,74 +3,150 @@
 #include "platform/profile.h"
 #include "scheduler/daterule.h"
 #include "scheduler/runtask.h"
+#include "store/loadtasks.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace quill {
 
-SchedulingTick::SchedulingTick(AppState &state, const TaskListView &list, const Clock &clock,
-                               Launcher &launcher)
-    : state_(state), list_(list), clock_(clock), launcher_(launcher)
+using namespace std::chrono;
+
+namespace {
+
+// A walk that finds the file changed under the table reloads it and starts over; a file that
+// keeps changing faster than that gets no more tries in this minute.
+constexpr int kMaxReloads = 3;
+
+bool contains(const std::vector<std::string> &names, std::string_view name)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string &n) { return IniDocument::sameName(n, name); });
+}
+
+}  // namespace
+
+SchedulingTick::SchedulingTick(AppState &state, TaskListView &list, const Clock &clock,
+                               Launcher &launcher, std::optional<WallMinute> lastHandled)
+    : state_(state), list_(list), clock_(clock), launcher_(launcher), lastHandled_(lastHandled)
 {
     // A user who starts the program (or restarts it) in the middle of 13:05 expects the tasks
     // of 13:05 neither to start late nor to start a second time; "&Run Task" is there to start
     // one at once. Only a start in second 0 is early enough to count as being on time.
     const LocalTime start = clock_.now();
-    if (start.second != 0)
-        lastHandled_ = minuteOf(start);
+    if (!lastHandled_ && start.second != 0)
+        lastHandled_ = wallMinuteOf(start);
 }
 
-SchedulingTick::Minute SchedulingTick::minuteOf(const LocalTime &t)
-{
-    return {t.year, t.month, t.day, t.hour, t.minute};
-}
-
-// A minute is handled at the first tick that falls in it, normally the one of second 0; a late
-// or busy timer that misses second 0 still handles the minute, once. Any change of minute
-// counts, so when the clock is set back, the minutes that come again are handled again.
+// A minute is handled at the first tick that falls in it, normally the one at its boundary; a
+// late tick (a stall, a stopped process, a machine that slept) still handles the minute, once.
+// Any change of minute counts, so when the clock is set back by hand the minutes that come
+// again are handled again; the minutes that come again because the zone put the clock back
+// have no due tasks (dueMinutesAt).
 void SchedulingTick::onTimer()
 {
     launcher_.reapFinished();
-    const Minute current = minuteOf(clock_.now());
+    const WallMinute current = wallMinuteOf(clock_.now());
     if (lastHandled_ == current)
         return;
+    reportSkipped(current);
     lastHandled_ = current;
-    minuteLeft_ = false;
+    handle(current);
+}
+
+void SchedulingTick::reportSkipped(const WallMinute &resumed)
+{
+    if (!skipObserver_ || !lastHandled_)
+        return;
+    const SkippedMinutes skipped{*lastHandled_, resumed};
+    if (skipped.from() < skipped.to())
+        skipObserver_(skipped);
+}
+
+// The table was judged by position, and RunTask reads the file by number: when the file's task
+// N is no longer the task the table holds as N, the walk reloads and judges the minute again,
+// and the tasks it has already started are not started twice.
+void SchedulingTick::handle(const WallMinute &minute)
+{
+    const DueMinutes due = dueMinutesAt(clock_, minute.instant());
+    if (due.empty())
+        return;
+    std::vector<std::string> started;
+    for (int reloads = 0; walk(due, started) == WalkEnd::TableChanged && reloads < kMaxReloads;
+         ++reloads)
+        LoadTasks(state_, list_);
+}
+
+SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, std::vector<std::string> &started)
+{
     settings_.reset();
     const int count = list_.taskCount();
     for (int i = 1; i <= count; ++i) {
-        const bool due = isDue(i);
-        if (minuteLeft_)
+        const std::optional<LocalTime> when = dueMinuteOf(i, due);
+        const bool isDueNow = when && isDue(i, *when);
+        if (!stillInMinute())
             break;  // that verdict rests on another minute's clock; the next tick handles it
-        if (due)
-            RunTask(settings(), i, launcher_);
+        if (!isDueNow)
+            continue;
+        if (!fileHoldsJudgedTask(i))
+            return WalkEnd::TableChanged;
+        const std::string &name = state_.table.TaskName[i];
+        if (contains(started, name))
+            continue;
+        started.push_back(name);
+        RunTask(settings(), i, launcher_);
     }
+    return WalkEnd::Done;
 }
 
-// Every comparison reads the clock afresh, so a walk sees a clock change at once. A walk
+// The clock is read afresh for each task, so a walk sees a clock change at once. A walk
 // handles one minute only: once a reading falls outside it (the walk ran into the next minute,
 // or the clock was set), the walk stops and the next tick handles the minute the clock now
-// shows. So no task is judged on hour and minute from one minute and date from another, and
-// no task of the next minute is started twice (once here and once by the next tick). The tasks
-// left unvisited belonged to a minute the clock has already left, which the rule of no
-// catch-up gives up; it takes a first tick in the last instant of a minute, or a clock set
-// during the few milliseconds of a walk.
-LocalTime SchedulingTick::now()
+// shows. So no task is judged on one minute's clock and started in another's, and no task of
+// the next minute is started twice (once here and once by the next tick). The tasks left
+// unvisited belonged to a minute the clock has already left, which the rule of no catch-up
+// gives up; it takes a first tick in the last instant of a minute, or a clock set during the
+// few milliseconds of a walk.
+bool SchedulingTick::stillInMinute()
 {
-    const LocalTime t = clock_.now();
-    if (minuteOf(t) != lastHandled_)
-        minuteLeft_ = true;
-    return t;
+    return wallMinuteOf(clock_.now()) == lastHandled_;
 }
 
-bool SchedulingTick::isDue(int taskNo)
+// Judged from the table, started from the file: the two must name the same task with the same
+// time and rule, or the start would be of a task nobody judged.
+bool SchedulingTick::fileHoldsJudgedTask(int taskNo)
+{
+    const TaskTable &table = state_.table;
+    const LoadedTask file = readTask(settings(), taskNo, state_.AmericanDates);
+    return file.timeValid && file.name == table.TaskName[taskNo] && file.type == table.TaskType[taskNo]
+        && file.hour == table.TaskHour[taskNo] && file.minute == table.TaskMinute[taskNo]
+        && file.description == table.TaskDesc[taskNo];
+}
+
+// The minute among the due ones that the task's time names, as a reading of the clock (the
+// date on which its rule is tested). A span of due minutes is shorter than a day.
+std::optional<LocalTime> SchedulingTick::dueMinuteOf(int taskNo, const DueMinutes &due) const
 {
     const TaskTable &table = state_.table;
     if (taskNo >= static_cast<int>(table.TaskType.size()))
-        return false;
-    if (table.TaskHour[taskNo] != now().hour || table.TaskMinute[taskNo] != now().minute)
-        return false;
-    const DateRule rule = ruleOfEntry(table, taskNo, state_.AmericanDates,
+        return std::nullopt;
+    const int hour = table.TaskHour[taskNo];
+    const int minute = table.TaskMinute[taskNo];
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        return std::nullopt;
+    local_seconds at = floor<days>(due.last) + hours(hour) + minutes(minute);
+    if (at > due.last)
+        at -= days(1);
+    if (!due.contains(at))
+        return std::nullopt;
+    return localTimeOf(at, 0);
+}
+
+bool SchedulingTick::isDue(int taskNo, const LocalTime &when)
+{
+    const DateRule rule = ruleOfEntry(state_.table, taskNo, state_.AmericanDates,
                                       [this]() -> const IniDocument & { return settings(); });
-    return ruleHolds(rule, now());
+    return ruleHolds(rule, when);
 }
 
 // The codes and the programs come from the file, not the table, so that an edit applies before

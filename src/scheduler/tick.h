@@ -1,47 +1,72 @@
 #pragma once
-// The scheduling tick: the handler of the one-second timer tmrSched.
+// The scheduling tick: the handler of the timer tmrSched, which wakes it at each minute
+// boundary of the wall clock and whenever the clock is set.
 
 #include "platform/clock.h"
 #include "platform/inidocument.h"
 #include "platform/launcher.h"
+#include "scheduler/wallminute.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quill {
 
+// Minutes that passed with no tick: the clock was set forward, or the program was stopped or
+// the machine slept. Their tasks are not started late. A task missed its start here when its
+// startInstant (wallminute.h) lies in [from(), to()).
+struct SkippedMinutes {
+    WallMinute lastHandled;  // the minute handled before them
+    WallMinute resumed;      // the minute handled now, the first after them
+
+    std::chrono::sys_seconds from() const { return lastHandled.instant() + std::chrono::minutes(1); }
+    std::chrono::sys_seconds to() const { return resumed.instant(); }
+};
+
 class SchedulingTick {
 public:
-    // The minute in which the tick is made is handled only when it is made in that minute's
-    // second 0: a program started at 13:05:30 leaves the tasks of 13:05 alone.
-    SchedulingTick(AppState &state, const TaskListView &list, const Clock &clock,
-                   Launcher &launcher);
+    using SkipObserver = std::function<void(const SkippedMinutes &)>;
 
-    // Called once a second. Handles each minute once, at the first call that falls in it,
-    // and starts every due task in task-number order.
+    // `lastHandled` is the minute already handled, e.g. by the copy that scheduled before this
+    // one. Without it the minute in which the tick is made counts as handled unless it is made
+    // in that minute's second 0: a program started at 13:05:30 leaves the tasks of 13:05 alone,
+    // one started at 13:05:00.3 starts them at its first call.
+    SchedulingTick(AppState &state, TaskListView &list, const Clock &clock, Launcher &launcher,
+                   std::optional<WallMinute> lastHandled = std::nullopt);
+
+    // Called at each wakeup of the timer. Handles each minute once, at the first call that
+    // falls in it, and starts every due task in task-number order.
     void onTimer();
 
-private:
-    // A minute of the calendar: year, month, day, hour and minute.
-    struct Minute {
-        int year, month, day, hour, minute;
-        bool operator==(const Minute &) const = default;
-    };
-    static Minute minuteOf(const LocalTime &t);
+    // Told of every span of minutes that passed with no tick, just before the minute after it
+    // is handled.
+    void setSkipObserver(SkipObserver observer) { skipObserver_ = std::move(observer); }
 
-    LocalTime now();
-    bool isDue(int taskNo);
+    std::optional<WallMinute> lastHandled() const { return lastHandled_; }
+
+private:
+    enum class WalkEnd { Done, TableChanged };
+
+    void handle(const WallMinute &minute);
+    WalkEnd walk(const DueMinutes &due, std::vector<std::string> &started);
+    void reportSkipped(const WallMinute &resumed);
+    bool stillInMinute();
+    bool fileHoldsJudgedTask(int taskNo);
+    std::optional<LocalTime> dueMinuteOf(int taskNo, const DueMinutes &due) const;
+    bool isDue(int taskNo, const LocalTime &when);
     const IniDocument &settings();
 
     AppState &state_;
-    const TaskListView &list_;
+    TaskListView &list_;
     const Clock &clock_;
     Launcher &launcher_;
-    std::optional<Minute> lastHandled_;  // the minute the last walk handled
-    bool minuteLeft_ = false;            // the walk has read the clock outside its minute
-    std::optional<IniDocument> settings_;  // the settings file as this walk read it
+    std::optional<WallMinute> lastHandled_;  // the minute the last walk handled
+    std::optional<IniDocument> settings_;    // the settings file as this walk read it
+    SkipObserver skipObserver_;
 };
 
 }  // namespace quill

@@ -41,6 +41,19 @@ bool splitTime(const std::string &time, int &hour, int &minute)
 
 }  // namespace
 
+LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates)
+{
+    LoadedTask entry;
+    entry.name = profileString(doc, kGeneral, taskKey(taskNo), "", kTextCapacity);
+    entry.time = profileString(doc, entry.name, "Time", "", kTextCapacity);
+    entry.timeValid = splitTime(entry.time, entry.hour, entry.minute);
+    if (entry.timeValid) {
+        entry.type = profileInt(doc, entry.name, "Type", 0);
+        entry.description = describeTask(doc, entry.name, entry.type, americanDates);
+    }
+    return entry;
+}
+
 std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
 {
     std::vector<LoadProblem> problems;
@@ -62,25 +75,16 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
     TaskTable &table = state.table;
     table.reserve(count);
     for (int i = 1; i <= count; ++i) {
-        const std::string name = profileString(doc, kGeneral, taskKey(i), "", kTextCapacity);
-        const std::string time = profileString(doc, name, "Time", "", kTextCapacity);
-        int type = profileInt(doc, name, "Type", 0);
-        int hour = 0;
-        int minute = 0;
-        std::string description;
-        if (splitTime(time, hour, minute)) {
-            description = describeTask(doc, name, type, state.AmericanDates);
-        } else {
-            type = 0;
+        const LoadedTask entry = readTask(doc, i, state.AmericanDates);
+        if (!entry.timeValid)
             problems.push_back({i, kConversionError,
-                                "Task " + std::to_string(i) + " (" + name + ") has no valid time"});
-        }
-        list.appendTask(name + " " + time + " " + description);
-        table.TaskType[i] = type;
-        table.TaskHour[i] = hour;
-        table.TaskMinute[i] = minute;
-        table.TaskDesc[i] = description;
-        table.TaskName[i] = name;
+                                "Task " + std::to_string(i) + " (" + entry.name + ") has no valid time"});
+        list.appendTask(entry.name + " " + entry.time + " " + entry.description);
+        table.TaskType[i] = entry.type;
+        table.TaskHour[i] = entry.hour;
+        table.TaskMinute[i] = entry.minute;
+        table.TaskDesc[i] = entry.description;
+        table.TaskName[i] = entry.name;
     }
     return problems;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Rebuilds the task list and the task table from the settings file.
 
+#include "platform/inidocument.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 
@@ -25,5 +26,17 @@ struct LoadProblem {
 // names above it cannot exist). Each damaged task, and a file that exists but cannot be read,
 // is reported.
 std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list);
+
+// Task `taskNo` of the snapshot `doc`, as LoadTasks puts it into the list and the table.
+struct LoadedTask {
+    std::string name;
+    std::string time;  // as stored
+    bool timeValid = false;  // false: a damaged task, type 0 and no description
+    int type = 0;
+    int hour = 0;
+    int minute = 0;
+    std::string description;
+};
+LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates);
 
 }  // namespace quill

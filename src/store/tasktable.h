@@ -15,8 +15,8 @@ struct TaskTable {
     std::vector<int> TaskHour = std::vector<int>(kMaxTasks + 1);
     std::vector<int> TaskMinute = std::vector<int>(kMaxTasks + 1);
     std::vector<std::string> TaskDesc = std::vector<std::string>(kMaxTasks + 1);
-    // The name each line was loaded with, so a command can tell whether the file still holds
-    // that task at that number.
+    // The name each line was loaded with, so a command or the tick can tell whether the file
+    // still holds that task at that number.
     std::vector<std::string> TaskName = std::vector<std::string>(kMaxTasks + 1);
 
     // Makes room for entries 1 to n.

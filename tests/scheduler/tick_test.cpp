@@ -2,6 +2,7 @@
 #include "schedulertestsupport.h"
 #include "store/loadtasks.h"
 #include "support/tempdir.h"
+#include "support/zoneclock.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using test::localTimeAt;
 using test::secondsOf;
 using test::settingsWith;
 using test::TaskEntry;
-using std::chrono::sys_seconds;
+using namespace std::chrono;
 
 class TickTest : public testing::Test {
 protected:
@@ -264,6 +265,224 @@ TEST_F(TickTest, AWalkThatRunsIntoTheNextMinuteLeavesItToTheNextTick)
     runSeconds(secondsOf(2024, 5, 6, 13, 6, 1), secondsOf(2024, 5, 6, 13, 8, 0));
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"Late", "Next"}));
 }
+
+// A tick handed the minute that the copy scheduling before it handled last goes on from there.
+TEST_F(TickTest, AHandedOverMinuteIsWhereTheTickGoesOn)
+{
+    load({{"Task", "Type=2\nTime=13:05\n"}});
+    const LocalTime midMinute = localTime(2024, 5, 6, 13, 5, 30);
+    clock.set(midMinute);
+    SchedulingTick behind(state, list, clock, launcher, wallMinuteOf(localTime(2024, 5, 6, 13, 4, 0)));
+    SchedulingTick upToDate(state, list, clock, launcher, wallMinuteOf(midMinute));
+    upToDate.onTimer();
+    EXPECT_TRUE(launcher.launches.empty());
+    behind.onTimer();
+    EXPECT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(behind.lastHandled(), wallMinuteOf(midMinute));
+}
+
+// The file changed after the table was loaded, and nothing has reloaded it yet: the tick must
+// start the tasks that are due by the file, each once, and never the task that merely stands
+// at a due task's old position.
+struct ChangedFileCase {
+    const char *name;
+    std::vector<TaskEntry> loaded;
+    std::vector<TaskEntry> onDisk;
+    std::vector<std::string> started;
+};
+
+void PrintTo(const ChangedFileCase &c, std::ostream *os) { *os << c.name; }
+
+class ChangedFile : public TickTest, public testing::WithParamInterface<ChangedFileCase> {};
+
+TEST_P(ChangedFile, StartsOnlyWhatTheFileMakesDueEachOnce)
+{
+    const ChangedFileCase &c = GetParam();
+    load(c.loaded);
+    startAt(localTime(2024, 5, 6, 7, 59, 30));
+    dir.write("QUILLMO.INI", settingsWith(c.onDisk, 0));
+    tickAt(localTime(2024, 5, 6, 8, 0, 0));
+    EXPECT_EQ(launcher.programs(), c.started);
+    EXPECT_EQ(list.taskCount(), int(c.onDisk.size()));
+}
+
+const TaskEntry kDailyA{"A", "Type=2\nTime=08:00\n"};
+const TaskEntry kDailyB{"B", "Type=2\nTime=08:00\n"};
+const TaskEntry kOnceC{"C", "Type=1\nDateDay=6\nDateMonth=5\nDateYear=2024\nTime=08:00\n"};
+const TaskEntry kIn2030{"Later", "Type=1\nDateDay=6\nDateMonth=5\nDateYear=2030\nTime=08:00\n"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Reloads, ChangedFile,
+    testing::Values(
+        ChangedFileCase{"TaskInsertedBeforeDueOnes", {kDailyA, kDailyB, kOnceC},
+                        {kDailyA, kIn2030, kDailyB, kOnceC}, {"A", "B", "C"}},
+        ChangedFileCase{"DueTaskDeleted", {kDailyA, kOnceC, kDailyB}, {kIn2030, kDailyB},
+                        {"B"}},
+        ChangedFileCase{"DueTaskMovedToAnotherTime", {kDailyA, kDailyB},
+                        {kDailyA, {"B", "Type=2\nTime=09:00\n"}}, {"A"}},
+        ChangedFileCase{"DueTaskGivenAnotherRule", {kOnceC, kDailyA},
+                        {{"C", "Type=1\nDateDay=7\nDateMonth=5\nDateYear=2024\nTime=08:00\n"}, kDailyA},
+                        {"A"}},
+        ChangedFileCase{"TasksSwapped", {kDailyA, kOnceC}, {kOnceC, kDailyA}, {"C", "A"}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// The tick in a real zone, woken once a minute at the boundary and once more in mid-minute.
+struct ZonedCase {
+    const char *name;
+    const char *zone;
+    sys_seconds from;  // the tick is made here (mid-minute), and runs until `to`
+    sys_seconds to;
+    std::vector<TaskEntry> tasks;
+    std::vector<std::pair<std::string, sys_seconds>> starts;
+};
+
+void PrintTo(const ZonedCase &c, std::ostream *os) { *os << c.name; }
+
+class ZonedTick : public TickTest, public testing::WithParamInterface<ZonedCase> {
+protected:
+    test::ScopedTimeZone tz{GetParam().zone};
+    test::ZoneClock zone;
+    test::RecordingLauncher zoneLauncher{zone};
+    std::vector<SkippedMinutes> skips;
+
+    std::unique_ptr<SchedulingTick> makeTick(sys_seconds at)
+    {
+        zone.instant = at;
+        auto made = std::make_unique<SchedulingTick>(state, list, zone, zoneLauncher);
+        made->setSkipObserver([this](const SkippedMinutes &s) { skips.push_back(s); });
+        return made;
+    }
+
+    std::vector<std::pair<std::string, sys_seconds>> starts() const
+    {
+        std::vector<std::pair<std::string, sys_seconds>> out;
+        for (const test::Launch &l : zoneLauncher.launches)
+            out.emplace_back(l.request.program,
+                             sys_seconds((localSecondsOf(l.at) - seconds(l.at.utcOffset)).time_since_epoch()));
+        return out;
+    }
+};
+
+TEST_P(ZonedTick, StartsEachTaskOnceAcrossTheChange)
+{
+    const ZonedCase &c = GetParam();
+    load(c.tasks);
+    auto zonedTick = makeTick(c.from + seconds(30));
+    for (sys_seconds t = c.from + minutes(1); t < c.to; t += minutes(1)) {
+        for (const auto s : {seconds(0), seconds(30)}) {
+            zone.instant = t + s;
+            zonedTick->onTimer();
+        }
+    }
+    EXPECT_EQ(starts(), c.starts);
+    EXPECT_TRUE(skips.empty());
+}
+
+std::string dateKeys(int day, int month, int year)
+{
+    return "Type=1\nDateDay=" + std::to_string(day) + "\nDateMonth=" + std::to_string(month)
+        + "\nDateYear=" + std::to_string(year) + "\n";
+}
+
+// Both zones skip 02:00 to 02:59 in spring; Berlin repeats 02:00 to 02:59 in autumn, New York
+// 01:00 to 01:59. The tasks of a skipped time start at the change, in task-number order with
+// the change minute's own, where their date rule holds that day.
+std::vector<TaskEntry> springTasks(int day, int month)
+{
+    return {{"AtChange", "Type=2\nTime=03:00\n"},
+            {"InGap", "Type=2\nTime=02:30\n"},
+            {"GapNotToday", dateKeys(day + 1, month, 2024) + "Time=02:15\n"},
+            {"GapToday", dateKeys(day, month, 2024) + "Time=02:45\n"},
+            {"LastBefore", "Type=2\nTime=01:59\n"},
+            {"AfterChange", "Type=3\nDayNo=" + std::to_string(day) + "\nTime=03:01\n"}};
+}
+
+std::vector<TaskEntry> autumnTasks(const char *inRepeat, const char *lastOfRepeat,
+                                   const char *after)
+{
+    return {{"InRepeat", std::string("Type=2\nTime=") + inRepeat + "\n"},
+            {"LastOfRepeat", std::string("Type=2\nTime=") + lastOfRepeat + "\n"},
+            {"After", std::string("Type=2\nTime=") + after + "\n"}};
+}
+
+using test::utc;
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ZonedTick,
+    testing::Values(
+        ZonedCase{"BerlinForward", "Europe/Berlin", utc(2024, 3, 31, 0, 55), utc(2024, 3, 31, 1, 5),
+                  springTasks(31, 3),
+                  {{"LastBefore", utc(2024, 3, 31, 0, 59)}, {"AtChange", utc(2024, 3, 31, 1, 0)},
+                   {"InGap", utc(2024, 3, 31, 1, 0)}, {"GapToday", utc(2024, 3, 31, 1, 0)},
+                   {"AfterChange", utc(2024, 3, 31, 1, 1)}}},
+        ZonedCase{"NewYorkForward", "America/New_York", utc(2024, 3, 10, 6, 55),
+                  utc(2024, 3, 10, 7, 5), springTasks(10, 3),
+                  {{"LastBefore", utc(2024, 3, 10, 6, 59)}, {"AtChange", utc(2024, 3, 10, 7, 0)},
+                   {"InGap", utc(2024, 3, 10, 7, 0)}, {"GapToday", utc(2024, 3, 10, 7, 0)},
+                   {"AfterChange", utc(2024, 3, 10, 7, 1)}}},
+        ZonedCase{"BerlinBack", "Europe/Berlin", utc(2024, 10, 26, 23, 50), utc(2024, 10, 27, 2, 5),
+                  autumnTasks("02:30", "02:59", "03:00"),
+                  {{"InRepeat", utc(2024, 10, 27, 0, 30)}, {"LastOfRepeat", utc(2024, 10, 27, 0, 59)},
+                   {"After", utc(2024, 10, 27, 2, 0)}}},
+        ZonedCase{"NewYorkBack", "America/New_York", utc(2024, 11, 3, 4, 50), utc(2024, 11, 3, 7, 5),
+                  autumnTasks("01:30", "01:59", "02:00"),
+                  {{"InRepeat", utc(2024, 11, 3, 5, 30)}, {"LastOfRepeat", utc(2024, 11, 3, 5, 59)},
+                   {"After", utc(2024, 11, 3, 7, 0)}}}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// A clock set forward by hand, or a machine that slept, skips the minutes in between (their
+// tasks do not start late) and tells the observer which; the tasks of a span a change skipped
+// while the tick was away are missed with the rest.
+struct SkipCase {
+    const char *name;
+    const char *zone;
+    sys_seconds lastTick;
+    sys_seconds nextTick;
+    std::vector<std::string> started;
+};
+
+void PrintTo(const SkipCase &c, std::ostream *os) { *os << c.name; }
+
+class SkippedSpan : public testing::Test, public testing::WithParamInterface<SkipCase> {};
+
+TEST_P(SkippedSpan, StartsOnlyTheMinuteResumedAndReportsTheRest)
+{
+    const SkipCase &c = GetParam();
+    test::TempDir dir;
+    dir.write("QUILLMO.INI", settingsWith({{"Skipped", "Type=2\nTime=02:30\n"},
+                                           {"Resumed", "Type=2\nTime=04:00\n"}}, 0));
+    AppState state;
+    state.AppDir = dir.dir();
+    PlainTaskList list;
+    ASSERT_TRUE(LoadTasks(state, list).empty());
+    const test::ScopedTimeZone tz(c.zone);
+    test::ZoneClock zone;
+    test::RecordingLauncher launcher(zone);
+    zone.instant = c.lastTick;
+    SchedulingTick tick(state, list, zone, launcher);
+    std::vector<SkippedMinutes> skips;
+    tick.setSkipObserver([&](const SkippedMinutes &s) { skips.push_back(s); });
+    zone.instant = c.nextTick;
+    tick.onTimer();
+    EXPECT_EQ(launcher.programs(), c.started);
+    ASSERT_EQ(skips.size(), 1u);
+    EXPECT_EQ(skips[0].from(), floor<minutes>(c.lastTick) + minutes(1));
+    EXPECT_EQ(skips[0].to(), floor<minutes>(c.nextTick));
+    const local_seconds skippedTime = floor<days>(localSecondsOf(zone.at(c.nextTick))) + hours(2) + minutes(30);
+    const sys_seconds missed = startInstant(zone, skippedTime);
+    EXPECT_TRUE(skips[0].from() <= missed && missed < skips[0].to());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, SkippedSpan,
+    testing::Values(
+        SkipCase{"BerlinSetForward", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10), utc(2024, 5, 6, 2, 0, 30),
+                 {"Resumed"}},
+        SkipCase{"BerlinSleptOverTheChange", "Europe/Berlin", utc(2024, 3, 31, 0, 30, 10),
+                 utc(2024, 3, 31, 2, 0, 0), {"Resumed"}},
+        SkipCase{"NewYorkSleptOverTheChange", "America/New_York", utc(2024, 3, 10, 6, 30, 10),
+                 utc(2024, 3, 10, 8, 0, 5), {"Resumed"}}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TickTest, CollectsEndedProgramsEverySecond)
 {
