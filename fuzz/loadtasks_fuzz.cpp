@@ -82,7 +82,7 @@ std::vector<Start> candidatesAt(const AppState &state, const IniDocument &doc, i
     return candidates;
 }
 
-void tickThroughTheDay(AppState &state, const PlainTaskList &list, const IniDocument &doc)
+void tickThroughTheDay(AppState &state, PlainTaskList &list, const IniDocument &doc)
 {
     FixedClock clock({kYear, kMonth, kDay, kWeekday, 0, 0, 0});
     RecordingLauncher launcher;
