@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test and runs them all: the debug build, the same tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
+# and UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and the Debian package
+# (built and validated; as root also installed and run by an ordinary user).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
@@ -13,3 +14,5 @@ for preset in debug asan; do
 done
 echo "== fuzzing"
 scripts/fuzz.sh "${QUILL_FUZZ_SECONDS:-30}"
+echo "== Debian package"
+scripts/check-package.sh

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the release build and checks its desktop files with their own
+# validators. As root it then installs the package and, as an ordinary user, runs the installed
+# program with a task in that user's ~/.config/quillmorrow/QUILLMO.INI and sees the task start;
+# afterwards it removes what it installed. Without root that part is skipped.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+user=quillmorrow-check
+
+echo "== package build"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+rm -f build/release/quillmorrow_*.deb
+(cd build/release && cpack -G DEB >/dev/null)
+deb=$(echo build/release/quillmorrow_*.deb)
+
+echo "== desktop entry, metainfo, manual page"
+desktop-file-validate data/*.desktop
+appstreamcli validate --no-net data/*.metainfo.xml
+manual_warnings=$(groff -man -ww -z data/quillmorrow.1 2>&1)
+[[ -z "$manual_warnings" ]] || { echo "$manual_warnings"; exit 1; }
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "== not root: skipping installing the package and running it as another user"
+  exit 0
+fi
+
+echo "== installing $deb"
+was_installed=$(dpkg-query -W -f='${Status}' quillmorrow 2>/dev/null | grep -c "ok installed" || true)
+made_user=0
+work=$(mktemp -d)
+stop() {
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=
+}
+cleanup() {
+  set +e
+  [[ -n "${pid:-}" ]] && stop
+  [[ $made_user -eq 1 ]] && userdel -r "$user" 2>/dev/null
+  [[ $was_installed -eq 0 ]] && dpkg --purge quillmorrow >/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+dpkg -i "$deb" >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -f -y -qq
+systemd-analyze verify /usr/lib/systemd/user/quillmorrow.service
+[[ "$(quillmorrow --version)" == "quillmorrow 1.0" ]]
+
+if ! id "$user" >/dev/null 2>&1; then
+  useradd --create-home --shell /bin/sh "$user"
+  made_user=1
+fi
+home=$(getent passwd "$user" | cut -d: -f6)
+# Runs a command as the user; setpriv and env exec it, so that $! is the command's own id.
+as_user=(setpriv --reuid="$user" --regid="$user" --init-groups
+         env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8)
+
+echo "== the installed window module opens"
+"${as_user[@]}" QT_QPA_PLATFORM=offscreen quillmorrow >"$work/window.log" 2>&1 &
+pid=$!
+sleep 1
+kill -0 "$pid" || { cat "$work/window.log"; exit 1; }
+stop
+
+echo "== a task in $home/.config/quillmorrow/QUILLMO.INI starts"
+"${as_user[@]}" mkdir -p "$home/.config/quillmorrow"
+"${as_user[@]}" rm -f "$home/started"
+printf '#!/bin/sh\ndate +%%T > "$HOME/started"\n' | "${as_user[@]}" tee "$home/stamp.sh" >/dev/null
+"${as_user[@]}" chmod +x "$home/stamp.sh"
+printf '[General]\nNoTasks=1\nTask1=Stamp\n\n[Stamp]\nType=3\nDayNo=20\nTime=10:05\nPath=%s\n' \
+  "$home/stamp.sh" | "${as_user[@]}" tee "$home/.config/quillmorrow/QUILLMO.INI" >/dev/null
+# The wall clock is moved to three seconds before the task's minute, by an offset that the
+# started task shares.
+offset=$(printf '%+ds' $(( $(date -d '2026-12-20 10:04:57' +%s) - $(date +%s) )))
+libfaketime=$(dpkg -L libfaketime | grep '/libfaketime.so.1$')
+"${as_user[@]}" LD_PRELOAD="$libfaketime" FAKETIME="$offset" \
+  FAKETIME_DONT_FAKE_MONOTONIC=1 quillmorrow invisible >"$work/run.log" 2>&1 &
+pid=$!
+for _ in $(seq 100); do
+  [[ -s "$home/started" ]] && break
+  sleep 0.1
+done
+[[ -s "$home/started" ]] || { echo "the task did not start"; cat "$work/run.log"; exit 1; }
+grep -q '^10:05:0' "$home/started" || { echo "started at $(cat "$home/started")"; exit 1; }
+stop
+[[ ! -e /usr/bin/QUILLMO.INI ]]
+echo "== the installed program started its task at $(cat "$home/started")"
