@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "runtimedir.h"
+#include "textcapacity.h"
 
 namespace quill {
 namespace {
@@ -260,12 +261,7 @@ std::string profileString(const IniDocument &doc, std::string_view section, std:
     const std::string_view value = doc.value(section, key).value_or(def);
     if (capacity == 0)
         return {};
-    std::size_t length = std::min(value.size(), capacity - 1);
-    // Back off to the start of a UTF-8 character rather than split it.
-    if (length < value.size())
-        while (length > 0 && (static_cast<unsigned char>(value[length]) & 0xC0) == 0x80)
-            --length;
-    return std::string(value.substr(0, length));
+    return std::string(firstCharacters(value, capacity - 1));
 }
 
 ProfileStatus setProfileValue(IniDocument &doc, std::string_view section, std::string_view key,

@@ -37,7 +37,7 @@ IniDocument readProfile(const std::string &file, std::string *readError = nullpt
 // Readers on a snapshot. The integer reader takes optional blanks, an optional sign and the
 // leading digits (clamped to the int range); a value without digits reads as 0.
 int profileInt(const IniDocument &doc, std::string_view section, std::string_view key, int def);
-// At most capacity - 1 bytes of the value (or of the default), never cutting a UTF-8 character.
+// At most capacity - 1 characters of the value (or of the default), counted as code points.
 std::string profileString(const IniDocument &doc, std::string_view section, std::string_view key,
                           std::string_view def, std::size_t capacity);
 

@@ -1,5 +1,6 @@
 #include "store/tasksave.h"
 
+#include "platform/textcapacity.h"
 #include "store/descriptions.h"
 #include "store/taskfile.h"
 
@@ -30,7 +31,7 @@ constexpr const char *kTaskGone =
     "This task is no longer in the task list: it was deleted or renamed while it was open here, "
     "so nothing was saved.";
 
-// Longer values would be read back cut.
+// Longer values would be read back cut (counted in characters, as the readers count).
 constexpr std::size_t kMaxStoredLength = kTextCapacity - 1;
 
 bool inRange(const std::string &text, int low, int high)
@@ -45,14 +46,14 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isStorableValue(const std::string &value, bool blanksAtEndsMatter)
 {
     const bool blankAtEnd = !value.empty() && (isBlank(value.front()) || isBlank(value.back()));
-    return IniDocument::isValidValue(value) && value.size() <= kMaxStoredLength
+    return IniDocument::isValidValue(value) && characterCount(value) <= kMaxStoredLength
         && !(blanksAtEndsMatter && blankAtEnd);
 }
 
 // The name is both a section's name and a value of [General].
 bool isStorableName(const std::string &name)
 {
-    return IniDocument::isValidSection(name) && name.size() <= kMaxStoredLength
+    return IniDocument::isValidSection(name) && characterCount(name) <= kMaxStoredLength
         && name.front() != '[' && name.front() != ';';
 }
 

@@ -74,11 +74,19 @@ TEST(ProfileString, KeepsAtMostCapacityMinusOneCharacters)
     EXPECT_EQ(profileString(doc, "A", "missing", "default", 4), "def");
 }
 
-TEST(ProfileString, DoesNotSplitAUtf8Character)
+TEST(ProfileString, CountsTheCapacityInCharactersNotBytes)
 {
-    const IniDocument doc("[A]\nk=ab\xC3\xA9z\n");  // "abéz"
-    EXPECT_EQ(profileString(doc, "A", "k", "", 4), "ab");
-    EXPECT_EQ(profileString(doc, "A", "k", "", 5), "ab\xC3\xA9");
+    const auto e = [](int times) {  // "é" times over, two bytes each
+        std::string text;
+        while (times-- > 0)
+            text += "\xC3\xA9";
+        return text;
+    };
+    const IniDocument doc("[A]\nshort=" + e(200) + "\nlong=" + e(300) + "\nmixed=ab\xC3\xA9z\n");
+    EXPECT_EQ(profileString(doc, "A", "short", "", 250), e(200));
+    EXPECT_EQ(profileString(doc, "A", "long", "", 250), e(249));
+    EXPECT_EQ(profileString(doc, "A", "mixed", "", 4), "ab\xC3\xA9");
+    EXPECT_EQ(profileString(doc, "A", "mixed", "", 3), "ab");
 }
 
 TEST(ProfileInt, ReadsLeadingNumberOrZero)

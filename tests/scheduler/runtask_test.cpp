@@ -45,6 +45,9 @@ TEST_P(RunTaskRequest, IsBuiltFromTheTaskSection)
 }
 
 const std::string kLong(300, 'p');
+// 300 and 249 times "é", two bytes each: the cut counts characters.
+const std::string kLongE = [] { std::string t; for (int i = 0; i < 300; ++i) t += "\xC3\xA9"; return t; }();
+const std::string kCutE = kLongE.substr(0, 2 * 249);
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, RunTaskRequest,
@@ -64,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"WinStyle0Is0", "Path=p\nWinStyle=0\n", "p", "", "p", 0},
         RunCase{"WinStyle7Is0", "Path=p\nWinStyle=7\n", "p", "", "p", 0},
         RunCase{"TextsCutTo249", "Path=" + kLong + "\nCmdLine=" + kLong + "\n", kLong.substr(0, 249),
-                kLong.substr(0, 249), kLong.substr(0, 249) + " " + kLong.substr(0, 249), 1}),
+                kLong.substr(0, 249), kLong.substr(0, 249) + " " + kLong.substr(0, 249), 1},
+        RunCase{"TextsCutTo249Characters", "Path=" + kLongE + "\nCmdLine=" + kLongE + "\n", kCutE,
+                kCutE, kCutE + " " + kCutE, 1}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(RunTaskRequest, AGoneTaskEntryReachesTheLauncherEmpty)

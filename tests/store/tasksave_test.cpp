@@ -60,6 +60,15 @@ void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.label; }
 
 const std::string k249(249, 'x');
 const std::string k250(250, 'x');
+// Capacities count characters: 249 two-byte characters fit, 250 do not.
+std::string repeated(const std::string &character, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += character;
+    return text;
+}
+const std::string kE = "\xC3\xA9";  // é
 
 const CheckCase kCheckCases[] = {
     // Time
@@ -83,6 +92,9 @@ const CheckCase kCheckCases[] = {
     {.label = "CmdLineWithLineBreak", .expected = kBadCmdLine, .cmdLine = "-a\r\n-b"},
     {.label = "CmdLineWithNul", .expected = kBadCmdLine, .cmdLine = std::string("-a\0b", 4)},
     {.label = "CmdLine250", .expected = kBadCmdLine, .cmdLine = k250},
+    {.label = "CmdLine249FourByteCharacters", .expected = kPass, .cmdLine = repeated("\xF0\x9D\x84\x9E", 249)},
+    {.label = "Path249ThreeByteCharacters", .expected = kPass, .path = "/" + repeated("\xE2\x82\xAC", 248)},
+    {.label = "Path250ThreeByteCharacters", .expected = kBadPath, .path = "/" + repeated("\xE2\x82\xAC", 249)},
     {.label = "CmdLineWithBlanks", .expected = kPass, .cmdLine = " -q \"a b\" "},
     // Name
     {.label = "NameEmpty", .expected = kNoName, .name = ""},
@@ -95,6 +107,9 @@ const CheckCase kCheckCases[] = {
     {.label = "NameWithTrailingTab", .expected = kBadName, .name = "ab\t"},
     {.label = "Name250", .expected = kBadName, .name = k250},
     {.label = "Name249", .expected = kPass, .name = k249},
+    {.label = "Name200TwoByteCharacters", .expected = kPass, .name = repeated(kE, 200)},
+    {.label = "Name249TwoByteCharacters", .expected = kPass, .name = repeated(kE, 249)},
+    {.label = "Name250TwoByteCharacters", .expected = kBadName, .name = repeated(kE, 250)},
     {.label = "NameWithInnerSigns", .expected = kPass, .name = "a=b [c ;d"},
     {.label = "NewNamedLikeTask3", .expected = kInUse, .name = "Gamma"},
     {.label = "NewNamedLikeTask3InOtherCase", .expected = kInUse, .name = "GAMMA"},
