@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const IniDocument doc(text);
     (void)doc.value(section, key);
-    (void)doc.keyCount(section);
+    for (const std::string_view name : doc.keyNames(section))
+        if (!doc.value(section, name))  // every name given is found again
+            std::abort();
     (void)profileInt(doc, section, key, 0);
     (void)profileString(doc, section, key, "", 250);
 

@@ -1,6 +1,7 @@
 #include "inidocument.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace quill {
 namespace {
@@ -18,13 +19,18 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-std::string lowered(std::string_view s)
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// 32-bit FNV-1a of the name with ASCII letters lowered, so that names equal to the file hash
+// equal.
+std::uint32_t nameHash(std::string_view name)
 {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return out;
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(lowered(c));
+        hash *= 16777619u;
+    }
+    return hash;
 }
 
 bool holdsLineBreakOrNul(std::string_view s)
@@ -37,11 +43,20 @@ bool isCleanName(std::string_view s)
     return !s.empty() && trimmed(s).size() == s.size() && !holdsLineBreakOrNul(s);
 }
 
+std::string_view headerName(std::string_view content)
+{
+    return trimmed(content.substr(1, content.find(']') - 1));
+}
+
 }  // namespace
 
 IniDocument::IniDocument(std::string text) : text_(std::move(text)) { parse(); }
 
-bool IniDocument::sameName(std::string_view a, std::string_view b) { return lowered(a) == lowered(b); }
+bool IniDocument::sameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowered(x) == lowered(y); });
+}
 
 bool IniDocument::isValidSection(std::string_view name)
 {
@@ -56,79 +71,137 @@ bool IniDocument::isValidKey(std::string_view name)
 
 bool IniDocument::isValidValue(std::string_view value) { return !holdsLineBreakOrNul(value); }
 
+// The line that starts at `offset`, without its line end, the byte-order mark and the blanks
+// around it; `next` receives where the following line starts.
+std::string_view IniDocument::contentAt(std::size_t offset, std::size_t *next) const
+{
+    const std::string_view all(text_);
+    const std::size_t newline = all.find('\n', offset);
+    std::size_t end = newline == std::string_view::npos ? all.size() : newline;
+    if (next)
+        *next = newline == std::string_view::npos ? all.size() : newline + 1;
+    if (end > offset && all[end - 1] == '\r')
+        --end;
+    std::size_t begin = offset;
+    if (offset == 0 && all.starts_with(kByteOrderMark))
+        begin = std::min(end, kByteOrderMark.size());
+    return trimmed(all.substr(begin, end - begin));
+}
+
+std::string_view IniDocument::sectionName(const Section &section) const
+{
+    return headerName(contentAt(section.header));
+}
+
+IniDocument::KeyLine IniDocument::keyLineAt(std::size_t offset) const
+{
+    const std::string_view content = contentAt(offset);
+    const std::size_t equals = content.find('=');
+    const std::string_view value = trimmed(content.substr(equals + 1));
+    const std::size_t valueBegin = value.empty()
+        ? static_cast<std::size_t>(content.data() + equals + 1 - text_.data())
+        : static_cast<std::size_t>(value.data() - text_.data());
+    return {trimmed(content.substr(0, equals)), value, valueBegin};
+}
+
 void IniDocument::parse()
 {
-    lines_.clear();
     sections_.clear();
-    sectionIndex_.clear();
-    const std::string_view all(text_);
-    std::size_t pos = 0;
-    while (pos < all.size()) {
-        const std::size_t newline = all.find('\n', pos);
-        Line line;
-        line.begin = pos;
-        line.next = newline == std::string_view::npos ? all.size() : newline + 1;
-        line.end = newline == std::string_view::npos ? all.size() : newline;
-        if (line.end > line.begin && all[line.end - 1] == '\r')
-            --line.end;
-        const std::size_t index = lines_.size();
-        lines_.push_back(line);
-        pos = line.next;
-
-        std::size_t contentBegin = line.begin;
-        if (index == 0 && all.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-            contentBegin = std::min(line.end, kByteOrderMark.size());
-        const std::string_view raw = all.substr(contentBegin, line.end - contentBegin);
-        const std::string_view content = trimmed(raw);
+    sectionsByName_.clear();
+    keys_.clear();
+    if (text_.size() >= std::numeric_limits<Offset>::max())
+        return;
+    std::size_t next = 0;
+    for (std::size_t pos = 0; pos < text_.size(); pos = next) {
+        const std::string_view content = contentAt(pos, &next);
         if (content.empty())
             continue;
+        const auto offset = static_cast<Offset>(pos);
         if (content.front() == '[') {
-            const std::string_view inner = content.substr(1, content.find(']') - 1);
-            sections_.push_back(Section{index, index, {}, 0});
-            sectionIndex_.emplace(lowered(trimmed(inner)), sections_.size() - 1);
+            const auto firstKey = static_cast<Offset>(keys_.size());
+            sections_.push_back({nameHash(headerName(content)), offset, static_cast<Offset>(next), firstKey});
             continue;
         }
         if (sections_.empty())
             continue;
-        Section &section = sections_.back();
-        section.lastContentLine = index;
+        sections_.back().end = static_cast<Offset>(next);
         const std::size_t equals = content.find('=');
-        if (content.front() == ';' || equals == std::string_view::npos)
-            continue;
-        const std::string_view value = trimmed(content.substr(equals + 1));
-        const std::size_t valueBegin = value.empty()
-            ? static_cast<std::size_t>(content.data() + equals + 1 - all.data())
-            : static_cast<std::size_t>(value.data() - all.data());
-        lines_[index].valueBegin = valueBegin;
-        lines_[index].valueEnd = valueBegin + value.size();
-        section.keys.emplace(lowered(trimmed(content.substr(0, equals))), index);
-        ++section.keyLines;
+        if (content.front() != ';' && equals != std::string_view::npos)
+            keys_.push_back({nameHash(trimmed(content.substr(0, equals))), offset});
     }
+    sortIndex();
 }
 
-const IniDocument::Section *IniDocument::findSection(std::string_view name) const
+void IniDocument::sortIndex()
 {
-    const auto found = sectionIndex_.find(lowered(trimmed(name)));
-    return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+    sectionsByName_.resize(sections_.size());
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+        sectionsByName_[i] = static_cast<Offset>(i);
+    std::sort(sectionsByName_.begin(), sectionsByName_.end(), [this](Offset a, Offset b) {
+        return sections_[a].hash != sections_[b].hash ? sections_[a].hash < sections_[b].hash : a < b;
+    });
+    for (std::size_t s = 0; s < sections_.size(); ++s)
+        std::sort(keys_.begin() + sections_[s].firstKey, keys_.begin() + keyEnd(s),
+                  [](const Key &a, const Key &b) {
+                      return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+                  });
+}
+
+std::size_t IniDocument::keyEnd(std::size_t section) const
+{
+    return section + 1 < sections_.size() ? sections_[section + 1].firstKey : keys_.size();
+}
+
+std::optional<std::size_t> IniDocument::findSection(std::string_view name) const
+{
+    name = trimmed(name);
+    const std::uint32_t hash = nameHash(name);
+    auto it = std::lower_bound(sectionsByName_.begin(), sectionsByName_.end(), hash,
+                               [this](Offset s, std::uint32_t h) { return sections_[s].hash < h; });
+    for (; it != sectionsByName_.end() && sections_[*it].hash == hash; ++it)
+        if (sameName(sectionName(sections_[*it]), name))
+            return *it;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniDocument::findKey(std::size_t section, std::string_view key) const
+{
+    key = trimmed(key);
+    const std::uint32_t hash = nameHash(key);
+    const auto last = keys_.begin() + keyEnd(section);
+    auto it = std::lower_bound(keys_.begin() + sections_[section].firstKey, last, hash,
+                               [](const Key &k, std::uint32_t h) { return k.hash < h; });
+    for (; it != last && it->hash == hash; ++it)
+        if (sameName(keyLineAt(it->line).name, key))
+            return it->line;
+    return std::nullopt;
 }
 
 std::optional<std::string_view> IniDocument::value(std::string_view section,
                                                    std::string_view key) const
 {
-    const Section *s = findSection(section);
-    if (!s)
+    const auto s = findSection(section);
+    const auto line = s ? findKey(*s, key) : std::nullopt;
+    if (!line)
         return std::nullopt;
-    const auto found = s->keys.find(lowered(trimmed(key)));
-    if (found == s->keys.end())
-        return std::nullopt;
-    const Line &line = lines_[found->second];
-    return std::string_view(text_).substr(line.valueBegin, line.valueEnd - line.valueBegin);
+    return keyLineAt(*line).value;
 }
 
-std::size_t IniDocument::keyCount(std::string_view section) const
+std::vector<std::string_view> IniDocument::keyNames(std::string_view section) const
 {
-    const Section *s = findSection(section);
-    return s ? s->keyLines : 0;
+    const auto s = findSection(section);
+    if (!s)
+        return {};
+    std::vector<Offset> lines;
+    for (std::size_t k = sections_[*s].firstKey; k < keyEnd(*s); ++k)
+        if (findKey(*s, keyLineAt(keys_[k].line).name) == keys_[k].line)
+            lines.push_back(keys_[k].line);
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string_view> names;
+    names.reserve(lines.size());
+    for (const Offset line : lines)
+        names.push_back(keyLineAt(line).name);
+    return names;
 }
 
 std::string IniDocument::lineEnd() const
@@ -159,7 +232,7 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
         return false;
     const std::string eol = lineEnd();
     const std::string keyLine = std::string(key) + "=" + std::string(value);
-    const Section *s = findSection(section);
+    const auto s = findSection(section);
     if (!s) {
         std::string piece = endingFor(text_.size(), eol);
         if (!text_.empty())
@@ -168,15 +241,14 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
         insertAt(text_.size(), piece);
         return true;
     }
-    const auto found = s->keys.find(lowered(key));
-    if (found != s->keys.end()) {
-        const Line &line = lines_[found->second];
-        text_.replace(line.valueBegin, line.valueEnd - line.valueBegin, value);
+    if (const auto line = findKey(*s, key)) {
+        const KeyLine found = keyLineAt(*line);
+        text_.replace(found.valueBegin, found.value.size(), value);
         parse();
         return true;
     }
-    const Line &last = lines_[s->lastContentLine];
-    insertAt(last.next, endingFor(last.next, eol) + keyLine + eol);
+    const std::size_t end = sections_[*s].end;
+    insertAt(end, endingFor(end, eol) + keyLine + eol);
     return true;
 }
 

@@ -10,12 +10,17 @@
 // - LF and CRLF line ends both read; a UTF-8 byte-order mark at the start is skipped.
 //
 // A change touches one line (or adds one or two) and leaves every other byte as it was.
+//
+// Memory: the text itself plus a small index of its section and key lines (8 to 20 bytes for
+// each such line, nothing for blank lines and comments), so a document takes a small multiple
+// of its text's size whatever the text holds. Texts of 4 GiB or more are not indexed: they
+// hold no values.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace quill {
@@ -30,8 +35,9 @@ public:
     // The value as stored (blanks around it removed), or nothing when the section or key is missing.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
 
-    // Number of key lines in the section that counts; 0 when it is missing.
-    std::size_t keyCount(std::string_view section) const;
+    // The names of the keys of the section that counts, as written, in file order; a name that
+    // appears twice is given once, where it counts. Empty when the section is missing.
+    std::vector<std::string_view> keyNames(std::string_view section) const;
 
     // Replaces the value in place, or adds the key at the end of its section, or adds the section
     // at the end of the text (after a blank line). Returns false, changing nothing, for a section
@@ -47,30 +53,39 @@ public:
     static bool isValidValue(std::string_view value);
 
 private:
-    struct Line {
-        std::size_t begin = 0;       // first byte of the line
-        std::size_t end = 0;         // one past the last byte before the line end
-        std::size_t next = 0;        // first byte of the next line
-        std::size_t valueBegin = 0;  // for key lines: the value's span, blanks removed
-        std::size_t valueEnd = 0;
-    };
+    using Offset = std::uint32_t;
     struct Section {
-        std::size_t headerLine = 0;                       // index into lines_
-        std::size_t lastContentLine = 0;                  // last non-blank line of the section
-        std::unordered_map<std::string, std::size_t> keys;  // lower-case key -> first key line
-        std::size_t keyLines = 0;
+        std::uint32_t hash;  // of the name, letter case aside
+        Offset header;       // first byte of the "[name]" line
+        Offset end;          // just past the last non-blank line: where a new key goes
+        Offset firstKey;     // its keys are keys_[firstKey] up to the next section's firstKey
+    };
+    struct Key {
+        std::uint32_t hash;  // of the name, letter case aside
+        Offset line;         // first byte of the "key=value" line
+    };
+    struct KeyLine {
+        std::string_view name;
+        std::string_view value;
+        std::size_t valueBegin;  // where the value starts (or would start, when empty)
     };
 
     void parse();
+    void sortIndex();
+    std::string_view contentAt(std::size_t offset, std::size_t *next = nullptr) const;
+    std::string_view sectionName(const Section &section) const;
+    KeyLine keyLineAt(std::size_t offset) const;
+    std::size_t keyEnd(std::size_t section) const;
+    std::optional<std::size_t> findSection(std::string_view name) const;
+    std::optional<std::size_t> findKey(std::size_t section, std::string_view key) const;
     std::string lineEnd() const;
     std::string endingFor(std::size_t offset, const std::string &eol) const;
-    const Section *findSection(std::string_view name) const;
     void insertAt(std::size_t offset, const std::string &piece);
 
     std::string text_;
-    std::vector<Line> lines_;
-    std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> sectionIndex_;  // lower-case name -> first section
+    std::vector<Section> sections_;       // every section line, in file order
+    std::vector<Offset> sectionsByName_;  // indices into sections_, by (hash, index)
+    std::vector<Key> keys_;               // grouped by section, within it by (hash, line)
 };
 
 }  // namespace quill
