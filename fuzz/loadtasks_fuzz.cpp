@@ -113,10 +113,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PlainTaskList list;
     (void)LoadTasks(state, list);
 
-    // As many lines as LoadTasks decided: NoTasks, cut to the number of [General]'s keys.
+    // NoTasks lines; a NoTasks beyond 100 ends at the last TaskN that holds a name.
     const IniDocument doc(text);
-    const long long declared = profileInt(doc, kGeneral, "NoTasks", 0);
-    const long long expected = std::max(0LL, std::min<long long>(declared, doc.keyCount(kGeneral)));
+    const long long declared = std::max(0, profileInt(doc, kGeneral, "NoTasks", 0));
+    long long expected = declared;
+    if (declared > kMaxTasks) {
+        expected = 0;
+        for (const std::string_view key : doc.keyNames(kGeneral)) {
+            const std::string digits(key.substr(std::min<std::size_t>(4, key.size())));
+            const bool isTaskKey = key.size() > 4 && IniDocument::sameName(key.substr(0, 4), "task")
+                && digits.size() <= 10 && digits[0] != '0'
+                && digits.find_first_not_of("0123456789") == std::string::npos;
+            const long long n = isTaskKey ? std::stoll(digits) : 0;
+            if (n > expected && n <= declared && !doc.value(kGeneral, key)->empty())
+                expected = n;
+        }
+    }
     if (list.taskCount() != expected)
         std::abort();
     tickThroughTheDay(state, list, doc);

@@ -39,12 +39,43 @@ bool splitTime(const std::string &time, int &hour, int &minute)
     return true;
 }
 
+// Why task `taskNo` is damaged, in words for the log.
+std::string damageOf(const LoadedTask &task, int taskNo)
+{
+    const std::string which = "Task " + std::to_string(taskNo);
+    if (task.name.empty())
+        return which + " has no name in [General]";
+    return which + " (" + task.name + ") has no valid time";
+}
+
+// Said when a NoTasks beyond the limit was cut to the tasks [General] names; it quotes NoTasks
+// as the file holds it, not as the number it was clamped to.
+std::string cutCountDetail(const IniDocument &doc, int count)
+{
+    const std::string head = "NoTasks is " + std::string(doc.value(kGeneral, "NoTasks").value_or(""))
+        + ", but [General] names no task";
+    if (count == 0)
+        return head + ", so the list is empty";
+    return head + " above " + taskKey(count) + ", so the list ends there";
+}
+
+void enter(TaskTable &table, int i, const LoadedTask &task)
+{
+    table.TaskType[i] = task.type;
+    table.TaskHour[i] = task.hour;
+    table.TaskMinute[i] = task.minute;
+    table.TaskDesc[i] = task.description;
+    table.TaskName[i] = task.name;
+}
+
 }  // namespace
 
 LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates)
 {
     LoadedTask entry;
     entry.name = profileString(doc, kGeneral, taskKey(taskNo), "", kTextCapacity);
+    if (entry.name.empty())
+        return entry;  // no task at all: damaged, whatever a section named "" may hold
     entry.time = profileString(doc, entry.name, "Time", "", kTextCapacity);
     entry.timeValid = splitTime(entry.time, entry.hour, entry.minute);
     if (entry.timeValid) {
@@ -66,25 +97,16 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
         problems.push_back({0, 0, readError});
     const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
     const int count = taskCountIn(doc);
-    if (count <= 0)
-        return problems;
     if (count < declared)
-        problems.push_back({0, 0, "NoTasks is " + std::to_string(declared) + " but [General] names at most "
-                                      + std::to_string(count) + " tasks"});
+        problems.push_back({0, 0, cutCountDetail(doc, count)});
 
-    TaskTable &table = state.table;
-    table.reserve(count);
+    state.table.reserve(count);
     for (int i = 1; i <= count; ++i) {
-        const LoadedTask entry = readTask(doc, i, state.AmericanDates);
-        if (!entry.timeValid)
-            problems.push_back({i, kConversionError,
-                                "Task " + std::to_string(i) + " (" + entry.name + ") has no valid time"});
-        list.appendTask(entry.name + " " + entry.time + " " + entry.description);
-        table.TaskType[i] = entry.type;
-        table.TaskHour[i] = entry.hour;
-        table.TaskMinute[i] = entry.minute;
-        table.TaskDesc[i] = entry.description;
-        table.TaskName[i] = entry.name;
+        const LoadedTask task = readTask(doc, i, state.AmericanDates);
+        if (!task.timeValid)
+            problems.push_back({i, kConversionError, damageOf(task, i)});
+        list.appendTask(task.name + " " + task.time + " " + task.description);
+        enter(state.table, i, task);
     }
     return problems;
 }

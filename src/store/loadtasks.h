@@ -20,18 +20,18 @@ struct LoadProblem {
 // named in [General] (name, blank, stored time, blank, description), setting the table's
 // entries as it goes. The whole load reads one snapshot of the file.
 //
-// A damaged task (its time does not read as hour and minute) keeps its line with an empty
-// description and becomes never due (type 0); the load goes on, so the list has one line per
-// NoTasks. A NoTasks beyond the number of entries [General] holds is cut to that number (the
-// names above it cannot exist). Each damaged task, and a file that exists but cannot be read,
-// is reported.
+// The list gets one line per task of taskCountIn: NoTasks lines, unless a NoTasks beyond the
+// limit of 100 was cut to the tasks [General] names, which is reported. A damaged task (no name
+// in [General], or a time that does not read as hour and minute) keeps its line with an empty
+// description, becomes never due (type 0) and is reported with code 13; the load goes on. A
+// file that exists but cannot be read is reported too.
 std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list);
 
 // Task `taskNo` of the snapshot `doc`, as LoadTasks puts it into the list and the table.
 struct LoadedTask {
     std::string name;
     std::string time;  // as stored
-    bool timeValid = false;  // false: a damaged task, type 0 and no description
+    bool timeValid = false;  // false: a damaged task (no name, or no valid time), type 0, no description
     int type = 0;
     int hour = 0;
     int minute = 0;

@@ -1,16 +1,45 @@
 #include "store/taskfile.h"
 
 #include "platform/profile.h"
+#include "store/tasktable.h"
 
 #include <algorithm>
 #include <charconv>
 
 namespace quill {
+namespace {
+
+// N of a key that reads as "Task" and N (letter case aside, no leading zero), else nothing.
+std::optional<int> taskNumberOfKey(std::string_view key)
+{
+    constexpr std::string_view kPrefix = "task";
+    if (key.size() <= kPrefix.size() || !IniDocument::sameName(key.substr(0, kPrefix.size()), kPrefix))
+        return std::nullopt;
+    const std::string_view digits = key.substr(kPrefix.size());
+    const auto number = toInteger(digits);
+    if (!number || *number < 1 || digits.front() == '0' || digits.front() == ' '
+        || digits.back() == ' ')
+        return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+int highestNamedTask(const IniDocument &doc, int limit)
+{
+    int highest = 0;
+    for (const std::string_view key : doc.keyNames(kGeneral)) {
+        const auto number = taskNumberOfKey(key);
+        if (number && *number <= limit && *number > highest && !doc.value(kGeneral, key)->empty())
+            highest = *number;
+    }
+    return highest;
+}
 
 int taskCountIn(const IniDocument &doc)
 {
-    const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
-    return static_cast<int>(std::min<long long>(declared, static_cast<long long>(doc.keyCount(kGeneral))));
+    const int declared = std::max(profileInt(doc, kGeneral, "NoTasks", 0), 0);
+    return declared <= kMaxTasks ? declared : highestNamedTask(doc, declared);
 }
 
 std::optional<int> toInteger(std::string_view text)

@@ -17,9 +17,15 @@ inline constexpr int kConversionError = 13;  // the code logged for text that is
 // "Task" and the task number: Task1 ... Task100.
 inline std::string taskKey(int number) { return "Task" + std::to_string(number); }
 
-// NoTasks as `doc` holds it, cut to the number of keys of [General]: names above that cannot
-// exist, and a hand-edited count of billions would otherwise mean billions of lines.
+// The number of tasks, and so of lines in the task list: NoTasks as `doc` holds it (0 when
+// below 0). Task names missing below it make damaged lines, not a shorter list. A NoTasks above
+// the program's limit of 100 can only come from a hand-edited or damaged file; it is trusted
+// only as far as [General] names tasks: the count is the highest N up to NoTasks whose TaskN
+// holds a name (so no named task is ever dropped, and a count of billions costs nothing).
 int taskCountIn(const IniDocument &doc);
+
+// The highest N up to `limit` whose TaskN in [General] holds a name; 0 when there is none.
+int highestNamedTask(const IniDocument &doc, int limit);
 
 // Digits with optional blanks around them give their value; empty text, a sign, a fraction,
 // letters or a value beyond the int range give nothing (conversion error 13).

@@ -155,7 +155,7 @@ std::optional<int> numberHolding(const IniDocument &doc, const std::string &name
 std::optional<int> taskNumberFor(const IniDocument &doc, const AppState &state, const TaskForm &form)
 {
     if (state.NewTask == 1)
-        return std::max(profileInt(doc, kGeneral, "NoTasks", 0), 0) + 1;
+        return taskCountIn(doc) + 1;
     if (!form.openedName)
         return state.EditTaskNo;
     return numberHolding(doc, *form.openedName, state.EditTaskNo);
@@ -215,6 +215,9 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
         taskNo = taskNumberFor(doc, state, form);
         if (!taskNo)
             return kTaskGone;
+        // Another copy may have filled the list since the New button counted its lines.
+        if (state.NewTask == 1 && *taskNo > kMaxTasks)
+            return kTooManyTasks;
         return checkTask(doc, form, *taskNo, state.AmericanDates);
     };
     // First on a snapshot, so that bad input is named even when the file cannot be written.

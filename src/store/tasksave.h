@@ -32,8 +32,8 @@ struct TaskForm {
     std::optional<std::string> openedName;
 };
 
-// The number the task is saved under: for a new task (NewTask = 1) NoTasks + 1 as `doc` holds
-// it; for an edited task the number at which `doc` holds its opened name (EditTaskNo while the
+// The number the task is saved under: for a new task (NewTask = 1) the number after the last
+// line of the list `doc` gives (taskCountIn + 1, which is NoTasks + 1 in a sound file); for an edited task the number at which `doc` holds its opened name (EditTaskNo while the
 // name still stands there), or nothing when the list no longer holds it; EditTaskNo for a form
 // without an opened name.
 std::optional<int> taskNumberFor(const IniDocument &doc, const AppState &state, const TaskForm &form);
@@ -61,9 +61,11 @@ struct SaveOutcome {
 };
 
 // Finds the task's number, checks the form and writes it to the settings file as one
-// replacement of the file, under the file's lock. The number of a new task and the name check use the file as it is inside the
-// lock, so a second copy of the program saving at the same moment cannot take the same number
-// or name. A refused or failed save leaves the file exactly as it was.
+// replacement of the file, under the file's lock. The number of a new task, the limit of 100
+// tasks and the name check use the file as it is inside the lock, so a second copy of the
+// program saving at the same moment cannot take the same number or name, nor bring the list
+// past 100 tasks (that save is refused with kTooManyTasks). A refused or failed save leaves the
+// file exactly as it was.
 SaveOutcome saveTask(const AppState &state, const TaskForm &form);
 
 }  // namespace quill

@@ -9,6 +9,7 @@
 namespace quill {
 
 inline constexpr int kMaxTasks = 100;
+inline constexpr const char *kTooManyTasks = "A maximum of 100 Tasks is allowed. You cannot add any more.";
 
 struct TaskTable {
     std::vector<int> TaskType = std::vector<int>(kMaxTasks + 1);    // 1, 2, 3; 0: never due

@@ -142,8 +142,9 @@ const std::vector<DamagedFile> &damagedFiles()
         {"NoTasks negative", "[General]\nNoTasks=-3\nTask1=Good\n" + onceTask("Good", "/opt/good"),
          {}, "", {}},
         {"NoTasks huge", "[General]\nNoTasks=99999999999\nTask1=Good\n" + onceTask("Good", "/opt/good"),
-         {lineOf("Good"), kNoLine},
-         std::string("Error: NoTasks is 2147483647 but [General] names at most 2 tasks\r\n") + kDamagedTask,
+         {lineOf("Good")},
+         std::string("Error: NoTasks is 99999999999, but [General] names no task above Task1, "
+                     "so the list ends there\r\n"),
          {{"/opt/good", ""}}},
         {"NoTasks not a number", "[General]\nNoTasks=three\nTask1=Good\n" + onceTask("Good", "/opt/good"),
          {}, "", {}},

@@ -1,4 +1,5 @@
 #include "store/loadtasks.h"
+#include "store/taskfile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -189,14 +190,85 @@ TEST_F(LoadTasksTest, MoreThanOneHundredTasksAllLoad)
     EXPECT_EQ(state.table.TaskMinute[120], 30);
 }
 
-// A hand-edited count far beyond the names would otherwise make a load of a billion lines.
-TEST_F(LoadTasksTest, HugeNoTasksIsCutToWhatGeneralCanName)
+// How many lines a [General] gives. Every task named A to D has a sound section.
+struct CountCase {
+    const char *name;
+    std::string general;
+    std::vector<std::string> lines;  // "" for a damaged line (no name, so no time either)
+    std::vector<int> damaged;        // the tasks reported with code 13
+    std::string cutDetail;           // what is said of a NoTasks cut to the names; "" for none
+};
+void PrintTo(const CountCase &c, std::ostream *os) { *os << c.name; }
+
+class TaskCount : public testing::TestWithParam<CountCase> {
+protected:
+    TempDir dir;
+    AppState state;
+    PlainTaskList list;
+};
+
+TEST_P(TaskCount, ListsEveryNamedTaskAndReportsTrulyWhatIsMissing)
 {
-    const auto problems = load("[General]\nNoTasks=2000000000\nTask1=T\n[T]\nType=2\nTime=10:00\n");
-    EXPECT_EQ(list.lines.size(), 2u);  // [General] holds two keys
-    EXPECT_EQ(list.lines[0], "T 10:00 Every Day in Every Month");
-    EXPECT_FALSE(problems.empty());
+    const CountCase &c = GetParam();
+    std::string file = "[General]\n" + c.general;
+    for (const char *name : {"A", "B", "C", "D"})
+        file += std::string("[") + name + "]\nType=3\nDayNo=1\nTime=01:00\n";
+    dir.write("QUILLMO.INI", file);
+    state.AppDir = dir.dir();
+    const auto problems = LoadTasks(state, list);
+
+    std::vector<std::string> expected;
+    for (const std::string &name : c.lines)
+        expected.push_back(name.empty() ? "  " : name + " 01:00 Day Number: 01");
+    EXPECT_EQ(list.lines, expected);
+    std::vector<int> damaged;
+    std::string cutDetail;
+    for (const LoadProblem &p : problems)
+        if (p.code == kConversionError)
+            damaged.push_back(p.task);
+        else
+            cutDetail = p.detail;
+    EXPECT_EQ(damaged, c.damaged);
+    EXPECT_EQ(cutDetail, c.cutDetail);
+    for (std::size_t i = 0; i < c.lines.size(); ++i)
+        EXPECT_EQ(state.table.TaskType[i + 1], c.lines[i].empty() ? 0 : 3) << "task " << i + 1;
 }
+
+std::vector<std::string> namedAt(std::size_t count, const std::vector<std::pair<int, std::string>> &names)
+{
+    std::vector<std::string> lines(count);
+    for (const auto &[n, name] : names)
+        lines[n - 1] = name;
+    return lines;
+}
+
+std::vector<int> numbersUpTo(int last)
+{
+    std::vector<int> numbers;
+    for (int i = 1; i <= last; ++i)
+        numbers.push_back(i);
+    return numbers;
+}
+
+const CountCase kCountCases[] = {
+    {"GapInTheNames", "NoTasks=4\nTask1=A\nTask4=D\n", {"A", "", "", "D"}, {2, 3}, ""},
+    {"OnlyNoTasks", "NoTasks=2\n", {"", ""}, {1, 2}, ""},
+    {"NamesMissingAtTheEnd", "NoTasks=3\nAmerican=1\nTask1=A\n", {"A", "", ""}, {2, 3}, ""},
+    {"EmptyNameIsDamage", "NoTasks=2\nTask1=\nTask2=B\n", {"", "B"}, {1}, ""},
+    {"NamesAboveNoTasksUnread", "NoTasks=1\nTask1=A\nTask2=B\n", {"A"}, {}, ""},
+    {"HugeNoTasksEndsAtTheLastName", "NoTasks=2000000000\nTask1=A\nTask3=C\nTask4=\n",
+     {"A", "", "C"}, {2},
+     "NoTasks is 2000000000, but [General] names no task above Task3, so the list ends there"},
+    {"HugeNoTasksKeepsANameBeyond100", "NoTasks=2000000000\nTask150=D\n",
+     namedAt(150, {{150, "D"}}), numbersUpTo(149),
+     "NoTasks is 2000000000, but [General] names no task above Task150, so the list ends there"},
+    {"HugeNoTasksKnowsTaskKeysOnly", "NoTasks=500\nTask1=A\nTASK2=B\nTask03=C\nTask+4=D\nTask 5=D\n",
+     {"A", "B"}, {}, "NoTasks is 500, but [General] names no task above Task2, so the list ends there"},
+    {"HugeNoTasksWithoutNames", "NoTasks=99999999999\n", {}, {},
+     "NoTasks is 99999999999, but [General] names no task, so the list is empty"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, TaskCount, testing::ValuesIn(kCountCases),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(LoadTasksTest, UnreadableFileIsReported)
 {

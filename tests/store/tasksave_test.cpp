@@ -304,6 +304,63 @@ TEST_F(SaveWriteTest, NewTaskTakesTheNumberAfterTheFilesLastTask)
     EXPECT_EQ(list.lines.back(), "Backup 09:30 05-03-1998");
 }
 
+// A name list shorter than NoTasks: the new task still becomes the last line of the list.
+TEST_F(SaveWriteTest, NewTaskAfterMissingNamesAppearsInTheList)
+{
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=2\n");
+    LoadTasks(state, list);
+    ASSERT_EQ(saveNew(backup()).result, SaveOutcome::Result::saved);
+    EXPECT_EQ(value("General", "Task3"), "Backup");
+    LoadTasks(state, list);
+    ASSERT_EQ(list.lines.size(), 3u);
+    EXPECT_EQ(list.lines.back(), "Backup 09:30 05-03-1998");
+    EXPECT_EQ(state.table.TaskType[3], 1);
+}
+
+// The list of this copy had room when New was pressed; the file may have filled up since.
+struct LimitCase {
+    const char *name;
+    int tasksInFile;
+    int newTask;     // NewTask
+    int editTaskNo;  // EditTaskNo
+    bool saved;
+};
+void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
+
+class SaveLimitTest : public SaveWriteTest, public testing::WithParamInterface<LimitCase> {};
+
+TEST_P(SaveLimitTest, NeverBringsTheFilePast100Tasks)
+{
+    const LimitCase &c = GetParam();
+    std::string general = "[General]\nNoTasks=" + std::to_string(c.tasksInFile) + "\n";
+    for (int i = 1; i <= c.tasksInFile; ++i)
+        general += "Task" + std::to_string(i) + "=T" + std::to_string(i) + "\n";
+    dir.write("QUILLMO.INI", general);
+    state.NewTask = c.newTask;
+    state.EditTaskNo = c.editTaskNo;
+    TaskForm form = backup();
+    if (c.newTask == 0)
+        form.name = "T" + std::to_string(c.editTaskNo);
+    const SaveOutcome outcome = saveTask(state, form);
+    if (c.saved) {
+        EXPECT_EQ(outcome.result, SaveOutcome::Result::saved) << outcome.message;
+        EXPECT_LE(std::stoi(value("General", "NoTasks")), 100);
+    } else {
+        EXPECT_EQ(outcome.result, SaveOutcome::Result::refused);
+        EXPECT_EQ(outcome.message, "A maximum of 100 Tasks is allowed. You cannot add any more.");
+        EXPECT_EQ(file(), general);
+    }
+}
+
+const LimitCase kLimitCases[] = {
+    {"NewAsTask100", 99, 1, 100, true},
+    {"NewWhenAnotherCopyFilledTheFile", 100, 1, 98, false},
+    {"NewBeyondAHandEditedFile", 120, 1, 50, false},
+    {"EditOfTask100", 100, 0, 100, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SaveLimitTest, testing::ValuesIn(kLimitCases),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 TEST_F(SaveWriteTest, NewTaskCountsTasksAnotherCopyAddedSinceTheListWasLoaded)
 {
     dir.write("QUILLMO.INI", "[General]\nNoTasks=3\nTask1=A\nTask2=B\nTask3=C\n");
