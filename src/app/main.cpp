@@ -10,6 +10,7 @@
 #include "platform/posixlauncher.h"
 #include "platform/processinfo.h"
 #include "platform/settingslocation.h"
+#include "scheduler/historyrecorder.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
@@ -54,7 +55,8 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::SystemClock clock;
     quill::PosixLauncher launcher;
     quill::ProgramEndWatch programEndWatch(launcher);
-    quill::SchedulingTick tick(state, list, clock, launcher);
+    quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);
+    quill::SchedulingTick tick(state, list, clock, recorder);
     quill::SecondTimer tmrSched;
     QObject::connect(&tmrSched, &quill::SecondTimer::timeout, &tmrSched, [&] { tick.onTimer(); });
     return app.exec();

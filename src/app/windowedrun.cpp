@@ -5,6 +5,7 @@
 #include "app/quitonsignal.h"
 #include "platform/clock.h"
 #include "platform/posixlauncher.h"
+#include "scheduler/historyrecorder.h"
 #include "store/appstate.h"
 #include "ui/SCHED/frmscriptcfg.h"
 
@@ -29,7 +30,8 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::SystemClock clock;
     quill::PosixLauncher launcher;
     quill::ProgramEndWatch programEndWatch(launcher);
-    quill::frmScriptcfg window(state, launcher, clock, start.appDir);
+    quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);
+    quill::frmScriptcfg window(state, recorder, clock, start.appDir);
     window.show();
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");

@@ -9,6 +9,13 @@ HistoryRecorder::HistoryRecorder(Launcher &launcher, HistoryFile history, const 
 {
 }
 
+HistoryRecorder::HistoryRecorder(PosixLauncher &launcher, const std::string &settingsFile,
+                                 const Clock &clock)
+    : HistoryRecorder(static_cast<Launcher &>(launcher), HistoryFile(historyFileFor(settingsFile)), clock)
+{
+    launcher.setEndListener([this](const ProgramEnd &end) { recordEnd(end); });
+}
+
 // The program is started first and recorded after, so recording delays no start but the
 // next one of a busy minute, by one append.
 LaunchResult HistoryRecorder::launch(const LaunchRequest &request)

@@ -9,6 +9,7 @@
 #include "platform/childreaper.h"
 #include "platform/clock.h"
 #include "platform/launcher.h"
+#include "platform/posixlauncher.h"
 #include "store/history.h"
 
 #include <string>
@@ -19,6 +20,11 @@ namespace quill {
 class HistoryRecorder : public Launcher {
 public:
     HistoryRecorder(Launcher &launcher, HistoryFile history, const Clock &clock);
+    // The platform's launcher, whose end listener this recorder becomes, and the history file
+    // of `settingsFile`.
+    HistoryRecorder(PosixLauncher &launcher, const std::string &settingsFile, const Clock &clock);
+    HistoryRecorder(const HistoryRecorder &) = delete;
+    HistoryRecorder &operator=(const HistoryRecorder &) = delete;
 
     LaunchResult launch(const LaunchRequest &request) override;
     void reapFinished() override { launcher_.reapFinished(); }

@@ -1,0 +1,27 @@
+#include "scheduler/taskoverview.h"
+
+#include "scheduler/nextstart.h"
+
+namespace quill {
+
+std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
+                                        int count, const std::vector<HistoryEvent> &history,
+                                        const LocalTime &now,
+                                        const std::function<bool(int)> &isRunning)
+{
+    const TaskTable &table = state.table;
+    const auto next = nextStarts(state, settings, count, now);
+    const LastStarts last = lastStarts(history, isRunning);
+    std::vector<TaskOverview> tasks;
+    for (int i = 1; i <= count && i < static_cast<int>(table.TaskName.size()); ++i) {
+        TaskOverview task{i, table.TaskName[i], table.TaskDesc[i], next[i], {}, {}};
+        if (const auto found = last.find(task.name); found != last.end()) {
+            task.lastStart = found->second.time;
+            task.lastResult = found->second.result;
+        }
+        tasks.push_back(std::move(task));
+    }
+    return tasks;
+}
+
+}  // namespace quill

@@ -1,0 +1,33 @@
+#pragma once
+// What can be told of each task: its line's parts, when it starts next and how its last start
+// went. The main window's tooltips and "quillmorrow --list" both show these.
+
+#include "platform/clock.h"
+#include "platform/inidocument.h"
+#include "store/appstate.h"
+#include "store/history.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quill {
+
+struct TaskOverview {
+    int number = 0;
+    std::string name;
+    std::string description;        // the rule text of the task's line
+    std::optional<LocalTime> next;  // none when the task can never start again
+    std::string lastStart;          // local ISO 8601 with seconds; empty when none
+    std::string lastResult;         // as LastStart::result; empty when none
+};
+
+// Tasks 1 to `count` of the table as last loaded, with the recurring codes from `settings` and
+// the last starts from `history` (matched by task name). `now` is the clock's reading.
+std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
+                                        int count, const std::vector<HistoryEvent> &history,
+                                        const LocalTime &now,
+                                        const std::function<bool(int)> &isRunning = processExists);
+
+}  // namespace quill

@@ -1,0 +1,110 @@
+#include "scheduler/historyrecorder.h"
+#include "platform/posixlauncher.h"
+#include "scheduler/runtask.h"
+#include "scheduler/tick.h"
+#include "schedulertestsupport.h"
+#include "store/loadtasks.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+namespace quill {
+namespace {
+
+using Kind = HistoryEvent::Kind;
+using test::localTime;
+
+class HistoryRecorderTest : public testing::Test {
+protected:
+    void load(const std::vector<test::TaskEntry> &tasks)
+    {
+        dir.write("QUILLMO.INI", test::settingsWith(tasks, 0));
+        state.AppDir = dir.dir();
+        ASSERT_TRUE(LoadTasks(state, list).empty());
+    }
+
+    std::vector<HistoryEvent> events() const { return recorder.history().read(); }
+
+    test::TempDir dir;
+    const test::CurrentDirectoryGuard cwd{dir.path()};  // QUILLMO.LOG goes here
+    AppState state;
+    PlainTaskList list;
+    FixedClock clock{localTime(2024, 3, 8, 17, 0, 0)};
+    test::RecordingLauncher launcher{clock};
+    HistoryRecorder recorder{launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock};
+};
+
+TEST_F(HistoryRecorderTest, TheTickRecordsEachStartAndEachFailureToStart)
+{
+    load({{"Report", "Type=2\nTime=17:00\n"}, {"Broken", "Type=2\nTime=17:00\n"}});
+    launcher.failing = {"Broken"};
+    SchedulingTick tick(state, list, clock, recorder);
+    testing::internal::CaptureStderr();
+    tick.onTimer();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(events(), (std::vector<HistoryEvent>{
+                            {Kind::Start, "2024-03-08T17:00:00", 1, "Report", 4242, "Report", 0},
+                            {Kind::Failure, "2024-03-08T17:00:00", 2, "Broken", 0, "it was told to fail", 0}}));
+    // The log keeps its own line for the failure, unchanged.
+    EXPECT_EQ(dir.read("QUILLMO.LOG"), "Could not start task 2 (Broken): it was told to fail\r\n");
+}
+
+TEST_F(HistoryRecorderTest, RecordsTheEndOfAProgramItStartedOnly)
+{
+    load({{"Report", "Type=2\nTime=17:00\n"}});
+    RunTask(state, 1, recorder);
+    clock.set(localTime(2024, 3, 8, 17, 0, 12));
+    recorder.recordEnd({4242, "Report", true, 9, std::chrono::milliseconds(12034)});
+    recorder.recordEnd({4242, "Report", false, 0, std::chrono::milliseconds(1)});  // collected once
+    recorder.recordEnd({777, "other", false, 0, std::chrono::milliseconds(1)});
+    const auto recorded = events();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[1], (HistoryEvent{Kind::End, "2024-03-08T17:00:12", 1, "Report", 4242, "signal 9", 12.034}));
+}
+
+TEST_F(HistoryRecorderTest, RecordsAMissedStartAtItsMinute)
+{
+    recorder.recordMissed(3, "Payroll", localTime(2024, 3, 9, 8, 0, 17));
+    EXPECT_EQ(events(), (std::vector<HistoryEvent>{{Kind::Missed, "2024-03-09T08:00:00", 3, "Payroll", 0, "", 0}}));
+}
+
+// A history that cannot be written costs no start, and is said once, not at every start.
+TEST_F(HistoryRecorderTest, AnUnwritableHistoryStopsNoStart)
+{
+    load({{"Report", "Type=2\nTime=17:00\n"}});
+    std::filesystem::create_directory(dir.file("QUILLMO.HISTORY"));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(RunTask(state, 1, recorder).started);
+    EXPECT_TRUE(RunTask(state, 1, recorder).started);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(launcher.launches.size(), 2u);
+    EXPECT_NE(errors.find("the history cannot be written: " + dir.file("QUILLMO.HISTORY")), std::string::npos);
+    EXPECT_EQ(errors.find("history", errors.find("history") + 8), std::string::npos) << errors;
+}
+
+// The platform's launcher and its end listener, as the program wires them.
+TEST(HistoryOfARealProgram, HoldsItsStartAndItsExitStatus)
+{
+    test::TempDir dir;
+    FixedClock clock{localTime(2024, 3, 8, 17, 0, 0)};
+    PosixLauncher launcher;
+    HistoryRecorder recorder(launcher, dir.file("QUILLMO.INI"), clock);
+    LaunchRequest request{"/bin/sh", "-c 'exit 3'", "/bin/sh -c 'exit 3'", 1, 5, "Three"};
+    const LaunchResult result = recorder.launch(request);
+    ASSERT_TRUE(result.started) << result.reason;
+    pollfd ended{launcher.endedDescriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&ended, 1, 10000), 1);
+    recorder.reapFinished();
+    const auto events = recorder.history().read();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].detail, "/bin/sh -c 'exit 3'");
+    EXPECT_EQ(events[1].kind, Kind::End);
+    EXPECT_EQ(events[1].processId, result.processId);
+    EXPECT_EQ(events[1].detail, "exit 3");
+    EXPECT_EQ(events[1].taskNo, 5);
+}
+
+}  // namespace
+}  // namespace quill
