@@ -1,28 +1,15 @@
 #include "scheduler/nextstart.h"
 
-#include <chrono>
+#include "scheduler/wallminute.h"
 
 namespace quill {
 namespace {
 
-using std::chrono::sys_days;
-using std::chrono::year_month_day;
+using namespace std::chrono;
 
 // A recurring rule with valid codes holds within a year and a week of any date (the rarest, a
 // weekday of one week in one month, comes once a year); a day number within two months.
 constexpr int kSearchDays = 400;
-
-sys_days dateOf(const LocalTime &t)
-{
-    return sys_days(std::chrono::year(t.year) / t.month / t.day);
-}
-
-LocalTime atMinute(sys_days date, int hour, int minute)
-{
-    const year_month_day ymd(date);
-    return {int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())),
-            int(std::chrono::weekday(date).c_encoding()) + 1, hour, minute, 0};
-}
 
 // A rule that no date meets, told apart up front so that the search below always ends in a
 // date for the rest.
@@ -39,67 +26,68 @@ bool canHold(const DateRule &rule)
 }
 
 // A rule for one month only cannot hold in another: go to the first of the next month.
-sys_days nextCandidate(const DateRule &rule, sys_days date)
+local_days nextCandidate(const DateRule &rule, local_days date)
 {
     const year_month_day ymd(date);
     const bool wrongMonth = rule.kind == DateRule::Kind::Recurring && rule.In != 1
         && unsigned(ymd.month()) != unsigned(rule.In - 1);
     if (!wrongMonth)
-        return date + std::chrono::days(1);
-    return sys_days((ymd.year() / ymd.month() / 1) + std::chrono::months(1));
+        return date + days(1);
+    return local_days((ymd.year() / ymd.month() / 1) + months(1));
 }
 
-std::optional<LocalTime> onceStart(int hour, int minute, const DateRule &rule, sys_days first)
+std::optional<sys_seconds> onceStart(const Clock &zone, minutes time, const DateRule &rule,
+                                     sys_seconds from)
 {
-    const year_month_day date(std::chrono::year(rule.year), std::chrono::month(unsigned(rule.month)),
-                              std::chrono::day(unsigned(rule.day)));
-    if (rule.month < 1 || rule.day < 1 || !date.ok() || sys_days(date) < first)
+    const year_month_day date(year(rule.year), month(unsigned(rule.month)), day(unsigned(rule.day)));
+    if (rule.month < 1 || rule.day < 1 || !date.ok())
         return std::nullopt;
-    return atMinute(sys_days(date), hour, minute);
+    const sys_seconds start = startInstant(zone, local_days(date) + time);
+    return start >= from ? std::optional(start) : std::nullopt;
 }
 
 }  // namespace
 
-std::optional<LocalTime> nextStart(int hour, int minute, const DateRule &rule, const LocalTime &from)
+// The search starts a day early: a time skipped late on the day before may start on this one.
+std::optional<sys_seconds> nextStart(const Clock &zone, int hour, int minute, const DateRule &rule,
+                                     sys_seconds from)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
-    sys_days first = dateOf(from);
-    if (hour * 60 + minute < from.hour * 60 + from.minute)
-        first += std::chrono::days(1);  // today's time has passed
+    const minutes time = hours(hour) + minutes(minute);
     if (rule.kind == DateRule::Kind::Once)
-        return onceStart(hour, minute, rule, first);
+        return onceStart(zone, time, rule, from);
     if (!canHold(rule))
         return std::nullopt;
-    const sys_days last = first + std::chrono::days(kSearchDays);
-    for (sys_days date = first; date < last; date = nextCandidate(rule, date)) {
-        const LocalTime candidate = atMinute(date, hour, minute);
-        if (ruleHolds(rule, candidate))
-            return candidate;
+    const local_days first = floor<days>(localSecondsOf(zone.at(from))) - days(1);
+    for (local_days date = first; date < first + days(kSearchDays); date = nextCandidate(rule, date)) {
+        if (!ruleHolds(rule, localTimeOf(date + time, 0)))
+            continue;
+        const sys_seconds start = startInstant(zone, date + time);
+        if (start >= from)
+            return start;
     }
     return std::nullopt;
 }
 
-LocalTime firstMinuteNotBefore(const LocalTime &now)
+sys_seconds firstMinuteNotBefore(sys_seconds now) { return ceil<minutes>(now); }
+
+sys_seconds instantOf(const LocalTime &t)
 {
-    if (now.second == 0)
-        return now;
-    const sys_days date = dateOf(now);
-    const int minutes = now.hour * 60 + now.minute + 1;
-    return minutes < 24 * 60 ? atMinute(date, minutes / 60, minutes % 60)
-                             : atMinute(date + std::chrono::days(1), 0, 0);
+    return sys_seconds((localSecondsOf(t) - seconds(t.utcOffset)).time_since_epoch());
 }
 
 std::vector<std::optional<LocalTime>> nextStarts(const AppState &state, const IniDocument &settings,
-                                                 int count, const LocalTime &now)
+                                                 int count, const Clock &clock)
 {
-    const LocalTime from = firstMinuteNotBefore(now);
+    const sys_seconds from = firstMinuteNotBefore(instantOf(clock.now()));
     const TaskTable &table = state.table;
     std::vector<std::optional<LocalTime>> starts(count + 1);
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
         const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
                                           [&]() -> const IniDocument & { return settings; });
-        starts[i] = nextStart(table.TaskHour[i], table.TaskMinute[i], rule, from);
+        if (const auto start = nextStart(clock, table.TaskHour[i], table.TaskMinute[i], rule, from))
+            starts[i] = clock.at(*start);
     }
     return starts;
 }

@@ -6,11 +6,11 @@ namespace quill {
 
 std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
                                         int count, const std::vector<HistoryEvent> &history,
-                                        const LocalTime &now,
+                                        const Clock &clock,
                                         const std::function<bool(int)> &isRunning)
 {
     const TaskTable &table = state.table;
-    const auto next = nextStarts(state, settings, count, now);
+    const auto next = nextStarts(state, settings, count, clock);
     const LastStarts last = lastStarts(history, isRunning);
     std::vector<TaskOverview> tasks;
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskName.size()); ++i) {

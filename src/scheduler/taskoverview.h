@@ -24,10 +24,10 @@ struct TaskOverview {
 };
 
 // Tasks 1 to `count` of the table as last loaded, with the recurring codes from `settings` and
-// the last starts from `history` (matched by task name). `now` is the clock's reading.
+// the last starts from `history` (matched by task name), as of the clock's now.
 std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
                                         int count, const std::vector<HistoryEvent> &history,
-                                        const LocalTime &now,
+                                        const Clock &clock,
                                         const std::function<bool(int)> &isRunning = processExists);
 
 }  // namespace quill
