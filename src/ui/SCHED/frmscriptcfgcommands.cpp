@@ -173,7 +173,9 @@ std::optional<frmScriptcfg::PickedTask> frmScriptcfg::pickedTask() const
     if (selected.isEmpty())
         return std::nullopt;
     const int number = lstTasks_->row(selected.first()) + 1;
-    return PickedTask{number, state_.table.TaskName.at(number)};
+    if (number >= static_cast<int>(state_.table.TaskName.size()))
+        return std::nullopt;  // a line the last load did not make
+    return PickedTask{number, state_.table.TaskName[number]};
 }
 
 bool frmScriptcfg::stillHolds(const IniDocument &doc, const PickedTask &picked) const
