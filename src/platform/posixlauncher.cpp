@@ -47,8 +47,24 @@ public:
     posix_spawnattr_t attributes;
 };
 
+constexpr std::string_view kStartupIdVariable = "DESKTOP_STARTUP_ID=";
+
+// Our environment without our own startup id, and with `startupId` when it is not empty. The
+// strings stay ours; the vector only points at them.
+std::vector<char *> environmentFor(std::string &startupId)
+{
+    std::vector<char *> environment;
+    for (char **variable = environ; *variable != nullptr; ++variable)
+        if (!std::string_view(*variable).starts_with(kStartupIdVariable))
+            environment.push_back(*variable);
+    if (!startupId.empty())
+        environment.push_back(startupId.data());
+    environment.push_back(nullptr);
+    return environment;
+}
+
 // Starts the plan; the result is 0 or the error number.
-int spawn(LaunchPlan &plan, pid_t &pid)
+int spawn(LaunchPlan &plan, pid_t &pid, char **environment)
 {
     std::vector<char *> argv;
     for (std::string &word : plan.argv)
@@ -56,7 +72,7 @@ int spawn(LaunchPlan &plan, pid_t &pid)
     argv.push_back(nullptr);
     const SpawnSetup setup(plan.folder);
     return ::posix_spawn(&pid, plan.file.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                         environ);
+                         environment);
 }
 
 // Enough of a file to see its #! line, or that it holds binary data.
@@ -102,18 +118,30 @@ LaunchResult PosixLauncher::launch(const LaunchRequest &request)
     LaunchPlan plan = planLaunch(request);
     if (!plan.error.empty())
         return {false, 0, plan.error};
+    const bool styled = styler_ != nullptr && asksForStyle(request.showValue);
+    const std::string startupId = styled ? nextStartupId() : std::string();
+    std::string startupVariable = styled ? std::string(kStartupIdVariable) + startupId : std::string();
+    std::vector<char *> environment = environmentFor(startupVariable);
     pid_t pid = 0;
-    int error = spawn(plan, pid);
+    int error = spawn(plan, pid, environment.data());
     if (error == ENOEXEC && isScriptWithoutInterpreterLine(headOf(plan.file))) {
         plan.argv.front() = plan.file;
         plan.argv.insert(plan.argv.begin(), "/bin/sh");
         plan.file = "/bin/sh";
-        error = spawn(plan, pid);
+        error = spawn(plan, pid, environment.data());
     }
     if (error != 0)
         return {false, 0, startError(plan, error)};
     reaper_.watch(pid, request.commandLine);
+    if (styled)
+        styler_->started(pid, request.showValue, startupId);
     return {true, pid, {}};
+}
+
+// Unique on this display for as long as it matters: our process id and a count of starts.
+std::string PosixLauncher::nextStartupId()
+{
+    return "quillmorrow-" + std::to_string(::getpid()) + "-" + std::to_string(++startCount_);
 }
 
 }  // namespace quill

@@ -16,11 +16,16 @@
 // endedDescriptor() and calls reapFinished() when it becomes readable, so a program is
 // collected as soon as it ends (childreaper.h), and the end listener learns how it ended.
 //
+// A start whose show value asks for a style (windowstyler.h) gets a startup notification id of
+// its own in DESKTOP_STARTUP_ID and is handed to the window styler, when there is one; no
+// other start inherits a DESKTOP_STARTUP_ID of ours.
+//
 // A program that cannot be started gives started = false and the reason; nothing is started.
 // A path or parameters holding a NUL are refused rather than cut at it.
 
 #include "platform/childreaper.h"
 #include "platform/launcher.h"
+#include "platform/windowstyler.h"
 
 namespace quill {
 
@@ -35,9 +40,15 @@ public:
     void setEndListener(ProgramEndListener listener) { reaper_.setListener(std::move(listener)); }
     // The started programs that have not been collected yet.
     const std::vector<ChildReaper::Child> &running() const { return reaper_.children(); }
+    // Gives the windows of the programs started from now on their style; nullptr for none.
+    void setWindowStyler(WindowStyler *styler) { styler_ = styler; }
 
 private:
+    std::string nextStartupId();
+
     ChildReaper reaper_;
+    WindowStyler *styler_ = nullptr;
+    unsigned startCount_ = 0;
 };
 
 }  // namespace quill

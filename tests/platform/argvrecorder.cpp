@@ -46,6 +46,8 @@ int main(int argc, char **argv)
     text += "stdin " + linkTarget("/proc/self/fd/0") + "\n";
     text += std::string("sessionleader ") + (::getsid(0) == ::getpid() ? "yes" : "no") + "\n";
     text += "cwd " + linkTarget("/proc/self/cwd") + "\n";
+    const char *startupId = std::getenv("DESKTOP_STARTUP_ID");
+    text += std::string("startupid ") + (startupId ? startupId : "(none)") + "\n";
     const std::string partial = std::string(record) + ".part";
     FILE *out = std::fopen(partial.c_str(), "w");
     if (!out)

@@ -1,0 +1,250 @@
+#include "platform/x11windowstyler.h"
+
+#include "platform/x11display.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Window = X11Display::Window;
+
+constexpr auto kWindowWait = std::chrono::seconds(15);
+// How long a window kept from the focus is watched: the manager may activate a new window a
+// little after it has listed it. Later activations are the user's.
+constexpr auto kFocusGuard = std::chrono::seconds(2);
+
+bool withoutFocus(int showValue) { return showValue == 4 || showValue == 6; }
+
+int parentOf(int processId)
+{
+    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream rest(text.substr(close + 2));
+    char state = 0;
+    int parent = 0;
+    rest >> state >> parent;
+    return parent;
+}
+
+// Whether `processId` is `ancestor` or one of its descendants (a program started through a
+// script or a launcher of its own).
+bool descendsFrom(int processId, int ancestor)
+{
+    for (int depth = 0; processId > 1 && depth < 32; ++depth, processId = parentOf(processId))
+        if (processId == ancestor)
+            return true;
+    return false;
+}
+
+// The starts that wait for their first window, and the windows kept from the focus, on one
+// display. Lives on the styler's thread only.
+class StyleSession {
+public:
+    explicit StyleSession(X11Display &display) : display_(display) {}
+
+    bool idle() const { return waiting_.empty() && guarded_.empty(); }
+
+    void begin()
+    {
+        display_.watchRoot(true);
+        clients_ = display_.clients();
+        lastActive_ = display_.activeWindow();
+    }
+
+    // A window that appeared between the start and now is among the current ones.
+    void add(X11WindowStyler::Start start)
+    {
+        waiting_.push_back(std::move(start));
+        for (Window window : clients_)
+            if (match(window))
+                break;
+    }
+
+    void handle(const X11Display::Event &event)
+    {
+        if (event.change == X11Display::Change::NewWindow)
+            keepNewWindowFromFocus(event.window);
+        // The manager may announce the activation first: know the new windows before it.
+        if (event.change == X11Display::Change::ClientList || event.change == X11Display::Change::ActiveWindow)
+            takeNewClients();
+        if (event.change == X11Display::Change::ActiveWindow)
+            onActiveWindow();
+    }
+
+    // Forgets the starts and guards whose time is up; the result is when the next one is.
+    std::optional<Clock::time_point> expire(Clock::time_point now)
+    {
+        std::erase_if(waiting_, [&](const auto &s) { return s.at + kWindowWait <= now; });
+        std::erase_if(guarded_, [&](const auto &g) { return g.second <= now; });
+        std::optional<Clock::time_point> next;
+        for (const auto &s : waiting_)
+            next = std::min(next.value_or(s.at + kWindowWait), s.at + kWindowWait);
+        for (const auto &g : guarded_)
+            next = std::min(next.value_or(g.second), g.second);
+        return next;
+    }
+
+private:
+    void takeNewClients()
+    {
+        const std::vector<Window> now = display_.clients();
+        for (Window window : now)
+            if (std::find(clients_.begin(), clients_.end(), window) == clients_.end())
+                match(window);
+        clients_ = now;
+    }
+
+    bool match(Window window)
+    {
+        const int processId = display_.processIdOf(window);
+        const std::string startupId = display_.startupIdOf(window);
+        const auto start = std::find_if(waiting_.begin(), waiting_.end(), [&](const auto &s) {
+            return (processId > 0 && descendsFrom(processId, s.processId))
+                || (!startupId.empty() && startupId == s.startupId);
+        });
+        if (start == waiting_.end())
+            return false;
+        apply(start->showValue, window);
+        waiting_.erase(start);
+        return true;
+    }
+
+    void apply(int showValue, Window window)
+    {
+        if (showValue == 2 || showValue == 6)
+            display_.iconify(window);
+        if (showValue == 3)
+            display_.maximize(window);
+        if (withoutFocus(showValue)) {
+            guarded_.emplace_back(window, Clock::now() + kFocusGuard);
+            if (display_.activeWindow() == window)
+                giveFocusBack();
+        }
+    }
+
+    // Set before the manager maps the window, where we are quick enough, it keeps the focus
+    // where it is in the first place.
+    void keepNewWindowFromFocus(Window window)
+    {
+        const int processId = display_.processIdOf(window);
+        if (processId <= 0)
+            return;
+        for (const auto &s : waiting_)
+            if (withoutFocus(s.showValue) && descendsFrom(processId, s.processId))
+                return display_.markNotInteracted(window);
+    }
+
+    void onActiveWindow()
+    {
+        const Window active = display_.activeWindow();
+        const bool guarded = std::any_of(guarded_.begin(), guarded_.end(),
+                                         [&](const auto &g) { return g.first == active; });
+        if (guarded)
+            giveFocusBack();
+        else if (active != 0)
+            lastActive_ = active;
+    }
+
+    void giveFocusBack()
+    {
+        if (lastActive_ != 0 && std::find(clients_.begin(), clients_.end(), lastActive_) != clients_.end())
+            display_.activate(lastActive_);
+    }
+
+    X11Display &display_;
+    std::vector<X11WindowStyler::Start> waiting_;
+    std::vector<std::pair<Window, Clock::time_point>> guarded_;
+    std::vector<Window> clients_;
+    Window lastActive_ = 0;
+};
+
+int millisecondsUntil(std::optional<Clock::time_point> when)
+{
+    if (!when)
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*when - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(left, 0));
+}
+
+}  // namespace
+
+X11WindowStyler::X11WindowStyler() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+X11WindowStyler::~X11WindowStyler()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    if (thread_.joinable())
+        thread_.join();
+    ::close(wake_);
+}
+
+void X11WindowStyler::started(int processId, int showValue, const std::string &startupId)
+{
+    if (!asksForStyle(showValue) || wake_ < 0)
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back({processId, showValue, startupId, Clock::now()});
+    }
+    if (!thread_.joinable())
+        thread_ = std::thread(&X11WindowStyler::run, this);
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+}
+
+bool X11WindowStyler::takeStarts(std::vector<Start> &starts)
+{
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = ::read(wake_, &count, sizeof count);
+    const std::lock_guard lock(mutex_);
+    starts.swap(queue_);
+    return !stopping_;
+}
+
+void X11WindowStyler::run()
+{
+    std::unique_ptr<X11Display> display;
+    std::unique_ptr<StyleSession> session;
+    std::optional<Clock::time_point> next;
+    for (std::vector<Start> starts; takeStarts(starts); starts.clear()) {
+        if (!starts.empty() && (!display || display->broken())) {
+            session.reset();
+            display = X11Display::open();
+            if (display)
+                session = std::make_unique<StyleSession>(*display);
+        }
+        if (session) {
+            if (session->idle() && !starts.empty())
+                session->begin();
+            for (Start &start : starts)
+                session->add(std::move(start));
+            while (auto event = display->nextEvent())
+                session->handle(*event);
+            next = session->expire(Clock::now());
+            if (session->idle())
+                display->watchRoot(false);
+        }
+        pollfd fds[2] = {{wake_, POLLIN, 0}, {display ? display->descriptor() : -1, POLLIN, 0}};
+        ::poll(fds, 2, session && !session->idle() ? millisecondsUntil(next) : -1);
+    }
+}
+
+}  // namespace quill
