@@ -8,6 +8,7 @@
 #include "app/windowedrun.h"
 #include "platform/clock.h"
 #include "platform/posixlauncher.h"
+#include "platform/x11windowstyler.h"
 #include "platform/processinfo.h"
 #include "platform/settingslocation.h"
 #include "scheduler/historyrecorder.h"
@@ -53,7 +54,9 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::PlainTaskList list;
     quill::startUp(state, list, appDir);
     quill::SystemClock clock;
+    quill::X11WindowStyler windowStyles;
     quill::PosixLauncher launcher;
+    launcher.setWindowStyler(&windowStyles);
     quill::ProgramEndWatch programEndWatch(launcher);
     quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);
     quill::SchedulingTick tick(state, list, clock, recorder);

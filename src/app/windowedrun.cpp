@@ -5,6 +5,7 @@
 #include "app/quitonsignal.h"
 #include "platform/clock.h"
 #include "platform/posixlauncher.h"
+#include "platform/x11windowstyler.h"
 #include "scheduler/historyrecorder.h"
 #include "store/appstate.h"
 #include "ui/SCHED/frmscriptcfg.h"
@@ -28,7 +29,9 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::AppState state;
     state.settings = start.settings;
     quill::SystemClock clock;
+    quill::X11WindowStyler windowStyles;
     quill::PosixLauncher launcher;
+    launcher.setWindowStyler(&windowStyles);
     quill::ProgramEndWatch programEndWatch(launcher);
     quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);
     quill::frmScriptcfg window(state, recorder, clock, start.appDir);
