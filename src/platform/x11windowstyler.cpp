@@ -179,6 +179,52 @@ int millisecondsUntil(std::optional<Clock::time_point> when)
     return static_cast<int>(std::max<long long>(left, 0));
 }
 
+// The styler thread's state: the display, connected at the first start that wants it and
+// again after the server went away, and the session on it.
+class StylerLoop {
+public:
+    void take(std::vector<X11WindowStyler::Start> starts)
+    {
+        if (!starts.empty() && !display_)
+            connect();
+        if (session_) {
+            if (session_->idle() && !starts.empty())
+                session_->begin();
+            for (auto &start : starts)
+                session_->add(std::move(start));
+            while (auto event = display_->nextEvent())
+                session_->handle(*event);
+            next_ = session_->expire(Clock::now());
+            if (session_->idle())
+                display_->watchRoot(false);
+        }
+        if (display_ && display_->broken()) {
+            session_.reset();
+            display_.reset();
+        }
+    }
+
+    // Until a start or the end wakes us, the display has news, or a wait runs out. While
+    // nothing waits, only the first two can happen.
+    void wait(int wake) const
+    {
+        pollfd fds[2] = {{wake, POLLIN, 0}, {display_ ? display_->descriptor() : -1, POLLIN, 0}};
+        ::poll(fds, 2, session_ && !session_->idle() ? millisecondsUntil(next_) : -1);
+    }
+
+private:
+    void connect()
+    {
+        display_ = X11Display::open();
+        if (display_)
+            session_ = std::make_unique<StyleSession>(*display_);
+    }
+
+    std::unique_ptr<X11Display> display_;
+    std::unique_ptr<StyleSession> session_;
+    std::optional<Clock::time_point> next_;
+};
+
 }  // namespace
 
 X11WindowStyler::X11WindowStyler() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
@@ -221,29 +267,10 @@ bool X11WindowStyler::takeStarts(std::vector<Start> &starts)
 
 void X11WindowStyler::run()
 {
-    std::unique_ptr<X11Display> display;
-    std::unique_ptr<StyleSession> session;
-    std::optional<Clock::time_point> next;
+    StylerLoop loop;
     for (std::vector<Start> starts; takeStarts(starts); starts.clear()) {
-        if (!starts.empty() && (!display || display->broken())) {
-            session.reset();
-            display = X11Display::open();
-            if (display)
-                session = std::make_unique<StyleSession>(*display);
-        }
-        if (session) {
-            if (session->idle() && !starts.empty())
-                session->begin();
-            for (Start &start : starts)
-                session->add(std::move(start));
-            while (auto event = display->nextEvent())
-                session->handle(*event);
-            next = session->expire(Clock::now());
-            if (session->idle())
-                display->watchRoot(false);
-        }
-        pollfd fds[2] = {{wake_, POLLIN, 0}, {display ? display->descriptor() : -1, POLLIN, 0}};
-        ::poll(fds, 2, session && !session->idle() ? millisecondsUntil(next) : -1);
+        loop.take(std::move(starts));
+        loop.wait(wake_);
     }
 }
 

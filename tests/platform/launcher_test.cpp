@@ -217,6 +217,45 @@ TEST_F(PosixLauncherTest, TheProgramGetsItsOwnSessionAndOnlyStandardOutputAndErr
     EXPECT_EQ(record.facts.at("cwd"), fs::current_path().string());
 }
 
+// What the launcher hands to a window styler.
+struct StyledStart {
+    int processId;
+    int showValue;
+    std::string startupId;
+};
+
+class RecordingStyler : public WindowStyler {
+public:
+    void started(int processId, int showValue, const std::string &startupId) override
+    {
+        starts.push_back({processId, showValue, startupId});
+    }
+    std::vector<StyledStart> starts;
+};
+
+// A start that asks for a style carries a startup id of its own, which the styler learns;
+// any other start carries none, not even one the scheduler itself was started with.
+TEST_F(PosixLauncherTest, AStyledStartGetsAStartupIdOfItsOwn)
+{
+    RecordingStyler styler;
+    launcher.setWindowStyler(&styler);
+    ::setenv("DESKTOP_STARTUP_ID", "ours-from-the-desktop", 1);
+    const std::string recorder = installRecorder(dir, "rec");
+
+    const std::string unstyled = run(recorder, "", 1).facts.at("startupid");
+    const std::string first = run(recorder, "", 6).facts.at("startupid");
+    const std::string second = run(recorder, "", 3).facts.at("startupid");
+    ::unsetenv("DESKTOP_STARTUP_ID");
+
+    EXPECT_EQ(unstyled, "(none)");
+    ASSERT_EQ(styler.starts.size(), 2u);
+    EXPECT_EQ(styler.starts[0].showValue, 6);
+    EXPECT_EQ(styler.starts[0].startupId, first);
+    EXPECT_EQ(styler.starts[1].startupId, second);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first, "ours-from-the-desktop");
+}
+
 struct FailCase {
     const char *name;
     std::string (*prepare)(const test::TempDir &);  // the Path

@@ -244,5 +244,23 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"MinimizedFoundByStartupId", 2, Route::Orphan, true, false, false}),
     [](const auto &row) { return std::string(row.param.name); });
 
+// Without a display the program starts as it opens itself, and the styler neither waits nor
+// keeps the scheduler from ending.
+TEST(WindowStylesWithoutDisplay, TheProgramStartsNormally)
+{
+    const char *saved = std::getenv("DISPLAY");
+    const std::string display = saved ? saved : "";
+    ::unsetenv("DISPLAY");
+    {
+        X11WindowStyler styler;
+        PosixLauncher launcher;
+        launcher.setWindowStyler(&styler);
+        const LaunchResult result = launcher.launch({"/bin/true", "", "/bin/true", 6});
+        EXPECT_TRUE(result.started) << result.reason;
+    }
+    if (saved)
+        ::setenv("DISPLAY", display.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace quill
