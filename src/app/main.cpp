@@ -15,7 +15,7 @@
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
-#include "ui/SCHED/secondtimer.h"
+#include "ui/SCHED/minutetimer.h"
 #include "ui/SCHED/startup.h"
 
 #include <QCoreApplication>
@@ -41,7 +41,8 @@ bool hasDisplay()
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
 
-// The same start-up and the same one-second tick as the window, with the task list in memory.
+// The same start-up, and the same tick on the same minute timer as the window, with the task
+// list in memory.
 int runWindowless(char *programName, const std::string &appDir,
                   const quill::SettingsLocation &settings)
 {
@@ -60,8 +61,8 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::ProgramEndWatch programEndWatch(launcher);
     quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);
     quill::SchedulingTick tick(state, list, clock, recorder);
-    quill::SecondTimer tmrSched;
-    QObject::connect(&tmrSched, &quill::SecondTimer::timeout, &tmrSched, [&] { tick.onTimer(); });
+    quill::MinuteTimer tmrSched;
+    QObject::connect(&tmrSched, &quill::MinuteTimer::timeout, &tmrSched, [&] { tick.onTimer(); });
     return app.exec();
 }
 

@@ -1,6 +1,6 @@
 #include "ui/SCHED/frmscriptcfg.h"
 
-#include "ui/SCHED/secondtimer.h"
+#include "ui/SCHED/minutetimer.h"
 #include "ui/SCHED/startup.h"
 #include "ui/look.h"
 #include "ui/twips.h"
@@ -121,9 +121,9 @@ void frmScriptcfg::centreOnScreen()
 
 void frmScriptcfg::startSchedule()
 {
-    tmrSched_ = new SecondTimer(this);
+    tmrSched_ = new MinuteTimer(this);
     tmrSched_->setObjectName("tmrSched");
-    connect(tmrSched_, &SecondTimer::timeout, this, [this] { tick_.onTimer(); });
+    connect(tmrSched_, &MinuteTimer::timeout, this, [this] { tick_.onTimer(); });
 }
 
 // The commands that act on a line are enabled exactly while one is selected: selecting a line,

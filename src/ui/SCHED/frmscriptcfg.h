@@ -1,5 +1,5 @@
 #pragma once
-// The main window: the task list, the column of seven command buttons and the one-second
+// The main window: the task list, the column of seven command buttons and the minute
 // timer tmrSched that drives the scheduling tick. Making the window runs the start-up sequence;
 // the window is then centred and ready to show.
 //
@@ -33,7 +33,7 @@ class QPushButton;
 
 namespace quill {
 
-class SecondTimer;
+class MinuteTimer;
 class frmAbout;
 class frmEdit;
 
@@ -64,7 +64,7 @@ public:
 
     QListWidget *lstTasks() const { return lstTasks_; }
     QPushButton *cmd(int index) const { return cmd_.at(index); }
-    SecondTimer *tmrSched() const { return tmrSched_; }
+    MinuteTimer *tmrSched() const { return tmrSched_; }
     AppState &state() const { return state_; }
     Launcher &launcher() const { return launcher_; }
     SchedulingTick &tick() { return tick_; }
@@ -137,7 +137,7 @@ private:
     bool exiting_ = false;
     QListWidget *lstTasks_ = nullptr;
     std::array<QPushButton *, kCommandCount> cmd_{};
-    SecondTimer *tmrSched_ = nullptr;
+    MinuteTimer *tmrSched_ = nullptr;
 };
 
 // Where a window of outer size `outer` stands when centred on `screen`: first the top, then

@@ -7,7 +7,7 @@
 #include "store/loadtasks.h"
 #include "store/taskdelete.h"
 #include "store/taskfile.h"
-#include "ui/SCHED/secondtimer.h"
+#include "ui/SCHED/minutetimer.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 

@@ -5,7 +5,7 @@
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/secondtimer.h"
+#include "ui/SCHED/minutetimer.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 
@@ -124,6 +124,9 @@ frmScriptcfg *CommandsTest::open(const std::string &settings)
     state_ = AppState{};
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
     window_->setMessageSink([this](const QString &text) { messages_ << text; });
+    // The clock stands at C's minute, so the timer's first wakeup would start C while a test
+    // is busy with another command; the tests of the tick call it themselves.
+    window_->tmrSched()->stop();
     return window_.get();
 }
 
@@ -378,6 +381,7 @@ void CommandsTest::tickThatCannotStartStaysSilent()
 void CommandsTest::invisibleHidesAndTheTickGoesOn()
 {
     open(kThreeTasks);
+    window_->tmrSched()->start();
     showActive();
     frmAbout *about = frmAbout::showAbout(window_.get());
     cmd(frmScriptcfg::InvisibleCommand)->click();

@@ -1,5 +1,5 @@
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/secondtimer.h"
+#include "ui/SCHED/minutetimer.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 
@@ -283,7 +283,7 @@ void FrmScriptcfgTest::windowIsCentredOnItsScreen()
 void FrmScriptcfgTest::timerStartsTheDueTask()
 {
     open();
-    QSignalSpy ticks(window_->tmrSched(), &SecondTimer::timeout);
+    QSignalSpy ticks(window_->tmrSched(), &MinuteTimer::timeout);
     QVERIFY(ticks.wait(1500));
     QCOMPARE(launcher_.launches.size(), std::size_t(1));
     QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/payroll"));

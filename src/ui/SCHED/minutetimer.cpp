@@ -1,0 +1,81 @@
+#include "ui/SCHED/minutetimer.h"
+
+#include "platform/clock.h"
+
+#include <QSocketNotifier>
+
+namespace quill {
+
+using namespace std::chrono;
+
+system_clock::time_point nextMinuteBoundary(system_clock::time_point now, seconds utcOffset)
+{
+    return floor<minutes>(now + utcOffset) + minutes(1) - utcOffset;
+}
+
+MinuteTimer::MinuteTimer(QObject *parent) : MinuteTimer([] { return system_clock::now(); }, parent)
+{
+}
+
+MinuteTimer::MinuteTimer(WallClock wallClock, QObject *parent)
+    : QObject(parent), wallClock_(std::move(wallClock))
+{
+    if (alarm_.ok()) {
+        waitNotifier_ = new QSocketNotifier(alarm_.waitFd(), QSocketNotifier::Read, this);
+        clockSetNotifier_ = new QSocketNotifier(alarm_.clockSetFd(), QSocketNotifier::Read, this);
+        connect(waitNotifier_, &QSocketNotifier::activated, this, &MinuteTimer::wake);
+        connect(clockSetNotifier_, &QSocketNotifier::activated, this, &MinuteTimer::wake);
+    } else {
+        fallback_.setSingleShot(true);
+        fallback_.setTimerType(Qt::PreciseTimer);
+        connect(&fallback_, &QTimer::timeout, this, &MinuteTimer::wake);
+    }
+    start();
+}
+
+MinuteTimer::~MinuteTimer() = default;
+
+void MinuteTimer::start()
+{
+    active_ = true;
+    nextBoundary_ = {};  // long past: the first wakeup is due
+    arm();
+}
+
+void MinuteTimer::stop()
+{
+    active_ = false;
+    fallback_.stop();
+    if (alarm_.ok())
+        alarm_.cancelWait();
+}
+
+// The next boundary is taken from the reading before the tick, so a tick that runs past it is
+// followed by a wakeup at once rather than a minute later.
+void MinuteTimer::wake()
+{
+    if (alarm_.ok())
+        alarm_.clearWait();
+    const bool clockSet = alarm_.ok() && alarm_.takeClockSet();
+    if (!active_)
+        return;
+    const auto now = wallClock_();
+    if (clockSet || now >= nextBoundary_) {
+        const int utcOffset = SystemClock().at(floor<seconds>(now)).utcOffset;
+        nextBoundary_ = nextMinuteBoundary(now, seconds(utcOffset));
+        emit timeout();
+    }
+    if (active_)
+        arm();
+}
+
+void MinuteTimer::arm()
+{
+    const auto wait = nextBoundary_ - wallClock_();
+    if (alarm_.ok())
+        alarm_.waitFor(wait);
+    else
+        fallback_.start(ceil<milliseconds>(std::max(wait, system_clock::duration::zero())));
+}
+
+}  // namespace quill

@@ -1,0 +1,60 @@
+#pragma once
+// The timer tmrSched, which wakes the scheduling tick at each minute boundary of the wall clock
+// and at once when the clock is set. QtCore only, so the windowless run uses it too.
+//
+// It aims at the boundary that the wall clock (as the process reads it) puts next, waits that
+// long on a kernel timer that is not the wall clock (platform/wallclockalarm.h), and reads the
+// clock again on waking: a wakeup that comes before the boundary waits for the rest, so no
+// minute is handled early. Idle, that is one wakeup a minute.
+
+#include "platform/wallclockalarm.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace quill {
+
+// The first boundary of a minute of the local wall clock after `now`, for a zone
+// `utcOffset` east of UTC (an offset of whole minutes puts it on the UTC minute).
+std::chrono::system_clock::time_point nextMinuteBoundary(std::chrono::system_clock::time_point now,
+                                                         std::chrono::seconds utcOffset);
+
+class MinuteTimer : public QObject {
+    Q_OBJECT
+public:
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+
+    // Runs from the moment it is made. `wallClock` reads the wall clock (tests shift it).
+    explicit MinuteTimer(QObject *parent = nullptr);
+    explicit MinuteTimer(WallClock wallClock, QObject *parent = nullptr);
+    ~MinuteTimer() override;
+
+    // Once the event loop runs, a first timeout at once, then one at each boundary.
+    void start();
+    void stop();
+    bool isActive() const { return active_; }
+
+signals:
+    // At each minute boundary (never before it), at once when the clock was set, and once at
+    // start. After a stall or a sleep it comes as soon as the event loop runs again.
+    void timeout();
+
+private:
+    void wake();
+    void arm();
+
+    WallClock wallClock_;
+    WallClockAlarm alarm_;
+    QSocketNotifier *waitNotifier_ = nullptr;
+    QSocketNotifier *clockSetNotifier_ = nullptr;
+    QTimer fallback_;  // the wait where the kernel gave no timers
+    std::chrono::system_clock::time_point nextBoundary_{};
+    bool active_ = false;
+};
+
+}  // namespace quill

@@ -1,0 +1,101 @@
+#include "ui/SCHED/minutetimer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <vector>
+
+using namespace std::chrono;
+
+namespace quill {
+namespace {
+
+const system_clock::time_point kBoundary{seconds(1'700'000'040)};  // a whole UTC minute
+
+// A wall clock that starts at `start` and then runs at `rate` times real time, as a clock
+// shifted in user space (or slewed) would.
+MinuteTimer::WallClock shiftedClock(system_clock::time_point start, double rate = 1.0)
+{
+    const auto realStart = steady_clock::now();
+    return [=] {
+        const auto elapsed = duration<double>(steady_clock::now() - realStart) * rate;
+        return start + duration_cast<system_clock::duration>(elapsed);
+    };
+}
+
+}  // namespace
+
+class MinuteTimerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nextBoundary_data();
+    void nextBoundary();
+    void firesAtOnceThenAtTheBoundaryOfItsClock_data();
+    void firesAtOnceThenAtTheBoundaryOfItsClock();
+    void stoppedItStaysQuietAndStartsAgainAtOnce();
+};
+
+void MinuteTimerTest::nextBoundary_data()
+{
+    QTest::addColumn<int>("microsecondsAfter");
+    QTest::addColumn<int>("utcOffset");
+    QTest::addColumn<int>("expectedSecondsAfter");
+    QTest::newRow("on the boundary") << 0 << 0 << 60;
+    QTest::newRow("just after it") << 1 << 3600 << 60;
+    QTest::newRow("just before the next") << 59'999'999 << -18000 << 60;
+    QTest::newRow("half-hour zone") << 30'000'000 << 19800 << 60;
+    // A zone whose offset has seconds (old local mean times): 19 min 32 s east.
+    QTest::newRow("offset with seconds") << 0 << 1172 << 28;
+}
+
+void MinuteTimerTest::nextBoundary()
+{
+    QFETCH(int, microsecondsAfter);
+    QFETCH(int, utcOffset);
+    QFETCH(int, expectedSecondsAfter);
+    QCOMPARE(nextMinuteBoundary(kBoundary + microseconds(microsecondsAfter), seconds(utcOffset)),
+             kBoundary + seconds(expectedSecondsAfter));
+}
+
+// The clock runs true, or slower than the kernel's timer (so the wait ends before its boundary
+// and must wait again for the rest).
+void MinuteTimerTest::firesAtOnceThenAtTheBoundaryOfItsClock_data()
+{
+    QTest::addColumn<double>("rate");
+    QTest::newRow("true clock") << 1.0;
+    QTest::newRow("slow clock") << 0.8;
+}
+
+void MinuteTimerTest::firesAtOnceThenAtTheBoundaryOfItsClock()
+{
+    QFETCH(double, rate);
+    const auto clock = shiftedClock(kBoundary - milliseconds(800), rate);
+    MinuteTimer timer(clock);
+    std::vector<system_clock::time_point> firings;
+    connect(&timer, &MinuteTimer::timeout, this, [&] { firings.push_back(clock()); });
+    QTRY_VERIFY_WITH_TIMEOUT(firings.size() >= 2, 5000);
+    QVERIFY(firings[0] < kBoundary);
+    QVERIFY(firings[1] >= kBoundary);
+    // Generous: a loaded machine may run the event loop late.
+    QVERIFY(firings[1] - kBoundary < milliseconds(500));
+    QTest::qWait(300);
+    QCOMPARE(firings.size(), std::size_t(2));
+}
+
+void MinuteTimerTest::stoppedItStaysQuietAndStartsAgainAtOnce()
+{
+    MinuteTimer timer(shiftedClock(kBoundary - milliseconds(300)));
+    QSignalSpy firings(&timer, &MinuteTimer::timeout);
+    timer.stop();
+    QVERIFY(!timer.isActive());
+    QVERIFY(!firings.wait(600));  // neither the first firing nor the boundary's
+    timer.start();
+    QVERIFY(timer.isActive());
+    QVERIFY(firings.wait(1000));
+    QCOMPARE(firings.count(), 1);
+}
+
+}  // namespace quill
+
+QTEST_GUILESS_MAIN(quill::MinuteTimerTest)
+#include "minutetimer_test.moc"
