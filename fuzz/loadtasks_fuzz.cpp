@@ -113,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PlainTaskList list;
     (void)LoadTasks(state, list);
 
-    // NoTasks lines; a NoTasks beyond 100 ends at the last TaskN that holds a name.
+    // NoTasks lines; a NoTasks beyond 100 ends at the last TaskN that holds a name, and no list
+    // is longer than kMaxListedTasks.
     const IniDocument doc(text);
     const long long declared = std::max(0, profileInt(doc, kGeneral, "NoTasks", 0));
     long long expected = declared;
@@ -128,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (n > expected && n <= declared && !doc.value(kGeneral, key)->empty())
                 expected = n;
         }
+        expected = std::min<long long>(expected, kMaxListedTasks);
     }
     if (list.taskCount() != expected)
         std::abort();

@@ -48,15 +48,17 @@ std::string damageOf(const LoadedTask &task, int taskNo)
     return which + " (" + task.name + ") has no valid time";
 }
 
-// Said when a NoTasks beyond the limit was cut to the tasks [General] names; it quotes NoTasks
-// as the file holds it, not as the number it was clamped to.
-std::string cutCountDetail(const IniDocument &doc, int count)
+// Said when a NoTasks beyond the limit was cut; it quotes NoTasks as the file holds it, not as
+// the number it was clamped to.
+std::string cutCountDetail(const IniDocument &doc, int declared, int count)
 {
-    const std::string head = "NoTasks is " + std::string(doc.value(kGeneral, "NoTasks").value_or(""))
-        + ", but [General] names no task";
+    const std::string head = "NoTasks is " + std::string(doc.value(kGeneral, "NoTasks").value_or(""));
+    if (highestNamedTask(doc, declared) > count)
+        return head + ", but a list holds at most " + std::to_string(kMaxListedTasks)
+            + " tasks: the names above " + taskKey(count) + " are left out";
     if (count == 0)
-        return head + ", so the list is empty";
-    return head + " above " + taskKey(count) + ", so the list ends there";
+        return head + ", but [General] names no task, so the list is empty";
+    return head + ", but [General] names no task above " + taskKey(count) + ", so the list ends there";
 }
 
 void enter(TaskTable &table, int i, const LoadedTask &task)
@@ -98,7 +100,7 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
     const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
     const int count = taskCountIn(doc);
     if (count < declared)
-        problems.push_back({0, 0, cutCountDetail(doc, count)});
+        problems.push_back({0, 0, cutCountDetail(doc, declared, count)});
 
     state.table.reserve(count);
     for (int i = 1; i <= count; ++i) {

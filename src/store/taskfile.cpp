@@ -39,7 +39,7 @@ int highestNamedTask(const IniDocument &doc, int limit)
 int taskCountIn(const IniDocument &doc)
 {
     const int declared = std::max(profileInt(doc, kGeneral, "NoTasks", 0), 0);
-    return declared <= kMaxTasks ? declared : highestNamedTask(doc, declared);
+    return declared <= kMaxTasks ? declared : std::min(highestNamedTask(doc, declared), kMaxListedTasks);
 }
 
 std::optional<int> toInteger(std::string_view text)

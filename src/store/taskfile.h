@@ -12,7 +12,9 @@ namespace quill {
 inline constexpr const char *kGeneral = "General";
 // Text values are read into a buffer of this size, so at most 249 characters are used.
 inline constexpr std::size_t kTextCapacity = 250;
-inline constexpr int kConversionError = 13;  // the code logged for text that is not a number
+inline constexpr int kConversionError = 13;
+// The most lines a list can get from a hand-edited file, whatever task numbers it names.
+inline constexpr int kMaxListedTasks = 10000;  // the code logged for text that is not a number
 
 // "Task" and the task number: Task1 ... Task100.
 inline std::string taskKey(int number) { return "Task" + std::to_string(number); }
@@ -21,7 +23,8 @@ inline std::string taskKey(int number) { return "Task" + std::to_string(number);
 // below 0). Task names missing below it make damaged lines, not a shorter list. A NoTasks above
 // the program's limit of 100 can only come from a hand-edited or damaged file; it is trusted
 // only as far as [General] names tasks: the count is the highest N up to NoTasks whose TaskN
-// holds a name (so no named task is ever dropped, and a count of billions costs nothing).
+// holds a name, so no named task is dropped and a count of billions costs nothing. Only a name
+// beyond kMaxListedTasks, far past any list a person keeps, is left out.
 int taskCountIn(const IniDocument &doc);
 
 // The highest N up to `limit` whose TaskN in [General] holds a name; 0 when there is none.

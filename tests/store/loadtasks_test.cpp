@@ -242,11 +242,13 @@ std::vector<std::string> namedAt(std::size_t count, const std::vector<std::pair<
     return lines;
 }
 
-std::vector<int> numbersUpTo(int last)
+// 1 to `last`, without `skipped`.
+std::vector<int> numbersUpTo(int last, int skipped = 0)
 {
     std::vector<int> numbers;
     for (int i = 1; i <= last; ++i)
-        numbers.push_back(i);
+        if (i != skipped)
+            numbers.push_back(i);
     return numbers;
 }
 
@@ -264,6 +266,10 @@ const CountCase kCountCases[] = {
      "NoTasks is 2000000000, but [General] names no task above Task150, so the list ends there"},
     {"HugeNoTasksKnowsTaskKeysOnly", "NoTasks=500\nTask1=A\nTASK2=B\nTask03=C\nTask+4=D\nTask 5=D\n",
      {"A", "B"}, {}, "NoTasks is 500, but [General] names no task above Task2, so the list ends there"},
+    {"NameBeyondAnyList", "NoTasks=2000000000\nTask2=B\nTask2000000000=D\n",
+     namedAt(kMaxListedTasks, {{2, "B"}}), numbersUpTo(kMaxListedTasks, 2),
+     "NoTasks is 2000000000, but a list holds at most 10000 tasks: the names above Task10000 are "
+     "left out"},
     {"HugeNoTasksWithoutNames", "NoTasks=99999999999\n", {}, {},
      "NoTasks is 99999999999, but [General] names no task, so the list is empty"},
 };
