@@ -1,24 +1,80 @@
 #include "errorlog.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quill {
+namespace {
 
-bool appendLogLine(std::string_view line)
+// Opens QUILLMO.LOG for appending, or says why it will not be written.
+int openLog(std::string &why)
 {
-    const std::string record = std::string(line) + "\r\n";
-    // O_APPEND makes each line one write at the end, even with two copies logging at once.
-    const int fd = ::open(kLogFileName, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    bool written = false;
-    if (fd >= 0) {
-        written = ::write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
-        written = ::close(fd) == 0 && written;
+    // O_NONBLOCK: opening a FIFO with no reader fails at once instead of waiting for one.
+    const int fd = ::open(kLogFileName, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          0666);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return -1;
     }
-    if (!written)
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    return written;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        why = "it is not a regular file";
+    else if (info.st_uid != ::geteuid())
+        why = "it belongs to another user";
+    else
+        return fd;
+    ::close(fd);
+    return -1;
 }
+
+void toStandardError(std::string_view line)
+{
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace
+
+ErrorLog::ErrorLog(std::size_t maxLines) : maxLines_(maxLines) {}
+
+ErrorLog::~ErrorLog()
+{
+    if (leftOut_ > 0)
+        write("Error: " + std::to_string(leftOut_) + " more errors were not logged");
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool ErrorLog::append(std::string_view line)
+{
+    if (lines_ >= maxLines_) {
+        ++leftOut_;
+        return false;
+    }
+    ++lines_;
+    return write(line);
+}
+
+bool ErrorLog::write(std::string_view line)
+{
+    if (!opened_) {
+        opened_ = true;
+        std::string why;
+        fd_ = openLog(why);
+        if (fd_ < 0)
+            std::fprintf(stderr, "Not writing %s: %s\n", kLogFileName, why.c_str());
+    }
+    // O_APPEND makes each line one write at the end, even with two copies logging at once.
+    const std::string record = std::string(line) + "\r\n";
+    if (fd_ >= 0 && ::write(fd_, record.data(), record.size()) == static_cast<ssize_t>(record.size()))
+        return true;
+    toStandardError(line);
+    return false;
+}
+
+bool appendLogLine(std::string_view line) { return ErrorLog().append(line); }
 
 }  // namespace quill

@@ -1,6 +1,12 @@
 #pragma once
 // QUILLMO.LOG in the current directory: one line per error, ended by CR LF.
+//
+// The current directory may be shared with other users, so the log is opened without following
+// a symbolic link and without blocking, and only a regular file of the user's own is written.
+// Anything else there (a link planted towards another file, a FIFO, a folder, another user's
+// file) is reported on standard error with the lines themselves, and the program goes on.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,8 +14,34 @@ namespace quill {
 
 inline constexpr const char *kLogFileName = "QUILLMO.LOG";
 
-// Appends `line` and CR LF to QUILLMO.LOG in the current directory. When the log cannot be
-// written the line goes to standard error instead. Returns whether the log took it.
+// The lines of one run of errors (a start-up): the log is opened once, at the first line, and
+// closed at the end. After `maxLines` lines the rest are only counted, and one closing line
+// says how many were left out, so a damaged settings file cannot flood the disk.
+class ErrorLog {
+public:
+    static constexpr std::size_t kDefaultMaxLines = 200;
+
+    explicit ErrorLog(std::size_t maxLines = kDefaultMaxLines);
+    ~ErrorLog();
+    ErrorLog(const ErrorLog &) = delete;
+    ErrorLog &operator=(const ErrorLog &) = delete;
+
+    // Returns whether the log took the line (a line only counted is not taken).
+    bool append(std::string_view line);
+
+private:
+    bool write(std::string_view line);
+
+    std::size_t maxLines_;
+    std::size_t lines_ = 0;
+    std::size_t leftOut_ = 0;
+    bool opened_ = false;
+    int fd_ = -1;
+};
+
+// Appends `line` and CR LF to QUILLMO.LOG in the current directory, as a run of one line. When
+// the log cannot be written the line goes to standard error instead, with the reason. Returns
+// whether the log took it.
 bool appendLogLine(std::string_view line);
 
 }  // namespace quill

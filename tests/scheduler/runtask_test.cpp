@@ -120,6 +120,7 @@ TEST_F(RunTaskRequest, AnUnwritableLogStillReportsOnStandardError)
     testing::internal::CaptureStderr();
     RunTask(state, 1, launcher);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Not writing QUILLMO.LOG: Is a directory\n"
               "Could not start task 1 (Job): it was told to fail\n");
 }
 

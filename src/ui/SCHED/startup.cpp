@@ -23,8 +23,9 @@ void trapped(Step step)
 
 void loadAndLog(AppState &state, TaskListView &list)
 {
+    ErrorLog log;
     for (const LoadProblem &problem : LoadTasks(state, list))
-        appendLogLine(startUpLogLine(problem));
+        log.append(startUpLogLine(problem));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ namespace quill {
 //
 // Nothing stops the sequence: every problem LoadTasks reports, and any exception a step
 // throws, appends one line to QUILLMO.LOG in the current directory (startUpLogLine) and the
-// sequence goes on with its next step.
+// sequence goes on with its next step. The load's problems are one run of the log (ErrorLog):
+// past its first lines a closing line counts the rest.
 void startUp(AppState &state, TaskListView &list, const std::string &appDir);
 
 // "Error Code: 13" for a problem with a code; "Error: " and the problem's words for a problem

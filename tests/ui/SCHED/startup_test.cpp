@@ -1,9 +1,11 @@
 #include "ui/SCHED/startup.h"
+#include "platform/errorlog.h"
 #include "support/currentdirectory.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -111,6 +113,23 @@ TEST_F(StartUpTest, UnreadableFileIsLoggedInWordsAndLeavesAnEmptyList)
     EXPECT_NE(log.find("QUILLMO.INI"), std::string::npos) << log;
     EXPECT_EQ(log.find("\r\n"), log.size() - 2) << "exactly one line: " << log;
     EXPECT_EQ(list.taskCount(), 0);
+}
+
+// A hand-edited file that names task 500 only: 499 damaged lines, of which the log keeps the
+// first and counts the rest.
+TEST_F(StartUpTest, AFloodOfDamagedTasksLogsABoundedNumberOfLines)
+{
+    appDir.write("QUILLMO.INI", "[General]\nNoTasks=2000000000\nTask500=Alpha\n"
+                                "[Alpha]\nType=3\nDayNo=5\nTime=08:00\n");
+    startUp(state, list, appDir.dir());
+    ASSERT_EQ(list.taskCount(), 500);
+    EXPECT_EQ(list.lines[499], "Alpha 08:00 Day Number: 05");
+    const std::string log = workDir.read("QUILLMO.LOG");
+    const auto lines = std::count(log.begin(), log.end(), '\n');
+    EXPECT_EQ(lines, static_cast<long>(ErrorLog::kDefaultMaxLines) + 1);
+    const std::string last = "Error: " + std::to_string(500 - ErrorLog::kDefaultMaxLines)
+        + " more errors were not logged\r\n";
+    EXPECT_TRUE(log.ends_with(last)) << log.substr(log.size() - 100);
 }
 
 TEST(StartUpLogLine, CodeOrWords)
