@@ -61,6 +61,8 @@ private slots:
     void unreachableDisplayIsRefusedInOneLine();
     void installedLayoutFindsItsWindowNeverTheCurrentFolders();
     void givenSettingsFileIsTheOneRead();
+    void withoutProcTheCurrentFolderIsNeverUsed_data();
+    void withoutProcTheCurrentFolderIsNeverUsed();
 
 private:
     QString programDir() const { return QString::fromStdString(install_->path().string()); }
@@ -238,6 +240,59 @@ void ProgramTest::givenSettingsFileIsTheOneRead()
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(workDir.read("QUILLMO.LOG")),
                               QString("Error Code: 13\r\nError Code: 13\r\n"), 5000);
     expectCleanStop(*process_);
+}
+
+// The arguments of unshare that run `command` in a mount namespace of its own where /proc is
+// an empty folder, as when /proc is not mounted. Each step execs the next, so the process
+// started is the command itself.
+QStringList withoutProc(const QStringList &command)
+{
+    return QStringList{"--mount", "sh", "-c", "mount -t tmpfs none /proc && exec \"$@\"", "sh"}
+        + command;
+}
+
+// Whether this machine allows that.
+
+bool canHideProc()
+{
+    QProcess probe;
+    probe.start("unshare", withoutProc({"test", "!", "-e", "/proc/self"}));
+    return probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit
+        && probe.exitCode() == 0;
+}
+
+void ProgramTest::withoutProcTheCurrentFolderIsNeverUsed_data()
+{
+    QTest::addColumn<bool>("absolute");
+    QTest::newRow("started by its full path") << true;
+    QTest::newRow("started by a relative path") << false;
+}
+
+// The current folder holds a settings file and a window module another user planted there.
+void ProgramTest::withoutProcTheCurrentFolderIsNeverUsed()
+{
+    QFETCH(bool, absolute);
+    if (!canHideProc())
+        QSKIP("this machine does not allow a mount namespace");
+    install_->write("QUILLMO.INI", kTwoDamagedTasks);
+    test::TempDir shared;
+    shared.write("QUILLMO.INI", "[General]\r\nNoTasks=0\r\n");
+    shared.write("quillmorrow-window.so", "planted");
+    const QString sharedDir = QString::fromStdString(shared.path().string());
+    const QString started = absolute ? program() : QDir(sharedDir).relativeFilePath(program());
+    process_ = start("unshare", withoutProc({started, "invisible"}), sharedDir);
+    QVERIFY(process_->waitForStarted(5000));
+    if (absolute) {
+        // The program's own file is read: its two damaged tasks are logged.
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(shared.read("QUILLMO.LOG")),
+                                  QString("Error Code: 13\r\nError Code: 13\r\n"), 5000);
+        expectCleanStop(*process_);
+        return;
+    }
+    QVERIFY(process_->waitForFinished(5000));
+    QCOMPARE(process_->exitCode(), 2);
+    QVERIFY(QString::fromUtf8(process_->readAllStandardError()).contains("/proc/self/exe"));
+    QVERIFY(!shared.exists("QUILLMO.LOG"));
 }
 
 }  // namespace quill
