@@ -12,6 +12,7 @@
 #include "platform/processinfo.h"
 #include "platform/settingslocation.h"
 #include "scheduler/historyrecorder.h"
+#include "scheduler/missedstarts.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
@@ -61,6 +62,7 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::ProgramEndWatch programEndWatch(launcher);
     quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);
     quill::SchedulingTick tick(state, list, clock, recorder);
+    quill::recordMissedStartsOf(tick, state, list, clock, recorder);
     quill::MinuteTimer tmrSched;
     QObject::connect(&tmrSched, &quill::MinuteTimer::timeout, &tmrSched, [&] { tick.onTimer(); });
     return app.exec();

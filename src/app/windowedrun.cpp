@@ -7,6 +7,7 @@
 #include "platform/posixlauncher.h"
 #include "platform/x11windowstyler.h"
 #include "scheduler/historyrecorder.h"
+#include "scheduler/missedstarts.h"
 #include "store/appstate.h"
 #include "ui/SCHED/frmscriptcfg.h"
 
@@ -35,6 +36,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::ProgramEndWatch programEndWatch(launcher);
     quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);
     quill::frmScriptcfg window(state, recorder, clock, start.appDir);
+    quill::recordMissedStartsOf(window.tick(), state, window, clock, recorder);
     window.show();
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");

@@ -1,0 +1,28 @@
+#pragma once
+// Missed starts: a task due in a minute that passed with no tick (the process was stopped, the
+// machine slept, the clock was set forward) is not started late, but the history says so.
+
+#include "platform/clock.h"
+#include "scheduler/historyrecorder.h"
+#include "scheduler/tick.h"
+#include "store/appstate.h"
+#include "store/tasklistview.h"
+
+namespace quill {
+
+// How far back a span is searched, and how many missed starts a task gets in the history for
+// one span: a clock set years ahead must not bury the history under one task's days.
+inline constexpr std::chrono::days kMissedSearch{31};
+inline constexpr int kMissedPerTask = 10;
+
+// Records each task's starts that fell in `skipped` (the newest kMissedPerTask of those in its
+// last kMissedSearch days), with the rules of the table as last loaded and the recurring codes
+// as the settings file holds them now.
+void recordMissedStarts(const SkippedMinutes &skipped, const AppState &state, int count,
+                        const Clock &clock, HistoryRecorder &recorder);
+
+// Makes the tick record the missed starts of every span it reports.
+void recordMissedStartsOf(SchedulingTick &tick, const AppState &state, const TaskListView &list,
+                          const Clock &clock, HistoryRecorder &recorder);
+
+}  // namespace quill
