@@ -21,6 +21,10 @@ struct Option {
 const std::array kOptions{
     Option{"--settings", "FILE", "use FILE as the settings file",
            [](CommandLine &line, const std::string &value) { line.settingsFile = value; }},
+    Option{"--list", "", "print each task with its next and last start, and exit",
+           [](CommandLine &line, const std::string &) { line.action = Action::list; }},
+    Option{"--json", "", "with --list: print the tasks as a JSON array",
+           [](CommandLine &line, const std::string &) { line.json = true; }},
     Option{"--help", "", "show this help and exit",
            [](CommandLine &line, const std::string &) { line.action = Action::help; }},
     Option{"--version", "", "show the version and exit",
@@ -93,6 +97,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         }
     }
     line.invisible = words.size() == 1 && lowerCase(words.front()) == "invisible";
+    if (line.json && line.action == Action::run)
+        return {Action::refuse, false, {}, refusal("option '--json' goes with --list")};
     return line;
 }
 

@@ -3,6 +3,7 @@
 // which needs no display and so also works over ssh or as a user service.
 
 #include "app/commandline.h"
+#include "app/tasklisting.h"
 #include "app/programendwatch.h"
 #include "app/quitonsignal.h"
 #include "app/windowedrun.h"
@@ -116,6 +117,7 @@ std::optional<int> answerCommandLine(const quill::CommandLine &line)
         std::fputs(line.error.c_str(), stderr);
         return 2;
     case Action::run:
+    case Action::list:
         break;
     }
     return std::nullopt;
@@ -136,6 +138,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const quill::SettingsLocation settings = quill::locateSettingsFile(*appDir, line.settingsFile);
+    if (line.action == quill::CommandLine::Action::list)
+        return quill::listTasks(settings, *appDir, line.json);
     if (line.invisible)
         return runWindowless(argv[0], *appDir, settings);
     return runWindowed({argv[0], *appDir, settings});

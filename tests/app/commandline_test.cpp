@@ -48,6 +48,9 @@ const LineCase kLines[] = {
     {"Help", {"--help"}, Action::help, false, "", ""},
     {"HelpAmongOthers", {"invisible", "--help"}, Action::help, true, "", ""},
     {"Version", {"--version"}, Action::version, false, "", ""},
+    {"List", {"--list", "--settings", "my.ini"}, Action::list, false, "my.ini", ""},
+    {"ListBeatsInvisible", {"invisible", "--list"}, Action::list, true, "", ""},
+    {"JsonWithoutList", {"--json"}, Action::refuse, false, "", refusal("option '--json' goes with --list")},
     {"UnknownLongOption", {"--list-all"}, Action::refuse, false, "",
      refusal("unknown option '--list-all'")},
     {"UnknownShortOption", {"-h"}, Action::refuse, false, "", refusal("unknown option '-h'")},
@@ -80,11 +83,17 @@ TEST_P(CommandLineTest, Reads)
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kLines),
                          [](const auto &row) { return std::string(row.param.name); });
 
+TEST(CommandLineJson, GoesWithList)
+{
+    EXPECT_TRUE(parse({"--json", "--list"}).json);
+    EXPECT_FALSE(parse({"--list"}).json);
+}
+
 TEST(CommandLineTexts, UsageNamesEveryOptionAndVersionIsOneLine)
 {
     const std::string usage = usageText();
     EXPECT_TRUE(usage.starts_with("Usage: quillmorrow "));
-    for (const char *option : {"--settings FILE", "--help", "--version", "invisible"})
+    for (const char *option : {"--settings FILE", "--list", "--json", "--help", "--version", "invisible"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(versionText(), "quillmorrow 1.0\n");
 }

@@ -1,5 +1,6 @@
 // The real program, copied into a fresh folder next to its own QUILLMO.INI, as a user runs it.
 
+#include "support/displaylessprocess.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -17,20 +18,10 @@ constexpr const char *kTwoDamagedTasks = "[General]\r\nNoTasks=3\r\nTask1=Lost\r
                                          "Task3=Gone\r\n\r\n[Kept]\r\nType=3\r\nDayNo=5\r\n"
                                          "Time=08:00\r\nPath=/bin/true\r\n";
 
-// Starts the copy in `workDir` with no display of any kind, plus `extra` variables.
 std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments,
                                 const QString &workDir, const QStringList &extra = {})
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(name);
-    for (const QString &assignment : extra)
-        env.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(env);
-    process->setWorkingDirectory(workDir);
-    process->start(program, arguments);
-    return process;
+    return test::startWithoutDisplay(program, arguments, workDir, extra);
 }
 
 void expectCleanStop(QProcess &process)

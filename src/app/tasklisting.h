@@ -1,0 +1,27 @@
+#pragma once
+// "quillmorrow --list": each task with its next start and its last, read from the settings file
+// and its history. It only reads: it takes no part in scheduling, needs no display, and works
+// while another copy runs.
+//
+// The text has one line per task, its fields separated by tabs: number, name, description (the
+// rule text of its line), next start, last start, last result, with "-" for none. The JSON is
+// an array of objects with the keys number, name, description, next, last_start and
+// last_result, null for none. Times are local ISO 8601: 2024-03-08T17:00, the last start with
+// seconds.
+
+#include "platform/settingslocation.h"
+#include "scheduler/taskoverview.h"
+
+#include <string>
+#include <vector>
+
+namespace quill {
+
+std::string taskListText(const std::vector<TaskOverview> &tasks);
+std::string taskListJson(const std::vector<TaskOverview> &tasks);
+
+// Prints the list of the settings file at `location` on standard output; problems with the
+// file go to standard error. Returns the exit status: 0, or 1 when the output failed.
+int listTasks(const SettingsLocation &location, const std::string &appDir, bool json);
+
+}  // namespace quill

@@ -1,0 +1,81 @@
+// quillmorrow --list through the real program: the history a scheduling copy writes, read by
+// a second copy with no display while the first runs. libfaketime puts both copies' wall clock
+// where the test needs it.
+
+#include "support/displaylessprocess.h"
+#include "support/tempdir.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace quill {
+namespace {
+
+// A task that ends with status 3 every day at 17:00, a once task of the next morning, and a
+// task that can never start.
+constexpr const char *kTasks = "[General]\nNoTasks=3\nTask1=Exit3\nTask2=Tomorrow\nTask3=Never\n"
+                               "[Exit3]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 3\"\n"
+                               "[Tomorrow]\nType=1\nDateDay=9\nDateMonth=3\nDateYear=2024\n"
+                               "Time=08:15\nPath=/bin/true\n"
+                               "[Never]\nType=0\nTime=08:15\nPath=/bin/true\n";
+
+// The sanitizers' runtime wants to come first among the libraries; the preloaded one comes first.
+QStringList fakedAt(const char *when)
+{
+    return {QStringLiteral("LD_PRELOAD=") + LIBFAKETIME, QStringLiteral("FAKETIME=@") + when,
+            "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
+}  // namespace
+
+class ListingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listShowsWhatTheRunningSchedulerRecorded();
+};
+
+void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
+{
+    test::TempDir settingsDir, workDir;
+    settingsDir.write("tasks.ini", kTasks);
+    const QString settings = QString::fromStdString(settingsDir.file("tasks.ini"));
+    const QString work = QString::fromStdString(workDir.path().string());
+    auto scheduler = test::startWithoutDisplay(QUILLMORROW_BINARY, {"invisible", "--settings", settings},
+                                               work, fakedAt("2024-03-08 16:59:58"));
+    QVERIFY(scheduler->waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(settingsDir.read("tasks.HISTORY").find("\tend\t") != std::string::npos, 20000);
+
+    auto list = test::startWithoutDisplay(QUILLMORROW_BINARY, {"--list", "--settings", settings}, work,
+                                          fakedAt("2024-03-08 17:00:30"));
+    QVERIFY(list->waitForFinished(10000));
+    QCOMPARE(list->exitCode(), 0);
+    QCOMPARE(list->readAllStandardOutput(),
+             QByteArray("1\tExit3\tEvery Day in Every Month\t2024-03-09T17:00\t2024-03-08T17:00:00\texit 3\n"
+                        "2\tTomorrow\t09-03-2024\t2024-03-09T08:15\t-\t-\n"
+                        "3\tNever\t-\t-\t-\t-\n"));
+
+    auto json = test::startWithoutDisplay(QUILLMORROW_BINARY, {"--list", "--json", "--settings", settings},
+                                          work, fakedAt("2024-03-08 17:00:30"));
+    QVERIFY(json->waitForFinished(10000));
+    const QJsonArray tasks = QJsonDocument::fromJson(json->readAllStandardOutput()).array();
+    QCOMPARE(tasks.size(), 3);
+    const QJsonObject first = tasks[0].toObject();
+    QCOMPARE(first.keys(), (QStringList{"description", "last_result", "last_start", "name", "next", "number"}));
+    QCOMPARE(first["number"].toInt(), 1);
+    QCOMPARE(first["last_start"].toString(), "2024-03-08T17:00:00");
+    QCOMPARE(first["last_result"].toString(), "exit 3");
+    const QJsonObject never = tasks[2].toObject();
+    QVERIFY(never["next"].isNull() && never["last_start"].isNull() && never["last_result"].isNull());
+
+    QCOMPARE(scheduler->state(), QProcess::Running);  // the lister took nothing from it
+    scheduler->terminate();
+    QVERIFY(scheduler->waitForFinished(5000));
+    QVERIFY(!workDir.exists("QUILLMO.LOG"));
+}
+
+}  // namespace quill
+
+QTEST_GUILESS_MAIN(quill::ListingTest)
+#include "listing_test.moc"
