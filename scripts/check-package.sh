@@ -43,7 +43,7 @@ cleanup() {
 }
 trap cleanup EXIT
 dpkg -i "$deb" >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -f -y -qq
-systemd-analyze verify /usr/lib/systemd/user/quillmorrow.service
+systemd-analyze verify /usr/share/systemd/user/quillmorrow.service
 [[ "$(quillmorrow --version)" == "quillmorrow 1.0" ]]
 
 if ! id "$user" >/dev/null 2>&1; then
