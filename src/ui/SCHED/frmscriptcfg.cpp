@@ -1,6 +1,7 @@
 #include "ui/SCHED/frmscriptcfg.h"
 
 #include "ui/SCHED/minutetimer.h"
+#include "ui/SCHED/tasktooltips.h"
 #include "ui/SCHED/startup.h"
 #include "ui/look.h"
 #include "ui/twips.h"
@@ -87,6 +88,7 @@ void frmScriptcfg::createTaskList()
     lstTasks_->setGeometry(twipsRect(1800, 120, 6495, 2760));
     lstTasks_->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(lstTasks_, &QListWidget::itemSelectionChanged, this, &frmScriptcfg::lstTasks_Click);
+    new TaskToolTips(lstTasks_, state_, clock_);
     lstTasks_->setFocus();
 }
 

@@ -1,0 +1,87 @@
+#include "ui/SCHED/tasktooltips.h"
+
+#include "platform/profile.h"
+
+#include <QDateTime>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QToolTip>
+
+namespace quill {
+namespace {
+
+QDateTime dateTimeOf(const LocalTime &t)
+{
+    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+}
+
+// The locale's long time format names the zone; a tooltip about this machine's clock does not
+// need it.
+QString withSeconds(const QLocale &locale, const QTime &time)
+{
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")));
+    return locale.toString(time, format.trimmed());
+}
+
+QString nextText(const TaskOverview &task, const QLocale &locale)
+{
+    if (!task.next)
+        return QObject::tr("none");
+    const QDateTime next = dateTimeOf(*task.next);
+    return locale.toString(next.date(), QLocale::LongFormat) + " "
+        + locale.toString(next.time(), QLocale::ShortFormat);
+}
+
+QString lastText(const TaskOverview &task, const QLocale &locale)
+{
+    const QDateTime last = QDateTime::fromString(QString::fromStdString(task.lastStart), Qt::ISODate);
+    if (!last.isValid())
+        return QObject::tr("none");
+    QString text = locale.toString(last.date(), QLocale::LongFormat) + " " + withSeconds(locale, last.time());
+    if (!task.lastResult.empty())
+        text += ", " + QString::fromStdString(task.lastResult);
+    return text;
+}
+
+}  // namespace
+
+QString taskToolTip(const TaskOverview &task, const QLocale &locale)
+{
+    return QObject::tr("Next start: %1\nLast start: %2").arg(nextText(task, locale), lastText(task, locale));
+}
+
+TaskToolTips::TaskToolTips(QListWidget *list, const AppState &state, const Clock &clock)
+    : QObject(list), list_(list), state_(state), clock_(clock)
+{
+    list_->viewport()->installEventFilter(this);
+}
+
+bool TaskToolTips::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != list_->viewport() || event->type() != QEvent::ToolTip)
+        return QObject::eventFilter(watched, event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex line = list_->indexAt(help->pos());
+    if (!line.isValid()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), toolTipOf(line.row() + 1), list_->viewport(),
+                       list_->visualRect(line));
+    return true;
+}
+
+QString TaskToolTips::toolTipOf(int taskNo) const
+{
+    const std::string file = state_.settingsFile();
+    const auto tasks = taskOverviews(state_, readProfile(file), list_->count(),
+                                     HistoryFile(historyFileFor(file)).read(), clock_);
+    if (taskNo < 1 || taskNo > static_cast<int>(tasks.size()))
+        return {};
+    return taskToolTip(tasks[taskNo - 1], QLocale());
+}
+
+}  // namespace quill

@@ -1,0 +1,95 @@
+#include "ui/SCHED/tasktooltips.h"
+#include "ui/SCHED/frmscriptcfg.h"
+#include "support/recordinglauncher.h"
+#include "support/tempdir.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QTest>
+#include <QToolTip>
+
+namespace quill {
+namespace {
+
+TaskOverview withStarts(std::optional<LocalTime> next, std::string lastStart, std::string lastResult)
+{
+    return {1, "Report", "Every Day in Every Month", next, std::move(lastStart), std::move(lastResult)};
+}
+
+// Saturday 9 March 2024, 17:00.
+constexpr LocalTime kNext{2024, 3, 9, 7, 17, 0, 0};
+
+}  // namespace
+
+class TaskToolTipsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void textInTheUsersLocale_data();
+    void textInTheUsersLocale();
+    void restingOnALineShowsItsTaskAsTheFilesSayNow();
+};
+
+void TaskToolTipsTest::textInTheUsersLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<TaskOverview>("task");
+    QTest::addColumn<QString>("text");
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("British") << british << withStarts(kNext, "2024-03-08T17:00:05", "exit 3")
+                             << "Next start: Saturday, 9 March 2024 17:00\n"
+                                "Last start: Friday, 8 March 2024 17:00:05, exit 3";
+    QTest::newRow("German") << german << withStarts(kNext, "2024-03-08T17:00:05", "signal 9")
+                            << "Next start: Samstag, 9. März 2024 17:00\n"
+                               "Last start: Freitag, 8. März 2024 17:00:05, signal 9";
+    QTest::newRow("EndUnknown") << german << withStarts(kNext, "2024-03-08T17:00:05", "")
+                                << "Next start: Samstag, 9. März 2024 17:00\n"
+                                   "Last start: Freitag, 8. März 2024 17:00:05";
+    QTest::newRow("Neither") << german << withStarts(std::nullopt, "", "")
+                             << "Next start: none\nLast start: none";
+}
+
+void TaskToolTipsTest::textInTheUsersLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(TaskOverview, task);
+    QFETCH(QString, text);
+    QCOMPARE(taskToolTip(task, locale), text);
+}
+
+// The history written after the list was loaded shows at once: the tooltip reads the files
+// when the pointer rests on the line.
+void TaskToolTipsTest::restingOnALineShowsItsTaskAsTheFilesSayNow()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    test::TempDir dir;
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=2\nTask1=Payroll\nTask2=Report\n"
+                             "[Payroll]\nType=3\nDayNo=5\nTime=08:00\nPath=/bin/true\n"
+                             "[Report]\nType=3\nDayNo=6\nTime=17:00\nPath=/bin/true\n");
+    AppState state;
+    test::RecordingLauncher launcher;
+    FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});  // Wednesday 5 March 1997, 09:00
+    frmScriptcfg window(state, launcher, clock, dir.dir());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    dir.write("QUILLMO.HISTORY", "1997-03-05T08:00:00\tstart\t1\tPayroll\t42\t/bin/true\n"
+                                 "1997-03-05T08:00:01\tend\t1\tPayroll\t42\texit 0\t0.500\n");
+
+    QWidget *viewport = window.lstTasks()->viewport();
+    const QPoint onFirstLine = window.lstTasks()->visualItemRect(window.lstTasks()->item(0)).center();
+    QHelpEvent rest(QEvent::ToolTip, onFirstLine, viewport->mapToGlobal(onFirstLine));
+    QApplication::sendEvent(viewport, &rest);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QString("Next start: Samstag, 5. April 1997 08:00\n"
+                                       "Last start: Mittwoch, 5. März 1997 08:00:00, exit 0"));
+    window.close();
+    QLocale::setDefault(QLocale::system());
+}
+
+}  // namespace quill
+
+Q_DECLARE_METATYPE(quill::TaskOverview)
+
+QTEST_MAIN(quill::TaskToolTipsTest)
+#include "tasktooltips_test.moc"
