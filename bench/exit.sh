@@ -44,8 +44,8 @@ one_exit() {
   wid=$(xdotool search --sync --onlyvisible --name '^Quillmorrow$' | head -1)
   sleep 0.3
   case $1 in
-    open) click "$wid" "$new_task"; xdotool windowactivate --sync "$wid"; click "$wid" "$about"
-          xdotool windowactivate --sync "$wid" ;;
+    open) click "$wid" "$new_task"; xdotool windowactivate --sync "$wid" 2>/dev/null
+          click "$wid" "$about"; xdotool windowactivate --sync "$wid" 2>/dev/null ;;
     running) click "$wid" "$line1"; click "$wid" "$run_task" ;;
   esac
   local started
