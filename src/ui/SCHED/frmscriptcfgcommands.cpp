@@ -185,8 +185,8 @@ bool frmScriptcfg::stillHolds(const IniDocument &doc, const PickedTask &picked) 
 }
 
 // The file as it is now, when it still holds the picked task; otherwise the list is reloaded and
-// the user told. A file whose lock cannot be had (a folder the user may only read) is read
-// without it: a read sees one whole version of the file either way.
+// the user told. When the lock cannot be had the file is read without it: writers replace the
+// file whole, so a read sees one whole version of it either way.
 std::optional<IniDocument> frmScriptcfg::snapshotHolding(const PickedTask &picked)
 {
     IniDocument doc;
