@@ -68,7 +68,8 @@ bool ErrorLog::write(std::string_view line)
             std::fprintf(stderr, "Not writing %s: %s\n", kLogFileName, why.c_str());
     }
     // O_APPEND makes each line one write at the end, even with two copies logging at once.
-    const std::string record = std::string(line) + "\r\n";
+    std::string record(line);
+    record += "\r\n";
     if (fd_ >= 0 && ::write(fd_, record.data(), record.size()) == static_cast<ssize_t>(record.size()))
         return true;
     toStandardError(line);

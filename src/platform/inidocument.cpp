@@ -43,6 +43,11 @@ bool isCleanName(std::string_view s)
     return !s.empty() && trimmed(s).size() == s.size() && !holdsLineBreakOrNul(s);
 }
 
+bool isKeyLine(std::string_view content)
+{
+    return content.front() != ';' && content.find('=') != std::string_view::npos;
+}
+
 std::string_view headerName(std::string_view content)
 {
     return trimmed(content.substr(1, content.find(']') - 1));
@@ -104,6 +109,18 @@ IniDocument::KeyLine IniDocument::keyLineAt(std::size_t offset) const
     return {trimmed(content.substr(0, equals)), value, valueBegin};
 }
 
+// Calls `visit(offset, content, next)` for every non-blank line.
+template <typename Visit>
+void IniDocument::forEachLine(Visit visit) const
+{
+    std::size_t next = 0;
+    for (std::size_t pos = 0; pos < text_.size(); pos = next) {
+        const std::string_view content = contentAt(pos, &next);
+        if (!content.empty())
+            visit(pos, content, next);
+    }
+}
+
 void IniDocument::parse()
 {
     sections_.clear();
@@ -111,24 +128,38 @@ void IniDocument::parse()
     keys_.clear();
     if (text_.size() >= std::numeric_limits<Offset>::max())
         return;
-    std::size_t next = 0;
-    for (std::size_t pos = 0; pos < text_.size(); pos = next) {
-        const std::string_view content = contentAt(pos, &next);
-        if (content.empty())
-            continue;
+    // Counted first, so that the index is allocated once at its exact size. A section without a
+    // name can never be looked up, so it and its keys take no room.
+    std::size_t sections = 0;
+    std::size_t keys = 0;
+    bool inSection = false;
+    forEachLine([&](std::size_t, std::string_view content, std::size_t) {
+        if (content.front() == '[') {
+            inSection = !headerName(content).empty();
+            sections += inSection;
+        } else {
+            keys += inSection && isKeyLine(content);
+        }
+    });
+    sections_.reserve(sections);
+    keys_.reserve(keys);
+    inSection = false;
+    forEachLine([&](std::size_t pos, std::string_view content, std::size_t next) {
         const auto offset = static_cast<Offset>(pos);
         if (content.front() == '[') {
-            const auto firstKey = static_cast<Offset>(keys_.size());
-            sections_.push_back({nameHash(headerName(content)), offset, static_cast<Offset>(next), firstKey});
-            continue;
+            const std::string_view name = headerName(content);
+            inSection = !name.empty();
+            if (inSection)
+                sections_.push_back({nameHash(name), offset, static_cast<Offset>(next),
+                                     static_cast<Offset>(keys_.size())});
+            return;
         }
-        if (sections_.empty())
-            continue;
+        if (!inSection)
+            return;
         sections_.back().end = static_cast<Offset>(next);
-        const std::size_t equals = content.find('=');
-        if (content.front() != ';' && equals != std::string_view::npos)
-            keys_.push_back({nameHash(trimmed(content.substr(0, equals))), offset});
-    }
+        if (isKeyLine(content))
+            keys_.push_back({nameHash(trimmed(content.substr(0, content.find('=')))), offset});
+    });
     sortIndex();
 }
 

@@ -11,10 +11,12 @@
 //
 // A change touches one line (or adds one or two) and leaves every other byte as it was.
 //
+// - A section without a name ("[]") holds nothing that can be read.
+//
 // Memory: the text itself plus a small index of its section and key lines (8 to 20 bytes for
-// each such line, nothing for blank lines and comments), so a document takes a small multiple
-// of its text's size whatever the text holds. Texts of 4 GiB or more are not indexed: they
-// hold no values.
+// each such line, nothing for blank lines, comments and sections without a name), so a
+// document takes at most about 8 times its text's size whatever the text holds. Texts of
+// 4 GiB or more are not indexed: they hold no values.
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +72,8 @@ private:
         std::size_t valueBegin;  // where the value starts (or would start, when empty)
     };
 
+    template <typename Visit>
+    void forEachLine(Visit visit) const;
     void parse();
     void sortIndex();
     std::string_view contentAt(std::size_t offset, std::size_t *next = nullptr) const;

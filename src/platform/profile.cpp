@@ -81,6 +81,7 @@ bool readWhole(const std::string &file, std::string &text, std::string &error)
         error = "Could not read " + file + ": the file is too large";
         return false;
     }
+    text.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for the usual file
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
