@@ -1,0 +1,84 @@
+#include "app/schedulerrole.h"
+
+#include "platform/runtimedir.h"
+
+#include <QSocketNotifier>
+
+#include <thread>
+
+namespace quill {
+
+SchedulerRole::SchedulerRole(const std::string &settingsFile, QObject *parent) : QObject(parent)
+{
+    const RuntimeDir folder = runtimeDir();
+    if (!folder) {
+        error_ = folder.error;
+        return;
+    }
+    lock_ = std::make_unique<InstanceLock>(
+        folder.path + "/" + runtimeFileName("schedule", settingsFile, ".lock"));
+    error_ = lock_->error();
+}
+
+SchedulerRole::~SchedulerRole() = default;
+
+bool SchedulerRole::tryTake()
+{
+    if (!held_ && (!lock_ || !lock_->isOpen() || lock_->tryAcquire()))
+        becomeHolder();
+    return held_;
+}
+
+void SchedulerRole::takeWhenFree()
+{
+    if (held_ || !lock_)
+        return;
+    lock_->acquireInBackground();
+    if (lock_->readyFd() < 0) {
+        error_ = lock_->error();
+        return;
+    }
+    ready_ = new QSocketNotifier(lock_->readyFd(), QSocketNotifier::Read, this);
+    connect(ready_, &QSocketNotifier::activated, this, &SchedulerRole::onReady);
+}
+
+void SchedulerRole::onReady()
+{
+    if (!lock_->finishAcquire())
+        return;
+    ready_->setEnabled(false);
+    becomeHolder();
+    emit taken();
+}
+
+void SchedulerRole::becomeHolder()
+{
+    held_ = true;
+    if (lock_ && lock_->held())
+        handedOver_ = lock_->record().handledMinute;
+}
+
+int SchedulerRole::holderPid() const
+{
+    using namespace std::chrono;
+    if (!lock_)
+        return 0;
+    const auto deadline = steady_clock::now() + milliseconds(500);
+    int pid = lock_->record().pid;
+    while (pid == 0 && steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(milliseconds(10));
+        pid = lock_->record().pid;
+    }
+    return pid;
+}
+
+// Written once a minute at most, and only when the minute moved on.
+void SchedulerRole::recordHandledMinute(std::chrono::sys_seconds minute)
+{
+    if (lock_ && lock_->held() && recorded_ != minute) {
+        lock_->recordHandledMinute(minute);
+        recorded_ = minute;
+    }
+}
+
+}  // namespace quill

@@ -1,0 +1,56 @@
+#pragma once
+// The turn at starting tasks among the copies of the program that share one settings file.
+// Only the copy that holds the scheduling lock runs its tick. A copy with a window that finds
+// the lock taken waits for it and takes over as soon as the holder ends, however it ends.
+
+#include "platform/instancelock.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QSocketNotifier;
+
+namespace quill {
+
+class SchedulerRole : public QObject {
+    Q_OBJECT
+public:
+    explicit SchedulerRole(const std::string &settingsFile, QObject *parent = nullptr);
+    ~SchedulerRole() override;
+
+    // Takes the turn when no other copy has it. Without a lock file (no private runtime
+    // folder) every copy schedules, as a lone copy would, and error() says why.
+    bool tryTake();
+    // Waits for the turn in the background; taken() follows once it is had.
+    void takeWhenFree();
+    bool held() const { return held_; }
+    const std::string &error() const { return error_; }
+
+    // The process id the holder recorded, waiting briefly for a holder that has only just
+    // taken the lock; 0 when none is known.
+    int holderPid() const;
+    // The minute the holder before this one handled last, once this one holds the turn.
+    std::optional<std::chrono::sys_seconds> handedOverMinute() const { return handedOver_; }
+    // For the holder: the minute its tick has handled last, for a copy that takes over.
+    void recordHandledMinute(std::chrono::sys_seconds minute);
+
+signals:
+    void taken();
+
+private:
+    void onReady();
+    void becomeHolder();
+
+    std::unique_ptr<InstanceLock> lock_;
+    std::string error_;
+    bool held_ = false;
+    std::optional<std::chrono::sys_seconds> handedOver_;
+    std::optional<std::chrono::sys_seconds> recorded_;
+    QSocketNotifier *ready_ = nullptr;
+};
+
+}  // namespace quill

@@ -1,0 +1,140 @@
+#include "app/windowturn.h"
+
+#include "platform/runtimedir.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+using namespace std::chrono;
+
+// A copy with the window that is still starting, or just ending, gets this long to answer or
+// to let go of its lock.
+constexpr milliseconds kLookTime{2000};
+constexpr milliseconds kAnswerTime{1000};
+constexpr milliseconds kRetry{20};
+
+WindowTurn turnOrForward(const std::string &settingsFile, const std::string &folder)
+{
+    const std::string base = folder + "/" + runtimeFileName("window", settingsFile, "");
+    WindowTurn turn;
+    turn.lock = std::make_unique<InstanceLock>(base + ".lock");
+    if (!turn.lock->isOpen()) {
+        turn.warning = turn.lock->error();
+        return turn;
+    }
+    const auto deadline = steady_clock::now() + kLookTime;
+    while (!turn.lock->tryAcquire()) {
+        if (askLocal(base + ".socket", kShowRequest, kAnswerTime) == std::string(kShownReply)) {
+            turn.exitStatus = 0;
+            return turn;
+        }
+        if (steady_clock::now() >= deadline) {
+            std::fprintf(stderr, "quillmorrow: the copy with the window for %s (process %d) "
+                         "does not answer\n", settingsFile.c_str(), turn.lock->record().pid);
+            turn.exitStatus = 1;
+            return turn;
+        }
+        std::this_thread::sleep_for(kRetry);
+    }
+    turn.listener = listenLocal(base + ".socket", turn.warning);
+    return turn;
+}
+
+}  // namespace
+
+WindowTurn takeWindowTurn(const std::string &settingsFile)
+{
+    const RuntimeDir folder = runtimeDir();
+    if (!folder) {
+        WindowTurn turn;
+        turn.warning = folder.error;
+        return turn;
+    }
+    return turnOrForward(settingsFile, folder.path);
+}
+
+struct WindowRequests::Peer {
+    RequestLine line;
+    QSocketNotifier *notifier;
+    QTimer *deadline;
+};
+
+WindowRequests::WindowRequests(int listener, QObject *parent) : QObject(parent), listener_(listener)
+{
+    if (listener_ < 0)
+        return;
+    notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &WindowRequests::acceptPeers);
+}
+
+WindowRequests::~WindowRequests()
+{
+    while (!peers_.empty())
+        dropPeer(peers_.begin()->first);
+    if (listener_ >= 0)
+        ::close(listener_);
+}
+
+// Beyond kMaxPeers at once a new peer is closed at once, so no number of idle connections
+// can use up the program's descriptors.
+void WindowRequests::acceptPeers()
+{
+    int fd;
+    while ((fd = acceptLocalPeer(listener_)) >= 0) {
+        if (peers_.size() >= kMaxPeers) {
+            ::close(fd);
+            continue;
+        }
+        auto peer = std::make_unique<Peer>();
+        peer->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(peer->notifier, &QSocketNotifier::activated, this, [this, fd] { readPeer(fd); });
+        peer->deadline = new QTimer(this);
+        peer->deadline->setSingleShot(true);
+        connect(peer->deadline, &QTimer::timeout, this, [this, fd] { dropPeer(fd); });
+        peer->deadline->start(kPeerTimeMs);
+        peers_.emplace(fd, std::move(peer));
+    }
+}
+
+void WindowRequests::readPeer(int fd)
+{
+    Peer &peer = *peers_.at(fd);
+    char buffer[kMaxRequestLine + 1];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EAGAIN)
+        return;
+    const RequestLine::State state =
+        n > 0 ? peer.line.feed({buffer, static_cast<std::size_t>(n)}) : RequestLine::State::refused;
+    if (state == RequestLine::State::incomplete)
+        return;
+    const bool show = state == RequestLine::State::complete && peer.line.line() == kShowRequest;
+    if (show)
+        sendLine(fd, kShownReply);
+    dropPeer(fd);
+    if (show)
+        emit showRequested();
+}
+
+void WindowRequests::dropPeer(int fd)
+{
+    const auto found = peers_.find(fd);
+    if (found == peers_.end())
+        return;
+    // Either may be the one whose signal is being handled.
+    found->second->notifier->setEnabled(false);
+    found->second->notifier->deleteLater();
+    found->second->deadline->stop();
+    found->second->deadline->deleteLater();
+    peers_.erase(found);
+    ::close(fd);
+}
+
+}  // namespace quill

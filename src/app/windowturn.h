@@ -1,0 +1,60 @@
+#pragma once
+// One window per settings file. A windowed start first asks the copy that shows the window, if
+// there is one, to bring it to the front, and ends; otherwise it becomes that copy: it holds
+// the window lock and listens on the socket beside it for later starts.
+//
+// The copy with the window hears each peer (of this user only) for one request line within
+// kPeerTime; garbage, an overlong line or silence close that peer and change nothing else.
+
+#include "platform/instancelock.h"
+#include "platform/localsocket.h"
+
+#include <QObject>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QSocketNotifier;
+class QTimer;
+
+namespace quill {
+
+inline constexpr int kPeerTimeMs = 1000;
+inline constexpr int kMaxPeers = 8;
+
+struct WindowTurn {
+    std::optional<int> exitStatus;        // set: another copy has the window; end with this
+    std::unique_ptr<InstanceLock> lock;   // held while this copy shows the window
+    int listener = -1;                    // the socket later starts reach it through
+    std::string warning;                  // why no other copy could be looked for
+};
+
+// Looks for the copy with the window and asks it to come to the front; else takes the turn.
+// Reports on standard error when the other copy does not answer.
+WindowTurn takeWindowTurn(const std::string &settingsFile);
+
+// The listening end: each request "show" from a later start emits showRequested().
+class WindowRequests : public QObject {
+    Q_OBJECT
+public:
+    // Takes over `listener` (closes it at the end).
+    explicit WindowRequests(int listener, QObject *parent = nullptr);
+    ~WindowRequests() override;
+
+signals:
+    void showRequested();
+
+private:
+    struct Peer;
+    void acceptPeers();
+    void readPeer(int fd);
+    void dropPeer(int fd);
+
+    int listener_;
+    QSocketNotifier *notifier_ = nullptr;
+    std::map<int, std::unique_ptr<Peer>> peers_;
+};
+
+}  // namespace quill
