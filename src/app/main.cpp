@@ -6,6 +6,8 @@
 #include "app/tasklisting.h"
 #include "app/programendwatch.h"
 #include "app/quitonsignal.h"
+#include "app/schedulerrole.h"
+#include "app/settingswatch.h"
 #include "app/windowedrun.h"
 #include "platform/clock.h"
 #include "platform/posixlauncher.h"
@@ -16,6 +18,7 @@
 #include "scheduler/missedstarts.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
+#include "store/loadtasks.h"
 #include "store/tasklistview.h"
 #include "ui/SCHED/minutetimer.h"
 #include "ui/SCHED/startup.h"
@@ -43,8 +46,23 @@ bool hasDisplay()
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
 
+void warnIfSet(const std::string &warning)
+{
+    if (!warning.empty())
+        std::fprintf(stderr, "quillmorrow: %s\n", warning.c_str());
+}
+
+// A reload after the file changed is no start-up: its problems go to standard error (the
+// journal of a user service), not to the start-up log.
+void reload(quill::AppState &state, quill::PlainTaskList &list)
+{
+    for (const quill::LoadProblem &problem : quill::LoadTasks(state, list))
+        warnIfSet(problem.detail);
+}
+
 // The same start-up, and the same tick on the same minute timer as the window, with the task
-// list in memory.
+// list in memory. Only one copy schedules the tasks of a settings file; a second one ends at
+// once.
 int runWindowless(char *programName, const std::string &appDir,
                   const quill::SettingsLocation &settings)
 {
@@ -54,8 +72,18 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::QuitOnSignal quitOnSignal;
     quill::AppState state;
     state.settings = settings;
+    quill::SchedulerRole role(state.settingsFile());
+    if (!role.tryTake()) {
+        std::fprintf(stderr, "quillmorrow: already running for %s (process %d)\n",
+                     state.settingsFile().c_str(), role.holderPid());
+        return 1;
+    }
+    warnIfSet(role.error());
     quill::PlainTaskList list;
     quill::startUp(state, list, appDir);
+    quill::SettingsWatch watch(state.settingsFile());
+    warnIfSet(watch.error());
+    QObject::connect(&watch, &quill::SettingsWatch::changed, &watch, [&] { reload(state, list); });
     quill::SystemClock clock;
     quill::X11WindowStyler windowStyles;
     quill::PosixLauncher launcher;
@@ -65,7 +93,7 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::SchedulingTick tick(state, list, clock, recorder);
     quill::recordMissedStartsOf(tick, state, list, clock, recorder);
     quill::MinuteTimer tmrSched;
-    QObject::connect(&tmrSched, &quill::MinuteTimer::timeout, &tmrSched, [&] { tick.onTimer(); });
+    quill::scheduleInTurn(role, tmrSched, tick, clock);
     return app.exec();
 }
 

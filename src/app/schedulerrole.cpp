@@ -1,6 +1,9 @@
 #include "app/schedulerrole.h"
 
 #include "platform/runtimedir.h"
+#include "scheduler/tick.h"
+#include "scheduler/wallminute.h"
+#include "ui/SCHED/minutetimer.h"
 
 #include <QSocketNotifier>
 
@@ -72,6 +75,17 @@ int SchedulerRole::holderPid() const
     return pid;
 }
 
+// The minute is recorded before any of its tasks start: a copy that dies in the middle of a
+// walk leaves the rest of that minute's tasks unstarted rather than have the next copy start
+// the first ones twice. Minutes begin at the same instants in every zone of whole-minute
+// offsets, so the instant's minute serves as the minute of the local clock.
+void SchedulerRole::walkInTurn(const std::function<void()> &walk)
+{
+    using namespace std::chrono;
+    recordHandledMinute(floor<minutes>(system_clock::now()));
+    walk();
+}
+
 // Written once a minute at most, and only when the minute moved on.
 void SchedulerRole::recordHandledMinute(std::chrono::sys_seconds minute)
 {
@@ -79,6 +93,35 @@ void SchedulerRole::recordHandledMinute(std::chrono::sys_seconds minute)
         lock_->recordHandledMinute(minute);
         recorded_ = minute;
     }
+}
+
+namespace {
+
+std::optional<WallMinute> handedOverMinute(const SchedulerRole &role, const Clock &clock)
+{
+    const auto minute = role.handedOverMinute();
+    return minute ? std::optional(wallMinuteAt(clock, *minute)) : std::nullopt;
+}
+
+}  // namespace
+
+void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tick,
+                    const Clock &clock)
+{
+    const auto walk = [&tick] { tick.onTimer(); };
+    QObject::connect(&timer, &MinuteTimer::timeout, &role, [&role, walk] { role.walkInTurn(walk); });
+    if (role.held()) {
+        const auto handed = handedOverMinute(role, clock);
+        if (handed && *handed == wallMinuteOf(clock.now()))
+            tick.resumeAfter(handed);
+        return;
+    }
+    timer.stop();
+    QObject::connect(&role, &SchedulerRole::taken, &timer, [&role, &timer, &tick, &clock] {
+        tick.resumeAfter(handedOverMinute(role, clock));
+        timer.start();
+    });
+    role.takeWhenFree();
 }
 
 }  // namespace quill

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,10 @@ public:
     int holderPid() const;
     // The minute the holder before this one handled last, once this one holds the turn.
     std::optional<std::chrono::sys_seconds> handedOverMinute() const { return handedOver_; }
-    // For the holder: the minute its tick has handled last, for a copy that takes over.
-    void recordHandledMinute(std::chrono::sys_seconds minute);
+
+    // One call of the tick (`walk`) by the holder: the current minute is first recorded as
+    // taken, for a copy that may take over after this one.
+    void walkInTurn(const std::function<void()> &walk);
 
 signals:
     void taken();
@@ -44,6 +47,7 @@ signals:
 private:
     void onReady();
     void becomeHolder();
+    void recordHandledMinute(std::chrono::sys_seconds minute);
 
     std::unique_ptr<InstanceLock> lock_;
     std::string error_;
@@ -52,5 +56,18 @@ private:
     std::optional<std::chrono::sys_seconds> recorded_;
     QSocketNotifier *ready_ = nullptr;
 };
+
+class Clock;
+class MinuteTimer;
+class SchedulingTick;
+
+// Drives `tick` from `timer` while this copy holds the turn: from now when it holds it, else
+// from the moment it takes over. The tick goes on from the minute the copy before handled
+// last, so that minute is not handled twice, the one after it is not skipped, and the minutes
+// that copy handled do not count as missed here. A copy that starts afresh carries on from
+// that minute only when it is the current one (a quick restart); any other minute is the
+// start's own, as the tick decides.
+void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tick,
+                    const Clock &clock);
 
 }  // namespace quill

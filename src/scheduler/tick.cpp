@@ -28,11 +28,17 @@ bool contains(const std::vector<std::string> &names, std::string_view name)
 
 SchedulingTick::SchedulingTick(AppState &state, TaskListView &list, const Clock &clock,
                                Launcher &launcher, std::optional<WallMinute> lastHandled)
-    : state_(state), list_(list), clock_(clock), launcher_(launcher), lastHandled_(lastHandled)
+    : state_(state), list_(list), clock_(clock), launcher_(launcher)
 {
-    // A user who starts the program (or restarts it) in the middle of 13:05 expects the tasks
-    // of 13:05 neither to start late nor to start a second time; "&Run Task" is there to start
-    // one at once. Only a start in second 0 is early enough to count as being on time.
+    resumeAfter(lastHandled);
+}
+
+// A user who starts the program (or restarts it) in the middle of 13:05 expects the tasks
+// of 13:05 neither to start late nor to start a second time; "&Run Task" is there to start
+// one at once. Only a start in second 0 is early enough to count as being on time.
+void SchedulingTick::resumeAfter(std::optional<WallMinute> lastHandled)
+{
+    lastHandled_ = lastHandled;
     const LocalTime start = clock_.now();
     if (!lastHandled_ && start.second != 0)
         lastHandled_ = wallMinuteOf(start);

@@ -48,6 +48,10 @@ public:
 
     std::optional<WallMinute> lastHandled() const { return lastHandled_; }
 
+    // Goes on as if made now with `lastHandled`: for a copy that takes the schedule over from
+    // another, with the minute that one handled last.
+    void resumeAfter(std::optional<WallMinute> lastHandled);
+
 private:
     enum class WalkEnd { Done, TableChanged };
 
