@@ -1,0 +1,89 @@
+// The settings file watched for every way it changes on disk.
+
+#include "app/settingswatch.h"
+#include "platform/profile.h"
+#include "support/tempdir.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace quill {
+
+class SettingsWatchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachChangeIsReportedOnce_data();
+    void eachChangeIsReportedOnce();
+    void otherFilesOfTheFolderAreNotReported();
+    void aFolderThatAppearsLaterIsWatchedFromThen();
+};
+
+void SettingsWatchTest::eachChangeIsReportedOnce_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("saved (temporary file and rename)") << "save";
+    QTest::newRow("rewritten in place") << "in place";
+    QTest::newRow("removed") << "remove";
+    QTest::newRow("its link's target rewritten") << "link target";
+}
+
+void SettingsWatchTest::eachChangeIsReportedOnce()
+{
+    QFETCH(QString, change);
+    test::TempDir dir;
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=0\n");
+    std::string file = dir.file("QUILLMO.INI");
+    if (change == "link target") {
+        std::filesystem::create_directory(dir.path() / "elsewhere");
+        dir.write("elsewhere/QUILLMO.INI", "[General]\nNoTasks=0\n");
+        std::filesystem::create_symlink(dir.path() / "elsewhere/QUILLMO.INI", dir.path() / "link.ini");
+        file = dir.file("link.ini");
+    }
+    SettingsWatch watch(file);
+    QVERIFY(watch.error().empty());
+    QSignalSpy changed(&watch, &SettingsWatch::changed);
+    if (change == "save")
+        QVERIFY(WritePrivateProfileString("General", "NoTasks", "1", file).ok);
+    else if (change == "remove")
+        std::filesystem::remove(file);
+    else
+        std::ofstream(file, std::ios::trunc) << "[General]\nNoTasks=1\n";
+    QTRY_COMPARE(changed.count(), 1);
+    QTest::qWait(200);
+    QCOMPARE(changed.count(), 1);
+}
+
+void SettingsWatchTest::otherFilesOfTheFolderAreNotReported()
+{
+    test::TempDir dir;
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=0\n");
+    SettingsWatch watch(dir.file("QUILLMO.INI"));
+    QSignalSpy changed(&watch, &SettingsWatch::changed);
+    dir.write("QUILLMO.LOG", "Error Code: 13\r\n");
+    dir.write("QUILLMO.INI.bak", "[General]\n");
+    QTest::qWait(200);
+    QCOMPARE(changed.count(), 0);
+}
+
+// The per-user settings folder is made on the first save.
+void SettingsWatchTest::aFolderThatAppearsLaterIsWatchedFromThen()
+{
+    test::TempDir dir;
+    const std::string file = dir.file("config/quillmorrow/QUILLMO.INI");
+    SettingsWatch watch(file);
+    QSignalSpy changed(&watch, &SettingsWatch::changed);
+    std::filesystem::create_directories(dir.path() / "config/quillmorrow");
+    QTRY_VERIFY(changed.count() >= 1);
+    changed.clear();
+    dir.write("config/quillmorrow/QUILLMO.INI", "[General]\nNoTasks=1\n");
+    QTRY_COMPARE(changed.count(), 1);
+}
+
+}  // namespace quill
+
+QTEST_GUILESS_MAIN(quill::SettingsWatchTest)
+#include "settingswatch_test.moc"
