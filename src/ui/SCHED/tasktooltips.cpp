@@ -61,7 +61,9 @@ TaskToolTips::TaskToolTips(QListWidget *list, const AppState &state, const Clock
 
 bool TaskToolTips::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != list_->viewport() || event->type() != QEvent::ToolTip)
+    // The type first: while the list is being destroyed its viewport still sends events here,
+    // and the half-destroyed list must not be asked for its viewport then.
+    if (event->type() != QEvent::ToolTip || watched != list_->viewport())
         return QObject::eventFilter(watched, event);
     const auto *help = static_cast<QHelpEvent *>(event);
     const QModelIndex line = list_->indexAt(help->pos());
