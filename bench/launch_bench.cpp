@@ -3,6 +3,7 @@
 // writes the monotonic time at which its main() began (stamphelper.cpp).
 
 #include "platform/posixlauncher.h"
+#include "scheduler/historyrecorder.h"
 #include "scheduler/tick.h"
 #include "store/loadtasks.h"
 
@@ -88,7 +89,9 @@ void setCounters(benchmark::State &state, double firstTotal, double lastTotal)
     state.counters["last_ms"] = lastTotal / n * 1e3;
 }
 
-void BM_TickStartsDueTasks(benchmark::State &state)
+// The tick's starts, through the launcher alone or through the history recorder in front of
+// it, as the program runs (the recorder appends each start to the history file after it).
+void tickStartsDueTasks(benchmark::State &state, bool recorded)
 {
     const int count = static_cast<int>(state.range(0));
     Folder folder;
@@ -99,10 +102,12 @@ void BM_TickStartsDueTasks(benchmark::State &state)
     quill::LoadTasks(app, list);
     quill::PosixLauncher launcher;
     quill::FixedClock clock;
+    quill::HistoryRecorder recorder(launcher, app.settingsFile(), clock);
+    quill::Launcher &starter = recorded ? static_cast<quill::Launcher &>(recorder) : launcher;
     double firstTotal = 0, lastTotal = 0;
     for (auto _ : state) {
         clock.set({2024, 5, 6, 2, 13, 4, 30});
-        quill::SchedulingTick tick(app, list, clock, launcher);
+        quill::SchedulingTick tick(app, list, clock, starter);
         clock.set({2024, 5, 6, 2, 13, 5, 0});
         const long long start = monotonicNow();
         tick.onTimer();
@@ -111,6 +116,27 @@ void BM_TickStartsDueTasks(benchmark::State &state)
             launcher.reapFinished();
     }
     setCounters(state, firstTotal, lastTotal);
+}
+
+void BM_TickStartsDueTasks(benchmark::State &state) { tickStartsDueTasks(state, false); }
+void BM_TickStartsAndRecords(benchmark::State &state) { tickStartsDueTasks(state, true); }
+
+// What the recorder adds to one start: its append to the history, in front of a launcher that
+// starts nothing.
+class NoLauncher : public quill::Launcher {
+public:
+    quill::LaunchResult launch(const quill::LaunchRequest &) override { return {true, 4242, {}}; }
+};
+
+void BM_RecordingAlone(benchmark::State &state)
+{
+    Folder folder;
+    NoLauncher nothing;
+    quill::FixedClock clock({2024, 5, 6, 2, 13, 5, 0});
+    quill::HistoryRecorder recorder(nothing, quill::HistoryFile((folder.path() / "QUILLMO.HISTORY").string()), clock);
+    const quill::LaunchRequest request{STAMP_HELPER, "/tmp/stamp", std::string(STAMP_HELPER) + " /tmp/stamp", 1, 7, "Task 7"};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(recorder.launch(request));
 }
 
 void BM_BarePosixSpawn(benchmark::State &state)
@@ -152,7 +178,9 @@ void BM_PosixLauncherAlone(benchmark::State &state)
 }
 
 BENCHMARK(BM_TickStartsDueTasks)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsAndRecords)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PosixLauncherAlone)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordingAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePosixSpawn)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

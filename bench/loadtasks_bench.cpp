@@ -1,5 +1,7 @@
-// LoadTasks of 100 tasks against one plain read and parse of the same file.
+// LoadTasks of 100 tasks against one plain read and parse of the same file, and the next
+// starts of the same tasks against both.
 #include "platform/profile.h"
+#include "scheduler/nextstart.h"
 #include "store/loadtasks.h"
 
 #include <benchmark/benchmark.h>
@@ -64,6 +66,35 @@ void BM_LoadTasks(benchmark::State &s)
         benchmark::DoNotOptimize(LoadTasks(state, list));
 }
 BENCHMARK(BM_LoadTasks);
+
+// The next starts of the loaded tasks, with the recurring codes from a snapshot already read.
+void BM_NextStarts(benchmark::State &s)
+{
+    const HundredTasks tasks;
+    AppState state;
+    state.AppDir = tasks.appDir();
+    PlainTaskList list;
+    LoadTasks(state, list);
+    const IniDocument settings = readProfile(tasks.file());
+    const SystemClock clock;
+    for (auto _ : s)
+        benchmark::DoNotOptimize(nextStarts(state, settings, list.taskCount(), clock));
+}
+BENCHMARK(BM_NextStarts);
+
+// The same with the read of the snapshot, as the list and the tooltips do it.
+void BM_ReadAndNextStarts(benchmark::State &s)
+{
+    const HundredTasks tasks;
+    AppState state;
+    state.AppDir = tasks.appDir();
+    PlainTaskList list;
+    LoadTasks(state, list);
+    const SystemClock clock;
+    for (auto _ : s)
+        benchmark::DoNotOptimize(nextStarts(state, readProfile(tasks.file()), list.taskCount(), clock));
+}
+BENCHMARK(BM_ReadAndNextStarts);
 
 }  // namespace
 
