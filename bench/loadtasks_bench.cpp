@@ -67,32 +67,36 @@ void BM_LoadTasks(benchmark::State &s)
 }
 BENCHMARK(BM_LoadTasks);
 
+// The hundred tasks as LoadTasks leaves them.
+struct LoadedTasks {
+    LoadedTasks()
+    {
+        state.AppDir = tasks.appDir();
+        LoadTasks(state, list);
+    }
+    HundredTasks tasks;
+    AppState state;
+    PlainTaskList list;
+    SystemClock clock;
+};
+
 // The next starts of the loaded tasks, with the recurring codes from a snapshot already read.
 void BM_NextStarts(benchmark::State &s)
 {
-    const HundredTasks tasks;
-    AppState state;
-    state.AppDir = tasks.appDir();
-    PlainTaskList list;
-    LoadTasks(state, list);
-    const IniDocument settings = readProfile(tasks.file());
-    const SystemClock clock;
+    const LoadedTasks loaded;
+    const IniDocument settings = readProfile(loaded.tasks.file());
     for (auto _ : s)
-        benchmark::DoNotOptimize(nextStarts(state, settings, list.taskCount(), clock));
+        benchmark::DoNotOptimize(nextStarts(loaded.state, settings, loaded.list.taskCount(), loaded.clock));
 }
 BENCHMARK(BM_NextStarts);
 
 // The same with the read of the snapshot, as the list and the tooltips do it.
 void BM_ReadAndNextStarts(benchmark::State &s)
 {
-    const HundredTasks tasks;
-    AppState state;
-    state.AppDir = tasks.appDir();
-    PlainTaskList list;
-    LoadTasks(state, list);
-    const SystemClock clock;
+    const LoadedTasks loaded;
     for (auto _ : s)
-        benchmark::DoNotOptimize(nextStarts(state, readProfile(tasks.file()), list.taskCount(), clock));
+        benchmark::DoNotOptimize(nextStarts(loaded.state, readProfile(loaded.tasks.file()),
+                                            loaded.list.taskCount(), loaded.clock));
 }
 BENCHMARK(BM_ReadAndNextStarts);
 

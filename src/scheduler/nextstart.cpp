@@ -46,11 +46,18 @@ std::optional<sys_seconds> onceStart(const Clock &zone, minutes time, const Date
     return start >= from ? std::optional(start) : std::nullopt;
 }
 
-}  // namespace
+// The date, with its weekday, as the rules look at it.
+LocalTime dateReading(local_days date)
+{
+    const year_month_day ymd(date);
+    return {int(ymd.year()), int(unsigned(ymd.month())), int(unsigned(ymd.day())),
+            int(weekday(date).c_encoding()) + 1};
+}
 
-// The search starts a day early: a time skipped late on the day before may start on this one.
-std::optional<sys_seconds> nextStart(const Clock &zone, int hour, int minute, const DateRule &rule,
-                                     sys_seconds from)
+// `shownAtFrom` is the zone's reading at `from`. The search starts a day early: a time skipped
+// late on the day before may start on this one.
+std::optional<sys_seconds> nextStartFrom(const Clock &zone, int hour, int minute, const DateRule &rule,
+                                         sys_seconds from, local_seconds shownAtFrom)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
@@ -59,15 +66,23 @@ std::optional<sys_seconds> nextStart(const Clock &zone, int hour, int minute, co
         return onceStart(zone, time, rule, from);
     if (!canHold(rule))
         return std::nullopt;
-    const local_days first = floor<days>(localSecondsOf(zone.at(from))) - days(1);
+    const local_days first = floor<days>(shownAtFrom) - days(1);
     for (local_days date = first; date < first + days(kSearchDays); date = nextCandidate(rule, date)) {
-        if (!ruleHolds(rule, localTimeOf(date + time, 0)))
+        if (!ruleHolds(rule, dateReading(date)))
             continue;
         const sys_seconds start = startInstant(zone, date + time);
         if (start >= from)
             return start;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<sys_seconds> nextStart(const Clock &zone, int hour, int minute, const DateRule &rule,
+                                     sys_seconds from)
+{
+    return nextStartFrom(zone, hour, minute, rule, from, localSecondsOf(zone.at(from)));
 }
 
 sys_seconds firstMinuteNotBefore(sys_seconds now) { return ceil<minutes>(now); }
@@ -81,12 +96,14 @@ std::vector<std::optional<LocalTime>> nextStarts(const AppState &state, const In
                                                  int count, const Clock &clock)
 {
     const sys_seconds from = firstMinuteNotBefore(instantOf(clock.now()));
+    const local_seconds shownAtFrom = localSecondsOf(clock.at(from));
     const TaskTable &table = state.table;
     std::vector<std::optional<LocalTime>> starts(count + 1);
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
         const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
                                           [&]() -> const IniDocument & { return settings; });
-        if (const auto start = nextStart(clock, table.TaskHour[i], table.TaskMinute[i], rule, from))
+        if (const auto start = nextStartFrom(clock, table.TaskHour[i], table.TaskMinute[i], rule,
+                                             from, shownAtFrom))
             starts[i] = clock.at(*start);
     }
     return starts;
