@@ -81,15 +81,19 @@ public:
         return parseLockRecord(std::string(std::istreambuf_iterator<char>(in), {})).pid;
     }
 
-    // Windowless with "invisible", else on the offscreen platform; no display either way.
+    // Windowless with "invisible", else on the X display `display` or, without one, on the
+    // offscreen platform.
     std::unique_ptr<QProcess> start(const QStringList &arguments,
-                                    const ShiftedClock *clock = nullptr) const
+                                    const ShiftedClock *clock = nullptr,
+                                    const QString &display = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.path().string()));
-        if (!arguments.contains("invisible"))
+        if (!display.isEmpty())
+            env.insert("DISPLAY", display);
+        else if (!arguments.contains("invisible"))
             env.insert("QT_QPA_PLATFORM", "offscreen");
         if (clock) {
 #ifdef LIBFAKETIME

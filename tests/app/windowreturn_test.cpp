@@ -1,0 +1,134 @@
+// The user's way back to a hidden window, on a real X server with a window manager (Xvfb and
+// openbox), driven by xdotool: the window is hidden by "&Invisible" or minimized, the program
+// is started again, and the first copy's window is shown and restored while the new start
+// ends with status 0.
+
+#include "support/programcopy.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+namespace quill {
+namespace {
+
+// Runs a tool against the display and gives its standard output.
+QString run(const QString &program, const QStringList &arguments, const QString &display)
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    tool.waitForFinished(5000);
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+class WindowReturnTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void aLaterStartBringsTheWindowBack_data();
+    void aLaterStartBringsTheWindowBack();
+
+private:
+    QString shownWindow() const
+    {
+        return run("xdotool", {"search", "--onlyvisible", "--name", "^Quillmorrow$"}, display_);
+    }
+    std::unique_ptr<QProcess> startWindowed() const;
+
+    QProcess server_;
+    QProcess manager_;
+    QString display_;
+    std::unique_ptr<test::ProgramCopy> copy_;
+    std::unique_ptr<QProcess> first_;
+};
+
+void WindowReturnTest::initTestCase()
+{
+    server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+    if (!server_.waitForStarted(5000))
+        QSKIP("no Xvfb here");
+    QTRY_VERIFY_WITH_TIMEOUT(server_.canReadLine(), 10000);
+    display_ = ":" + QString::fromUtf8(server_.readLine()).trimmed();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    manager_.setProcessEnvironment(env);
+    manager_.start("openbox", {"--sm-disable"});
+    if (!manager_.waitForStarted(5000))
+        QSKIP("no openbox here");
+    QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, display_)
+                                 .contains("window id"),
+                             10000);
+}
+
+void WindowReturnTest::cleanupTestCase()
+{
+    manager_.terminate();
+    manager_.waitForFinished(5000);
+    server_.terminate();
+    server_.waitForFinished(5000);
+}
+
+void WindowReturnTest::init()
+{
+    copy_ = std::make_unique<test::ProgramCopy>(QUILLMORROW_BINARY, QUILLMORROW_WINDOW_MODULE);
+    copy_->install().write("QUILLMO.INI", "[General]\nNoTasks=0\n");
+}
+
+void WindowReturnTest::cleanup()
+{
+    if (first_) {
+        first_->kill();
+        first_->waitForFinished(5000);
+    }
+    first_.reset();
+    copy_.reset();
+}
+
+std::unique_ptr<QProcess> WindowReturnTest::startWindowed() const
+{
+    return copy_->start({}, nullptr, display_);
+}
+
+void WindowReturnTest::aLaterStartBringsTheWindowBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("hidden by Invisible") << "invisible";
+    QTest::newRow("minimized") << "minimized";
+}
+
+void WindowReturnTest::aLaterStartBringsTheWindowBack()
+{
+    QFETCH(QString, how);
+    first_ = startWindowed();
+    QTRY_VERIFY_WITH_TIMEOUT(!shownWindow().isEmpty(), 10000);
+    const QString window = shownWindow();
+    if (how == "invisible") {
+        run("xdotool", {"windowactivate", "--sync", window}, display_);
+        run("xdotool", {"key", "--window", window, "alt+i"}, display_);
+    } else {
+        run("xdotool", {"windowminimize", "--sync", window}, display_);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindow().isEmpty(), 5000);
+
+    const auto second = startWindowed();
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(shownWindow(), window, 5000);
+    QVERIFY(!run("xprop", {"-id", window, "_NET_WM_STATE"}, display_).contains("HIDDEN"));
+    QCOMPARE(first_->state(), QProcess::Running);
+}
+
+}  // namespace quill
+
+QTEST_GUILESS_MAIN(quill::WindowReturnTest)
+#include "windowreturn_test.moc"
