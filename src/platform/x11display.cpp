@@ -2,14 +2,15 @@
 
 #include "platform/xcblibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace quill {
 
 struct X11Display::Atoms {
-    xcb_atom_t clientList, activeWindow, wmPid, startupId, utf8String, wmState, maximizedVert,
-        maximizedHorz, changeState, userTime;
+    xcb_atom_t clientList, clientListStacking, activeWindow, wmPid, startupId, utf8String, netWmState,
+        maximizedVert, maximizedHorz, wmState, changeState, userTime;
 };
 
 namespace {
@@ -52,10 +53,12 @@ X11Display::X11Display(const XcbLibrary &xcb, xcb_connection_t *connection)
 {
     root_ = xcb_.rootsIterator(xcb_.getSetup(connection_)).data->root;
     auto atom = [&](const char *name) { return intern(xcb_, connection_, name); };
-    atoms_.reset(new Atoms{atom("_NET_CLIENT_LIST"), atom("_NET_ACTIVE_WINDOW"), atom("_NET_WM_PID"),
-                           atom("_NET_STARTUP_ID"), atom("UTF8_STRING"), atom("_NET_WM_STATE"),
+    atoms_.reset(new Atoms{atom("_NET_CLIENT_LIST"), atom("_NET_CLIENT_LIST_STACKING"),
+                           atom("_NET_ACTIVE_WINDOW"), atom("_NET_WM_PID"), atom("_NET_STARTUP_ID"),
+                           atom("UTF8_STRING"), atom("_NET_WM_STATE"),
                            atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
-                           atom("WM_CHANGE_STATE"), atom("_NET_WM_USER_TIME")});
+                           atom("WM_STATE"), atom("WM_CHANGE_STATE"),
+                           atom("_NET_WM_USER_TIME")});
 }
 
 X11Display::~X11Display() { xcb_.disconnect(connection_); }
@@ -71,6 +74,13 @@ void X11Display::watchRoot(bool on)
     flush();
 }
 
+void X11Display::watchWindow(Window window)
+{
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_.changeWindowAttributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
+    flush();
+}
+
 std::optional<X11Display::Event> X11Display::nextEvent()
 {
     xcb_generic_event_t *event = xcb_.pollForEvent(connection_);
@@ -81,13 +91,20 @@ std::optional<X11Display::Event> X11Display::nextEvent()
     if (type == XCB_CREATE_NOTIFY) {
         out = {Change::NewWindow, reinterpret_cast<xcb_create_notify_event_t *>(event)->window};
     } else if (type == XCB_PROPERTY_NOTIFY) {
-        const xcb_atom_t atom = reinterpret_cast<xcb_property_notify_event_t *>(event)->atom;
-        out.change = atom == atoms_->clientList ? Change::ClientList
-            : atom == atoms_->activeWindow      ? Change::ActiveWindow
-                                                : Change::Other;
+        const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+        out = {changeOf(notify->window, notify->atom), notify->window};
     }
     std::free(event);
     return out;
+}
+
+X11Display::Change X11Display::changeOf(Window window, std::uint32_t atom) const
+{
+    if (window != root_)
+        return atom == atoms_->wmState || atom == atoms_->netWmState ? Change::WindowState : Change::Other;
+    return atom == atoms_->clientList ? Change::ClientList
+        : atom == atoms_->activeWindow ? Change::ActiveWindow
+                                       : Change::Other;
 }
 
 void X11Display::flush() { xcb_.flush(connection_); }
@@ -109,6 +126,11 @@ std::vector<std::uint32_t> X11Display::cardinals(Window window, std::uint32_t pr
 std::vector<X11Display::Window> X11Display::clients()
 {
     return cardinals(root_, atoms_->clientList, XCB_ATOM_WINDOW);
+}
+
+std::vector<X11Display::Window> X11Display::stacking()
+{
+    return cardinals(root_, atoms_->clientListStacking, XCB_ATOM_WINDOW);
 }
 
 X11Display::Window X11Display::activeWindow()
@@ -137,6 +159,19 @@ std::string X11Display::startupIdOf(Window window)
     return id;
 }
 
+bool X11Display::isIconic(Window window)
+{
+    const auto state = cardinals(window, atoms_->wmState, atoms_->wmState);
+    return !state.empty() && state.front() == kIconicState;
+}
+
+bool X11Display::isMaximized(Window window)
+{
+    const auto states = cardinals(window, atoms_->netWmState, XCB_ATOM_ATOM);
+    auto holds = [&](xcb_atom_t atom) { return std::find(states.begin(), states.end(), atom) != states.end(); };
+    return holds(atoms_->maximizedVert) && holds(atoms_->maximizedHorz);
+}
+
 void X11Display::sendToRoot(Window window, std::uint32_t type, const std::uint32_t (&data)[5])
 {
     xcb_client_message_event_t message{};
@@ -151,11 +186,14 @@ void X11Display::sendToRoot(Window window, std::uint32_t type, const std::uint32
     flush();
 }
 
-void X11Display::iconify(Window window) { sendToRoot(window, atoms_->changeState, {kIconicState}); }
+void X11Display::iconify(Window window)
+{
+    sendToRoot(window, atoms_->changeState, {kIconicState, 0, 0, 0, 0});
+}
 
 void X11Display::maximize(Window window)
 {
-    sendToRoot(window, atoms_->wmState,
+    sendToRoot(window, atoms_->netWmState,
                {kStateAdd, atoms_->maximizedVert, atoms_->maximizedHorz, kSourcePager, 0});
 }
 

@@ -19,11 +19,11 @@ class X11Display {
 public:
     using Window = std::uint32_t;
 
-    // What the root window told us of.
-    enum class Change { ClientList, ActiveWindow, NewWindow, Other };
+    // What the root window, or a window we watch, told us of.
+    enum class Change { ClientList, ActiveWindow, NewWindow, WindowState, Other };
     struct Event {
         Change change = Change::Other;
-        Window window = 0;  // for NewWindow
+        Window window = 0;  // for NewWindow and WindowState
     };
 
     // The display of $DISPLAY; nothing when it is not set or cannot be reached.
@@ -36,13 +36,18 @@ public:
     bool broken() const;
     // Whether the root window reports new windows, the client list and the active window.
     void watchRoot(bool on);
+    // Whether a window reports the changes of its state (WindowState).
+    void watchWindow(Window window);
     std::optional<Event> nextEvent();
     void flush();
 
-    std::vector<Window> clients();  // the managed top-level windows, oldest first
+    std::vector<Window> clients();   // the managed top-level windows, oldest first
+    std::vector<Window> stacking();  // the same, bottom to top
     Window activeWindow();
     int processIdOf(Window window);  // 0 when it does not say
     std::string startupIdOf(Window window);
+    bool isIconic(Window window);
+    bool isMaximized(Window window);
 
     void iconify(Window window);
     void maximize(Window window);
@@ -52,6 +57,7 @@ public:
 private:
     struct Atoms;
     X11Display(const XcbLibrary &xcb, xcb_connection_t *connection);
+    Change changeOf(Window window, std::uint32_t atom) const;
     std::vector<std::uint32_t> cardinals(Window window, std::uint32_t property, std::uint32_t type);
     void sendToRoot(Window window, std::uint32_t type, const std::uint32_t (&data)[5]);
 

@@ -18,9 +18,6 @@ using Clock = std::chrono::steady_clock;
 using Window = X11Display::Window;
 
 constexpr auto kWindowWait = std::chrono::seconds(15);
-// How long a window kept from the focus is watched: the manager may activate a new window a
-// little after it has listed it. Later activations are the user's.
-constexpr auto kFocusGuard = std::chrono::seconds(2);
 
 bool withoutFocus(int showValue) { return showValue == 4 || showValue == 6; }
 
@@ -49,13 +46,26 @@ bool descendsFrom(int processId, int ancestor)
     return false;
 }
 
-// The starts that wait for their first window, and the windows kept from the focus, on one
+// A window that got its style. For a short while its state is checked again whenever it
+// changes and a few times besides, and put right: a manager may not yet act on a request for a
+// window it has only just listed, and may activate a new window a little after listing it.
+struct StyledWindow {
+    Window window;
+    int showValue;
+    Clock::time_point until;
+    Clock::time_point nextCheck;
+};
+
+constexpr auto kKeepStyle = std::chrono::seconds(3);
+constexpr auto kCheckAgain = std::chrono::milliseconds(250);
+
+// The starts that wait for their first window, and the windows that got their style, on one
 // display. Lives on the styler's thread only.
 class StyleSession {
 public:
     explicit StyleSession(X11Display &display) : display_(display) {}
 
-    bool idle() const { return waiting_.empty() && guarded_.empty(); }
+    bool idle() const { return waiting_.empty() && styled_.empty(); }
 
     void begin()
     {
@@ -75,25 +85,35 @@ public:
 
     void handle(const X11Display::Event &event)
     {
-        if (event.change == X11Display::Change::NewWindow)
+        using Change = X11Display::Change;
+        if (event.change == Change::NewWindow)
             keepNewWindowFromFocus(event.window);
         // The manager may announce the activation first: know the new windows before it.
-        if (event.change == X11Display::Change::ClientList || event.change == X11Display::Change::ActiveWindow)
+        if (event.change == Change::ClientList || event.change == Change::ActiveWindow)
             takeNewClients();
-        if (event.change == X11Display::Change::ActiveWindow)
+        if (event.change == Change::ActiveWindow)
             onActiveWindow();
+        if (event.change == Change::WindowState)
+            for (StyledWindow &styled : styled_)
+                if (styled.window == event.window)
+                    check(styled);
     }
 
-    // Forgets the starts and guards whose time is up; the result is when the next one is.
+    // Checks what is due, forgets the starts and windows whose time is up, and tells when the
+    // next of them is.
     std::optional<Clock::time_point> expire(Clock::time_point now)
     {
+        for (StyledWindow &styled : styled_)
+            if (styled.nextCheck <= now)
+                check(styled);
         std::erase_if(waiting_, [&](const auto &s) { return s.at + kWindowWait <= now; });
-        std::erase_if(guarded_, [&](const auto &g) { return g.second <= now; });
+        std::erase_if(styled_, [&](const auto &s) { return s.until <= now; });
         std::optional<Clock::time_point> next;
+        auto consider = [&](Clock::time_point t) { next = std::min(next.value_or(t), t); };
         for (const auto &s : waiting_)
-            next = std::min(next.value_or(s.at + kWindowWait), s.at + kWindowWait);
-        for (const auto &g : guarded_)
-            next = std::min(next.value_or(g.second), g.second);
+            consider(s.at + kWindowWait);
+        for (const auto &s : styled_)
+            consider(std::min(s.until, s.nextCheck));
         return next;
     }
 
@@ -117,22 +137,26 @@ private:
         });
         if (start == waiting_.end())
             return false;
-        apply(start->showValue, window);
+        const auto now = Clock::now();
+        styled_.push_back({window, start->showValue, now + kKeepStyle, now});
         waiting_.erase(start);
+        if (lastActive_ == window)  // it took the focus before we saw it
+            lastActive_ = 0;
+        display_.watchWindow(window);
+        check(styled_.back());
         return true;
     }
 
-    void apply(int showValue, Window window)
+    void check(StyledWindow &styled)
     {
-        if (showValue == 2 || showValue == 6)
-            display_.iconify(window);
-        if (showValue == 3)
-            display_.maximize(window);
-        if (withoutFocus(showValue)) {
-            guarded_.emplace_back(window, Clock::now() + kFocusGuard);
-            if (display_.activeWindow() == window)
-                giveFocusBack();
-        }
+        const int value = styled.showValue;
+        if ((value == 2 || value == 6) && !display_.isIconic(styled.window))
+            display_.iconify(styled.window);
+        if (value == 3 && !display_.isMaximized(styled.window))
+            display_.maximize(styled.window);
+        if (withoutFocus(value) && display_.activeWindow() == styled.window)
+            giveFocusBack();
+        styled.nextCheck = Clock::now() + kCheckAgain;
     }
 
     // Set before the manager maps the window, where we are quick enough, it keeps the focus
@@ -147,26 +171,40 @@ private:
                 return display_.markNotInteracted(window);
     }
 
+    bool isStyled(Window window) const
+    {
+        return std::any_of(styled_.begin(), styled_.end(), [&](const auto &s) { return s.window == window; });
+    }
+
     void onActiveWindow()
     {
         const Window active = display_.activeWindow();
-        const bool guarded = std::any_of(guarded_.begin(), guarded_.end(),
-                                         [&](const auto &g) { return g.first == active; });
-        if (guarded)
-            giveFocusBack();
-        else if (active != 0)
+        if (isStyled(active))
+            for (StyledWindow &styled : styled_)
+                if (styled.window == active && withoutFocus(styled.showValue))
+                    giveFocusBack();
+        if (active != 0 && !isStyled(active))
             lastActive_ = active;
     }
 
+    // To the window that was active before, or else to the topmost other one that is shown.
     void giveFocusBack()
     {
-        if (lastActive_ != 0 && std::find(clients_.begin(), clients_.end(), lastActive_) != clients_.end())
-            display_.activate(lastActive_);
+        Window target = lastActive_;
+        if (target == 0 || std::find(clients_.begin(), clients_.end(), target) == clients_.end()) {
+            const std::vector<Window> stack = display_.stacking();
+            const auto found = std::find_if(stack.rbegin(), stack.rend(), [&](Window w) {
+                return !isStyled(w) && !display_.isIconic(w);
+            });
+            target = found == stack.rend() ? 0 : *found;
+        }
+        if (target != 0)
+            display_.activate(target);
     }
 
     X11Display &display_;
     std::vector<X11WindowStyler::Start> waiting_;
-    std::vector<std::pair<Window, Clock::time_point>> guarded_;
+    std::vector<StyledWindow> styled_;
     std::vector<Window> clients_;
     Window lastActive_ = 0;
 };
