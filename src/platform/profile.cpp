@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -184,36 +185,80 @@ ProfileStatus replaceFile(const std::string &file, int folderFd, const std::stri
 constexpr auto kLockWait = std::chrono::seconds(2);
 constexpr auto kLockRetry = std::chrono::milliseconds(10);
 
-// Opens the save lock of `target`: a file of the user's own, mode 0600, in the private runtime
-// folder, so that no other user can take it and freeze the program's saves.
-int openSaveLock(const std::string &target, std::string &error)
+// Opens the save lock: a file of the user's own, mode 0600, in the private runtime folder, so
+// that no other user can take it and freeze the program's saves.
+int openLockFile(const std::string &lock, std::string &error)
 {
-    const std::string lock = saveLockFile(target, error);
-    if (lock.empty())
-        return -1;
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        error = fd < 0 ? describe("Could not open the lock", lock, errno)
-                       : "Could not use the lock " + lock + ": not a file of this user";
-        if (fd >= 0)
-            ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+        return fd;
+    error = fd < 0 ? describe("cannot open its lock", lock, errno)
+                   : "its lock " + lock + " is not a file of this user";
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
 }
 
-// Takes the lock without ever blocking: retries for at most kLockWait.
-bool takeLock(int fd)
+bool isStillAt(int fd, const std::string &path)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(kLockRetry);
-    }
-    return true;
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
+
+// The save lock of one settings file, held for one write. The lock file exists only while a
+// writer holds it (it is removed before it is let go), so the runtime folder does not fill up
+// with one file for every settings file ever saved.
+class SaveLock {
+public:
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+    ~SaveLock()
+    {
+        if (fd_ >= 0) {
+            ::unlink(path_.c_str());
+            ::close(fd_);
+        }
+    }
+
+    // Takes the lock without ever blocking: retries for at most kLockWait. A lock taken on a
+    // file its last holder has just removed is no lock; then the file there now is locked.
+    static std::unique_ptr<SaveLock> take(const std::string &target, std::string &error)
+    {
+        const std::string path = saveLockFile(target, error);
+        if (path.empty())
+            return nullptr;
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        for (;;) {
+            FileDescriptor fd(openLockFile(path, error));
+            if (fd.get() < 0)
+                return nullptr;
+            if (!waitForLock(fd.get(), deadline)) {
+                error = "another program has held its lock for too long";
+                return nullptr;
+            }
+            if (isStillAt(fd.get(), path))
+                return std::unique_ptr<SaveLock>(new SaveLock(fd.release(), path));
+        }
+    }
+
+private:
+    SaveLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+    static bool waitForLock(int fd, std::chrono::steady_clock::time_point deadline)
+    {
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(kLockRetry);
+        }
+        return true;
+    }
+
+    int fd_;
+    std::string path_;
+};
 
 }  // namespace
 
@@ -284,12 +329,9 @@ ProfileStatus updateProfile(const std::string &file,
     // The lock is not the file itself: the file is replaced by every write, and a lock on the
     // old one would not keep a second writer from reading a stale copy.
     std::string lockError;
-    FileDescriptor lock(openSaveLock(target, lockError));
-    if (lock.get() < 0)
-        return ProfileStatus::failure(lockError);
-    if (!takeLock(lock.get()))
-        return ProfileStatus::failure("Could not write " + file
-                                      + ": another program has held its lock for too long");
+    const auto lock = SaveLock::take(target, lockError);
+    if (!lock)
+        return ProfileStatus::failure("Could not write " + file + ": " + lockError);
     removeLeftoverTemporaries(target);
 
     std::string text;

@@ -11,7 +11,7 @@
 // one, never a torn one. A failure is reported and leaves the old file as it was.
 //
 // The save lock is a 0600 file of the user's own in the private runtime folder, named after
-// the settings file's real path; no other user can take it. A write waits for it at most about
+// the settings file's real path, present only while a write holds it; no other user can take it. A write waits for it at most about
 // two seconds and then fails with nothing written. Reads take no lock.
 
 #include "inidocument.h"

@@ -327,18 +327,21 @@ TEST(SaveLock, AFolderLockedByAnotherProgramDoesNotStopASave)
     EXPECT_EQ(dir.read("QUILLMO.INI"), "[A]\nType=1\n");
 }
 
-TEST(SaveLock, IsAPrivateFileOfTheUserOutsideTheProgramsFolder)
+TEST(SaveLock, IsAPrivateFileOfTheUserOutsideTheProgramsFolderWhileASaveHoldsIt)
 {
     TempDir dir;
-    ASSERT_TRUE(WritePrivateProfileString("A", "Type", "1", dir.file("QUILLMO.INI")));
     const std::string lock = saveLockOf(dir.file("QUILLMO.INI"));
     struct stat info {};
-    ASSERT_EQ(::lstat(lock.c_str(), &info), 0) << lock;
+    ASSERT_TRUE(updateProfile(dir.file("QUILLMO.INI"), [&](IniDocument &doc) {
+        EXPECT_EQ(::lstat(lock.c_str(), &info), 0) << lock;
+        return setProfileValue(doc, "A", "Type", "1");
+    }));
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(info.st_uid, ::geteuid());
     EXPECT_FALSE(lock.starts_with(dir.path().string()));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_FALSE(std::filesystem::exists(lock)) << "the lock file outlived the save";
 }
 
 TEST(SaveLock, HeldTooLongFailsTheSaveAndWritesNothing)
