@@ -70,8 +70,8 @@ printf '#!/bin/sh\ndate +%%T > "$HOME/started"\n' | "${as_user[@]}" tee "$home/s
 printf '[General]\nNoTasks=1\nTask1=Stamp\n\n[Stamp]\nType=3\nDayNo=20\nTime=10:05\nPath=%s\n' \
   "$home/stamp.sh" | "${as_user[@]}" tee "$home/.config/quillmorrow/QUILLMO.INI" >/dev/null
 # The wall clock is moved to three seconds before the task's minute, by an offset that the
-# started task shares.
-offset=$(printf '%+ds' $(( $(date -d '2026-12-20 10:04:57' +%s) - $(date +%s) )))
+# started task shares (reckoned in the user's environment, so in the program's time zone).
+offset=$(printf '%+ds' $(( $("${as_user[@]}" date -d '2026-12-20 10:04:57' +%s) - $(date +%s) )))
 libfaketime=$(dpkg -L libfaketime | grep '/libfaketime.so.1$')
 "${as_user[@]}" LD_PRELOAD="$libfaketime" FAKETIME="$offset" \
   FAKETIME_DONT_FAKE_MONOTONIC=1 quillmorrow invisible >"$work/run.log" 2>&1 &
