@@ -19,6 +19,10 @@ namespace {
 // 2 KiB and the kHistoryKept newest lines always fit within the limit.
 constexpr std::size_t kMaxText = 400;
 
+// Compactions by other copies, one after another, can replace the file under an appender; this
+// many in a row is not a busy history but a file someone keeps replacing.
+constexpr int kAppendAttempts = 100;
+
 constexpr std::string_view kKindNames[] = {"start", "end", "could not start", "missed"};
 
 // A text cut to kMaxText bytes, at a character boundary of UTF-8.
@@ -218,32 +222,41 @@ bool HistoryFile::append(const HistoryEvent &event, std::string *error) const
 {
     const std::string line = historyLine(event) + "\n";
     std::string why;
-    // A compaction that renamed a new file into place between our open and our lock would take
-    // the line with the old file; so write only to the file the path names under the lock.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = openForAppend(path_, why);
-        if (fd < 0)
-            break;
-        ::flock(fd, LOCK_SH);
-        if (!stillAtPath(fd, path_)) {
-            ::close(fd);
+    for (int attempt = 0; attempt < kAppendAttempts; ++attempt) {
+        const AppendResult result = appendToCurrentFile(line, why);
+        if (result == AppendResult::Replaced)
             continue;
-        }
-        const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
-        if (!written)
-            why = errorText(path_);
-        struct stat info {};
-        const bool sized = ::fstat(fd, &info) == 0;
-        ::close(fd);
-        if (written && sized)
-            compactIfNeeded(static_cast<std::size_t>(info.st_size));
-        if (!written && error)
+        if (result == AppendResult::Failed && error)
             *error = why;
-        return written;
+        return result == AppendResult::Written;
     }
     if (error)
-        *error = why.empty() ? path_ + ": replaced while being written" : why;
+        *error = path_ + ": replaced while being written";
     return false;
+}
+
+// A compaction that renamed a new file into place between our open and our lock would take
+// the line with the old file; so the line goes only to the file the path names under the lock.
+HistoryFile::AppendResult HistoryFile::appendToCurrentFile(const std::string &line,
+                                                           std::string &why) const
+{
+    const int fd = openForAppend(path_, why);
+    if (fd < 0)
+        return AppendResult::Failed;
+    ::flock(fd, LOCK_SH);
+    if (!stillAtPath(fd, path_)) {
+        ::close(fd);
+        return AppendResult::Replaced;
+    }
+    const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+    if (!written)
+        why = errorText(path_);
+    struct stat info {};
+    const bool sized = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    if (written && sized)
+        compactIfNeeded(static_cast<std::size_t>(info.st_size));
+    return written ? AppendResult::Written : AppendResult::Failed;
 }
 
 void HistoryFile::compactIfNeeded(std::size_t size) const

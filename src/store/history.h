@@ -68,6 +68,8 @@ public:
     const std::string &path() const { return path_; }
 
 private:
+    enum class AppendResult { Written, Replaced, Failed };
+    AppendResult appendToCurrentFile(const std::string &line, std::string &why) const;
     void compactIfNeeded(std::size_t size) const;
 
     std::string path_;
