@@ -74,9 +74,9 @@ void X11Display::watchRoot(bool on)
     flush();
 }
 
-void X11Display::watchWindow(Window window)
+void X11Display::watchWindow(Window window, bool on)
 {
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const std::uint32_t mask = on ? XCB_EVENT_MASK_PROPERTY_CHANGE : 0;
     xcb_.changeWindowAttributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
     flush();
 }

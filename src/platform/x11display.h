@@ -37,7 +37,7 @@ public:
     // Whether the root window reports new windows, the client list and the active window.
     void watchRoot(bool on);
     // Whether a window reports the changes of its state (WindowState).
-    void watchWindow(Window window);
+    void watchWindow(Window window, bool on);
     std::optional<Event> nextEvent();
     void flush();
 

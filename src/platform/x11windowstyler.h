@@ -11,6 +11,7 @@
 // without any wakeup.
 
 #include "platform/windowstyler.h"
+#include "platform/x11stylesession.h"
 
 #include <chrono>
 #include <mutex>
@@ -21,13 +22,6 @@ namespace quill {
 
 class X11WindowStyler : public WindowStyler {
 public:
-    struct Start {
-        int processId = 0;
-        int showValue = 0;
-        std::string startupId;
-        std::chrono::steady_clock::time_point at;
-    };
-
     X11WindowStyler();
     ~X11WindowStyler() override;
     X11WindowStyler(const X11WindowStyler &) = delete;
@@ -37,10 +31,10 @@ public:
 
 private:
     void run();
-    bool takeStarts(std::vector<Start> &starts);  // false once the styler is being destroyed
+    bool takeStarts(std::vector<StyleRequest> &starts);  // false once the styler is being destroyed
 
     std::mutex mutex_;
-    std::vector<Start> queue_;
+    std::vector<StyleRequest> queue_;
     bool stopping_ = false;
     int wake_ = -1;  // an eventfd that wakes the thread for new starts and for the end
     std::thread thread_;
