@@ -26,12 +26,12 @@ ChildReaper::~ChildReaper()
         ::close(epoll_);
 }
 
-void ChildReaper::watch(int processId, std::string commandLine)
+void ChildReaper::watch(int processId, std::string commandLine,
+                        std::chrono::steady_clock::time_point started)
 {
     // A child that has already ended is a zombie until we collect it, so its pidfd still
     // opens and is readable at once.
-    Child child{processId, std::move(commandLine), std::chrono::steady_clock::now(),
-                openPidfd(processId)};
+    Child child{processId, std::move(commandLine), started, openPidfd(processId)};
     if (child.pidfd >= 0 && epoll_ >= 0) {
         epoll_event event{};
         event.events = EPOLLIN;

@@ -39,8 +39,8 @@ public:
     ChildReaper(const ChildReaper &) = delete;
     ChildReaper &operator=(const ChildReaper &) = delete;
 
-    // Watches a child that was just started.
-    void watch(int processId, std::string commandLine);
+    // Watches a child that was just started; `started` was taken just before it was.
+    void watch(int processId, std::string commandLine, std::chrono::steady_clock::time_point started);
     // Collects every watched child that has ended and reports each to the listener; never waits.
     void reap();
     // Readable while a watched child has ended and has not been collected.

@@ -122,6 +122,7 @@ LaunchResult PosixLauncher::launch(const LaunchRequest &request)
     const std::string startupId = styled ? nextStartupId() : std::string();
     std::string startupVariable = styled ? std::string(kStartupIdVariable) + startupId : std::string();
     std::vector<char *> environment = environmentFor(startupVariable);
+    const auto startedAt = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int error = spawn(plan, pid, environment.data());
     if (error == ENOEXEC && isScriptWithoutInterpreterLine(headOf(plan.file))) {
@@ -132,7 +133,7 @@ LaunchResult PosixLauncher::launch(const LaunchRequest &request)
     }
     if (error != 0)
         return {false, 0, startError(plan, error)};
-    reaper_.watch(pid, request.commandLine);
+    reaper_.watch(pid, request.commandLine, startedAt);
     if (styled)
         styler_->started(pid, request.showValue, startupId);
     return {true, pid, {}};
