@@ -128,8 +128,15 @@ void IniDocument::parse()
     keys_.clear();
     if (text_.size() >= std::numeric_limits<Offset>::max())
         return;
-    // Counted first, so that the index is allocated once at its exact size. A section without a
-    // name can never be looked up, so it and its keys take no room.
+    reserveIndex();
+    fillIndex();
+    sortIndex();
+}
+
+// Counts the lines the index holds, so that it is allocated once at its exact size. A section
+// without a name can never be looked up, so it and its keys take no room.
+void IniDocument::reserveIndex()
+{
     std::size_t sections = 0;
     std::size_t keys = 0;
     bool inSection = false;
@@ -143,7 +150,11 @@ void IniDocument::parse()
     });
     sections_.reserve(sections);
     keys_.reserve(keys);
-    inSection = false;
+}
+
+void IniDocument::fillIndex()
+{
+    bool inSection = false;
     forEachLine([&](std::size_t pos, std::string_view content, std::size_t next) {
         const auto offset = static_cast<Offset>(pos);
         if (content.front() == '[') {
@@ -152,15 +163,12 @@ void IniDocument::parse()
             if (inSection)
                 sections_.push_back({nameHash(name), offset, static_cast<Offset>(next),
                                      static_cast<Offset>(keys_.size())});
-            return;
+        } else if (inSection) {
+            sections_.back().end = static_cast<Offset>(next);
+            if (isKeyLine(content))
+                keys_.push_back({nameHash(trimmed(content.substr(0, content.find('=')))), offset});
         }
-        if (!inSection)
-            return;
-        sections_.back().end = static_cast<Offset>(next);
-        if (isKeyLine(content))
-            keys_.push_back({nameHash(trimmed(content.substr(0, content.find('=')))), offset});
     });
-    sortIndex();
 }
 
 void IniDocument::sortIndex()

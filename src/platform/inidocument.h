@@ -75,6 +75,8 @@ private:
     template <typename Visit>
     void forEachLine(Visit visit) const;
     void parse();
+    void reserveIndex();
+    void fillIndex();
     void sortIndex();
     std::string_view contentAt(std::size_t offset, std::size_t *next = nullptr) const;
     std::string_view sectionName(const Section &section) const;
