@@ -56,6 +56,7 @@ protected:
             std::string("DISPLAY=") + std::getenv("DISPLAY"),
             std::string("LD_PRELOAD=") + LIBFAKETIME,
             std::string("FAKETIME=") + kFakeStart, "FAKETIME_DONT_FAKE_MONOTONIC=1",
+            "ASAN_OPTIONS=verify_asan_link_order=0",  // libfaketime is preloaded
             "XDG_RUNTIME_DIR=" + install_.file("")};
         return spawnProgram(words, -1, environment);
     }
