@@ -11,7 +11,8 @@ HistoryRecorder::HistoryRecorder(Launcher &launcher, HistoryFile history, const 
 
 HistoryRecorder::HistoryRecorder(PosixLauncher &launcher, const std::string &settingsFile,
                                  const Clock &clock)
-    : HistoryRecorder(static_cast<Launcher &>(launcher), HistoryFile(historyFileFor(settingsFile)), clock)
+    : HistoryRecorder(static_cast<Launcher &>(launcher), HistoryFile(historyFileFor(settingsFile)),
+                      clock)
 {
     launcher.setEndListener([this](const ProgramEnd &end) { recordEnd(end); });
 }
@@ -21,7 +22,8 @@ HistoryRecorder::HistoryRecorder(PosixLauncher &launcher, const std::string &set
 LaunchResult HistoryRecorder::launch(const LaunchRequest &request)
 {
     const LaunchResult result = launcher_.launch(request);
-    HistoryEvent event{.time = isoSecond(clock_.now()), .taskNo = request.taskNo, .name = request.taskName};
+    HistoryEvent event{
+        .time = isoSecond(clock_.now()), .taskNo = request.taskNo, .name = request.taskName};
     if (result.started) {
         started_[result.processId] = {request.taskNo, request.taskName};
         event.processId = result.processId;

@@ -10,6 +10,24 @@ namespace quill {
 
 using namespace std::chrono;
 
+namespace {
+
+// The newest kMissedPerTask starts of a task at hour:minute with `rule` in [from, to).
+std::deque<sys_seconds> startsIn(const Clock &clock, int hour, int minute, const DateRule &rule,
+                                 sys_seconds from, sys_seconds to)
+{
+    std::deque<sys_seconds> starts;
+    for (auto start = nextStart(clock, hour, minute, rule, from); start && *start < to;
+         start = nextStart(clock, hour, minute, rule, *start + minutes(1))) {
+        starts.push_back(*start);
+        if (static_cast<int>(starts.size()) > kMissedPerTask)
+            starts.pop_front();
+    }
+    return starts;
+}
+
+}  // namespace
+
 void recordMissedStarts(const SkippedMinutes &skipped, const AppState &state, int count,
                         const Clock &clock, HistoryRecorder &recorder)
 {
@@ -19,15 +37,8 @@ void recordMissedStarts(const SkippedMinutes &skipped, const AppState &state, in
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
         const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
                                           [&]() -> const IniDocument & { return settings; });
-        std::deque<sys_seconds> missed;
-        for (auto start = nextStart(clock, table.TaskHour[i], table.TaskMinute[i], rule, from);
-             start && *start < skipped.to();
-             start = nextStart(clock, table.TaskHour[i], table.TaskMinute[i], rule, *start + minutes(1))) {
-            missed.push_back(*start);
-            if (static_cast<int>(missed.size()) > kMissedPerTask)
-                missed.pop_front();
-        }
-        for (const sys_seconds start : missed)
+        for (const sys_seconds start :
+             startsIn(clock, table.TaskHour[i], table.TaskMinute[i], rule, from, skipped.to()))
             recorder.recordMissed(i, table.TaskName[i], clock.at(start));
     }
 }

@@ -39,7 +39,8 @@ local_days nextCandidate(const DateRule &rule, local_days date)
 std::optional<sys_seconds> onceStart(const Clock &zone, minutes time, const DateRule &rule,
                                      sys_seconds from)
 {
-    const year_month_day date(year(rule.year), month(unsigned(rule.month)), day(unsigned(rule.day)));
+    const year_month_day date(year(rule.year), month(unsigned(rule.month)),
+                              day(unsigned(rule.day)));
     if (rule.month < 1 || rule.day < 1 || !date.ok())
         return std::nullopt;
     const sys_seconds start = startInstant(zone, local_days(date) + time);
@@ -56,8 +57,9 @@ LocalTime dateReading(local_days date)
 
 // `shownAtFrom` is the zone's reading at `from`. The search starts a day early: a time skipped
 // late on the day before may start on this one.
-std::optional<sys_seconds> nextStartFrom(const Clock &zone, int hour, int minute, const DateRule &rule,
-                                         sys_seconds from, local_seconds shownAtFrom)
+std::optional<sys_seconds> nextStartFrom(const Clock &zone, int hour, int minute,
+                                         const DateRule &rule, sys_seconds from,
+                                         local_seconds shownAtFrom)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
@@ -67,7 +69,8 @@ std::optional<sys_seconds> nextStartFrom(const Clock &zone, int hour, int minute
     if (!canHold(rule))
         return std::nullopt;
     const local_days first = floor<days>(shownAtFrom) - days(1);
-    for (local_days date = first; date < first + days(kSearchDays); date = nextCandidate(rule, date)) {
+    const local_days last = first + days(kSearchDays);
+    for (local_days date = first; date < last; date = nextCandidate(rule, date)) {
         if (!ruleHolds(rule, dateReading(date)))
             continue;
         const sys_seconds start = startInstant(zone, date + time);

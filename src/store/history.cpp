@@ -90,7 +90,8 @@ std::string errorText(const std::string &what) { return what + ": " + std::strer
 // path names directly: a link planted there must not make us append to another file.
 int openForAppend(const std::string &path, std::string &error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = errorText(path);
         return -1;
@@ -173,7 +174,8 @@ std::string historyFileFor(const std::string &settingsFile)
 std::string isoMinute(const LocalTime &t)
 {
     char out[32];
-    std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+    std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute);
     return out;
 }
 
@@ -208,7 +210,8 @@ std::optional<HistoryEvent> parseHistoryLine(std::string_view line)
         || !readNumber(fields[4], e.processId))
         return std::nullopt;
     e.kind = HistoryEvent::Kind(kind - std::begin(kKindNames));
-    if (e.kind == HistoryEvent::Kind::End && (fields.size() < 7 || !readNumber(fields[6], e.seconds)))
+    const bool isEnd = e.kind == HistoryEvent::Kind::End;
+    if (isEnd && (fields.size() < 7 || !readNumber(fields[6], e.seconds)))
         return std::nullopt;
     e.time = unescaped(fields[0]);
     e.name = unescaped(fields[3]);
@@ -216,7 +219,10 @@ std::optional<HistoryEvent> parseHistoryLine(std::string_view line)
     return e;
 }
 
-HistoryFile::HistoryFile(std::string path, std::size_t limit) : path_(std::move(path)), limit_(limit) {}
+HistoryFile::HistoryFile(std::string path, std::size_t limit)
+    : path_(std::move(path)), limit_(limit)
+{
+}
 
 bool HistoryFile::append(const HistoryEvent &event, std::string *error) const
 {
@@ -301,37 +307,70 @@ bool NameOrder::operator()(const std::string &a, const std::string &b) const
                                         [&](char x, char y) { return lower(x) < lower(y); });
 }
 
-LastStarts lastStarts(const std::vector<HistoryEvent> &events,
-                      const std::function<bool(int processId)> &isRunning)
-{
-    LastStarts last;
-    std::map<std::string, int, NameOrder> startedProcess;  // the last start's pid, until its end
-    for (const HistoryEvent &e : events) {
+namespace {
+
+// Goes through the events oldest first, keeping each task's last start and, until it ends, the
+// process that start made.
+class LastStartFollower {
+public:
+    void follow(const HistoryEvent &e)
+    {
         switch (e.kind) {
         case HistoryEvent::Kind::Start:
-            last[e.name] = {e.time, "running"};
-            startedProcess[e.name] = e.processId;
+            last_[e.name] = {e.time, "running"};
+            started_[e.name] = e.processId;
             break;
         case HistoryEvent::Kind::End:
-            if (auto p = startedProcess.find(e.name); p != startedProcess.end() && p->second == e.processId) {
-                last[e.name].result = e.detail;
-                startedProcess.erase(p);
-            }
+            ended(e);
             break;
         case HistoryEvent::Kind::Failure:
-            last[e.name] = {e.time, "could not start: " + e.detail};
-            startedProcess.erase(e.name);
+            settle(e, "could not start: " + e.detail);
             break;
         case HistoryEvent::Kind::Missed:
-            last[e.name] = {e.time, "missed"};
-            startedProcess.erase(e.name);
+            settle(e, "missed");
             break;
         }
     }
-    for (const auto &[name, processId] : startedProcess)
-        if (!isRunning(processId))
-            last[name].result.clear();
-    return last;
+
+    // A program whose end is not recorded and that runs no more has no known result.
+    LastStarts result(const std::function<bool(int processId)> &isRunning)
+    {
+        for (const auto &[name, processId] : started_)
+            if (!isRunning(processId))
+                last_[name].result.clear();
+        return std::move(last_);
+    }
+
+private:
+    // Only the end of the program the last start made is that start's result.
+    void ended(const HistoryEvent &e)
+    {
+        const auto started = started_.find(e.name);
+        if (started == started_.end() || started->second != e.processId)
+            return;
+        last_[e.name].result = e.detail;
+        started_.erase(started);
+    }
+
+    void settle(const HistoryEvent &e, std::string result)
+    {
+        last_[e.name] = {e.time, std::move(result)};
+        started_.erase(e.name);
+    }
+
+    LastStarts last_;
+    std::map<std::string, int, NameOrder> started_;
+};
+
+}  // namespace
+
+LastStarts lastStarts(const std::vector<HistoryEvent> &events,
+                      const std::function<bool(int processId)> &isRunning)
+{
+    LastStartFollower follower;
+    for (const HistoryEvent &e : events)
+        follower.follow(e);
+    return follower.result(isRunning);
 }
 
 bool processExists(int processId)

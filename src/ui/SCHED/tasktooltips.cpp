@@ -37,10 +37,12 @@ QString nextText(const TaskOverview &task, const QLocale &locale)
 
 QString lastText(const TaskOverview &task, const QLocale &locale)
 {
-    const QDateTime last = QDateTime::fromString(QString::fromStdString(task.lastStart), Qt::ISODate);
+    const QDateTime last =
+        QDateTime::fromString(QString::fromStdString(task.lastStart), Qt::ISODate);
     if (!last.isValid())
         return QObject::tr("none");
-    QString text = locale.toString(last.date(), QLocale::LongFormat) + " " + withSeconds(locale, last.time());
+    QString text = locale.toString(last.date(), QLocale::LongFormat) + " "
+        + withSeconds(locale, last.time());
     if (!task.lastResult.empty())
         text += ", " + QString::fromStdString(task.lastResult);
     return text;
@@ -50,7 +52,8 @@ QString lastText(const TaskOverview &task, const QLocale &locale)
 
 QString taskToolTip(const TaskOverview &task, const QLocale &locale)
 {
-    return QObject::tr("Next start: %1\nLast start: %2").arg(nextText(task, locale), lastText(task, locale));
+    return QObject::tr("Next start: %1\nLast start: %2")
+        .arg(nextText(task, locale), lastText(task, locale));
 }
 
 TaskToolTips::TaskToolTips(QListWidget *list, const AppState &state, const Clock &clock)
