@@ -96,6 +96,18 @@ std::string interpreterOf(const std::string &head)
     return head.substr(first, head.find_first_of(" \t\r\n", first) - first);
 }
 
+// Starts the plan; a script without a #! line, which the system refuses, runs with /bin/sh.
+int startPlan(LaunchPlan &plan, pid_t &pid, char **environment)
+{
+    const int error = spawn(plan, pid, environment);
+    if (error != ENOEXEC || !isScriptWithoutInterpreterLine(headOf(plan.file)))
+        return error;
+    plan.argv.front() = plan.file;
+    plan.argv.insert(plan.argv.begin(), "/bin/sh");
+    plan.file = "/bin/sh";
+    return spawn(plan, pid, environment);
+}
+
 // The system says "no such file" for a script whose interpreter is missing: name the
 // interpreter instead, since the script itself is there.
 std::string startError(const LaunchPlan &plan, int error)
@@ -124,14 +136,7 @@ LaunchResult PosixLauncher::launch(const LaunchRequest &request)
     std::vector<char *> environment = environmentFor(startupVariable);
     const auto startedAt = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    int error = spawn(plan, pid, environment.data());
-    if (error == ENOEXEC && isScriptWithoutInterpreterLine(headOf(plan.file))) {
-        plan.argv.front() = plan.file;
-        plan.argv.insert(plan.argv.begin(), "/bin/sh");
-        plan.file = "/bin/sh";
-        error = spawn(plan, pid, environment.data());
-    }
-    if (error != 0)
+    if (const int error = startPlan(plan, pid, environment.data()); error != 0)
         return {false, 0, startError(plan, error)};
     reaper_.watch(pid, request.commandLine, startedAt);
     if (styled)
