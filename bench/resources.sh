@@ -4,7 +4,9 @@
 #      of cron -f and of a bare Qt core timer, a few seconds after start-up;
 #   2. CPU time (utime + stime; and on-CPU nanoseconds from schedstat) and wakeups (voluntary
 #      and involuntary context switches) of the same three over an idle window;
-#   3. start-up time of the windowed run against a bare window with the same controls, from
+#   3. the cost of the windowless run's watch on its settings file: on-CPU time and wakeups per
+#      change, over 20 replacements of the file half a second apart (as saves replace it);
+#   4. start-up time of the windowed run against a bare window with the same controls, from
 #      exec until the event loop has taken the shown window, under Xvfb and offscreen.
 #
 # Usage: bench/resources.sh [idle seconds, default 600] [runs per start-up figure, default 20]
@@ -139,6 +141,18 @@ for entry in "quillmorrow invisible:$ours" "bare Qt timer:$bare" "cron -f:$cron"
       -v hz="$hz" -v d="$idle" \
       'BEGIN { printf "%-28s %12.3f %14.2f %12.1f\n", name, t * 1000 / hz / d, n / 1000 / d, s * 60 / d }'
 done
+
+changes=20
+echo "== The settings file replaced $changes times, 0.5 s apart"
+read -r t0 n0 s0 <<<"$(snapshot $ours)"
+for i in $(seq $changes); do
+  cp "$work/QUILLMO.INI" "$work/QUILLMO.INI.new" && mv "$work/QUILLMO.INI.new" "$work/QUILLMO.INI"
+  sleep 0.5
+done
+sleep 1
+read -r t1 n1 s1 <<<"$(snapshot $ours)"
+awk -v n=$((n1 - n0)) -v s=$((s1 - s0)) -v c=$changes -v r="$(rss $ours)" \
+  'BEGIN { printf "per change: on-CPU %.0f us, %.1f wakeups; VmRSS after: %d KiB\n", n / 1000 / c, s / c, r }'
 
 echo "== Windowed start-up, exec to the event loop with the window shown (median of $runs ms)"
 printf '%-28s %12s %12s %8s\n' display quillmorrow "bare window" ratio

@@ -88,8 +88,9 @@ void InstanceLock::acquireInBackground()
     const int notifyFd = readyFd_ >= 0 ? ::fcntl(readyFd_, F_DUPFD_CLOEXEC, 0) : -1;
     if (lockFd < 0 || notifyFd < 0) {
         error_ = std::string("Cannot wait for the lock: ") + std::strerror(errno);
-        if (lockFd >= 0)
-            ::close(lockFd);
+        for (const int fd : {lockFd, notifyFd})
+            if (fd >= 0)
+                ::close(fd);
         return;
     }
     std::thread(waitForLock, lockFd, notifyFd).detach();
