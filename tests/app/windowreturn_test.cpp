@@ -43,6 +43,14 @@ private:
     {
         return run("xdotool", {"search", "--onlyvisible", "--name", "^Quillmorrow$"}, display_);
     }
+    // What the server knows of the program's windows, for a failure's message.
+    QString windowStates() const
+    {
+        return run("sh", {"-c", "for w in $(xdotool search --name '^Quillmorrow$'); do "
+                                "xwininfo -id $w | grep 'Map State'; xprop -id $w WM_STATE; done; "
+                                "xprop -root _NET_CLIENT_LIST"},
+                   display_);
+    }
     std::unique_ptr<QProcess> startWindowed() const;
 
     QProcess server_;
@@ -54,6 +62,10 @@ private:
 
 void WindowReturnTest::initTestCase()
 {
+    // Nobody reads what they print: a full pipe would stop them.
+    server_.setStandardErrorFile(QProcess::nullDevice());
+    manager_.setStandardOutputFile(QProcess::nullDevice());
+    manager_.setStandardErrorFile(QProcess::nullDevice());
     server_.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
     if (!server_.waitForStarted(5000))
         QSKIP("no Xvfb here");
@@ -110,7 +122,7 @@ void WindowReturnTest::aLaterStartBringsTheWindowBack()
 {
     QFETCH(QString, how);
     first_ = startWindowed();
-    QTRY_VERIFY_WITH_TIMEOUT(!shownWindow().isEmpty(), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(!shownWindow().isEmpty(), qPrintable(windowStates()), 10000);
     const QString window = shownWindow();
     if (how == "invisible") {
         run("xdotool", {"windowactivate", "--sync", window}, display_);
