@@ -77,9 +77,18 @@ void WindowReturnTest::initTestCase()
     manager_.start("openbox", {"--sm-disable"});
     if (!manager_.waitForStarted(5000))
         QSKIP("no openbox here");
-    QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, display_)
-                                 .contains("window id"),
-                             10000);
+    // The manager announces itself before it takes windows, and under load it may take
+    // seconds more: a window it lists as its client shows that it does.
+    test::TempDir probeDir;
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(X11_TEST_WINDOW, {QString::fromStdString(probeDir.file("probe"))});
+    QTRY_VERIFY_WITH_TIMEOUT(probeDir.exists("probe"), 10000);
+    const QString id = QString::fromStdString(probeDir.read("probe")).section(' ', 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(run("xprop", {"-root", "_NET_CLIENT_LIST"}, display_).contains(id),
+                             30000);
+    probe.kill();
+    probe.waitForFinished(5000);
 }
 
 void WindowReturnTest::cleanupTestCase()
