@@ -59,7 +59,6 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     warnIfSet(turn.warning);
     quill::SchedulerRole role(state.settingsFile());
     role.tryTake();
-    warnIfSet(role.error());
     quill::SystemClock clock;
     quill::X11WindowStyler windowStyles;
     quill::PosixLauncher launcher;
@@ -69,6 +68,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::frmScriptcfg window(state, recorder, clock, start.appDir);
     quill::recordMissedStartsOf(window.tick(), state, window, clock, recorder);
     scheduleInTurn(role, window, clock);
+    warnIfSet(role.error());
     quill::WindowRequests requests(turn.listener);
     QObject::connect(&requests, &quill::WindowRequests::showRequested, &window,
                      &quill::frmScriptcfg::bringToFront);
