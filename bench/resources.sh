@@ -4,6 +4,8 @@
 #      of cron -f and of a bare Qt core timer, a few seconds after start-up;
 #   2. CPU time (utime + stime; and on-CPU nanoseconds from schedstat) and wakeups (voluntary
 #      and involuntary context switches) of the same three over an idle window;
+#   2b. the same idle figures for the windowed run with its window shown, beside a bare window
+#      with the same controls, under Xvfb;
 #   3. the cost of the windowless run's watch on its settings file: on-CPU time and wakeups per
 #      change, over 20 replacements of the file half a second apart (as saves replace it);
 #   4. start-up time of the windowed run against a bare window with the same controls, from
@@ -86,9 +88,39 @@ startup_medians() {
   echo "$(cut -d' ' -f1 "$work/starts" | median_ms) $(cut -d' ' -f2 "$work/starts" | median_ms)"
 }
 
-# Inside Xvfb or offscreen: the start-up figures only.
+# Inside Xvfb: wakeups and CPU of the windowed run, its window shown, beside the bare window.
+# The counts are summed over live threads, so the first snapshot waits until Qt's pooled
+# start-up threads have expired (30 s idle); a change in the number of threads is shown.
+windowed_idle() {
+  local ours bare t0 n0 s0 t1 n1 s1 pid name
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  (cd "$work" && exec ./quillmorrow) & ours=$!
+  $bin/bare_window & bare=$!
+  sleep 40
+  declare -A at threads
+  for pid in $ours $bare; do at[$pid]=$(snapshot $pid); threads[$pid]=$(ls /proc/$pid/task | wc -l); done
+  sleep "$idle"
+  for pid in $ours $bare; do
+    name=$([ $pid = $ours ] && echo "quillmorrow, window shown" || echo "bare window")
+    read -r t0 n0 s0 <<<"${at[$pid]}"
+    read -r t1 n1 s1 <<<"$(snapshot $pid)"
+    awk -v name="$name" -v n=$((n1 - n0)) -v s=$((s1 - s0)) -v d="$idle" \
+        -v th="${threads[$pid]} -> $(ls /proc/$pid/task | wc -l) threads" \
+      'BEGIN { printf "%-28s %12s %14.2f %12.1f   %s\n", name, "", n / 1000 / d, s * 60 / d, th }'
+  done
+  kill $ours $bare
+  wait 2>/dev/null || true
+}
+
+# Inside Xvfb or offscreen: the start-up figures only, or the windowed idle figures.
 if [ "${1:-}" = --startup-medians ]; then
   startup_medians
+  exit
+fi
+if [ "${1:-}" = --windowed-idle ]; then
+  idle=$2
+  windowed_idle
   exit
 fi
 
@@ -141,6 +173,10 @@ for entry in "quillmorrow invisible:$ours" "bare Qt timer:$bare" "cron -f:$cron"
       -v hz="$hz" -v d="$idle" \
       'BEGIN { printf "%-28s %12.3f %14.2f %12.1f\n", name, t * 1000 / hz / d, n / 1000 / d, s * 60 / d }'
 done
+
+echo "== Windowed runs idle for $idle s under Xvfb (no window manager)"
+export work bin
+env -u QT_QPA_PLATFORM xvfb-run -a "$self" --windowed-idle "$idle"
 
 changes=20
 echo "== The settings file replaced $changes times, 0.5 s apart"
