@@ -7,11 +7,21 @@
 # the worst over the window. Last, the timer's own share: how late tmrSched alone wakes after a
 # boundary (20 runs under libfaketime, each started a second before one).
 #
-# Usage: bench/latency.sh [minutes, default 5]. Runs as root (cron reads /etc/cron.d), and
-# only while no other cron runs; the jobs file it puts there is removed on exit.
+# Usage: bench/latency.sh [minutes, default 5] [shift in seconds]. Runs as root (cron reads
+# /etc/cron.d), and only while no other cron runs; the jobs file it puts there is removed on
+# exit. With a shift, both schedulers (and their jobs) run under libfaketime with the wall clock
+# that many seconds ahead, so that their boundaries fall away from the machine's real ones,
+# where other programs that wake once a minute (another scheduler's soak, say) crowd the cores.
 set -euo pipefail
 cd "$(dirname "$(realpath "$0")")/.."
 minutes=${1:-5}
+shift_seconds=${2:-0}
+faketime_lib=$(find /usr/lib -name libfaketime.so.1 -print -quit)
+shifted=()
+if [ "$shift_seconds" != 0 ]; then
+  [ -n "$faketime_lib" ] || { echo "a shift needs libfaketime (Debian's faketime)" >&2; exit 1; }
+  shifted=(env LD_PRELOAD="$faketime_lib" FAKETIME="+$shift_seconds" FAKETIME_DONT_FAKE_MONOTONIC=1)
+fi
 bin=${QUILL_BENCH_BIN:-$PWD/build/bench/bin}
 tasks=20
 cronfile=/etc/cron.d/quillmorrow-latency-bench
@@ -36,7 +46,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The first minute of the window: the next one, or the one after when it begins within 20 s.
-now=$(date +%s)
+now=$(( $(date +%s) + shift_seconds ))
 first=$(( (now / 60 + 1) * 60 ))
 [ $((first - now)) -ge 20 ] || first=$((first + 60))
 last=$((first + (minutes - 1) * 60))
@@ -56,11 +66,12 @@ for n in $(seq $tasks); do
 done >"$cronfile"
 chmod 644 "$cronfile"
 
-(cd "$work" && exec ./quillmorrow invisible) & pids+=($!)
-/usr/sbin/cron -f & pids+=($!)
+(cd "$work" && exec "${shifted[@]}" ./quillmorrow invisible) & pids+=($!)
+"${shifted[@]}" /usr/sbin/cron -f & pids+=($!)
 echo "== $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
-  "load $(cut -d' ' -f1-3 /proc/loadavg); $minutes minutes from $(date -d @$first +%T)"
-sleep $((last + 60 - $(date +%s) + 2))
+  "load $(cut -d' ' -f1-3 /proc/loadavg); $minutes minutes from $(date -d @$first +%T)" \
+  "(clock shifted by $shift_seconds s)"
+sleep $((last + 60 - $(date +%s) - shift_seconds + 2))
 
 # Per scheduler and minute: how many started, and the first and the 20th delay in ms.
 awk -v first=$first -v last=$last '
@@ -90,7 +101,6 @@ echo "(milliseconds after the minute boundary, as the started program read the w
 
 # The timer's share: tmrSched alone, started under libfaketime just before a boundary, many
 # times; each run prints how far past the boundary its timeout came.
-faketime_lib=$(find /usr/lib -name libfaketime.so.1 -print -quit)
 if [ -n "$faketime_lib" ] && [ -x $bin/timer_wake ]; then
   for n in $(seq 20); do
     LD_PRELOAD=$faketime_lib FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_FMT=%s \
