@@ -19,10 +19,10 @@ constexpr seconds kWatchAhead = hours(24 * 365);
 itimerspec onceAfter(nanoseconds delay)
 {
     const auto whole = duration_cast<seconds>(delay);
-    itimerspec spec {};
-    spec.it_value.tv_sec = static_cast<time_t>(whole.count());
-    spec.it_value.tv_nsec = static_cast<long>((delay - whole).count());
-    return spec;
+    itimerspec setting {};
+    setting.it_value.tv_sec = static_cast<time_t>(whole.count());
+    setting.it_value.tv_nsec = static_cast<long>((delay - whole).count());
+    return setting;
 }
 
 }  // namespace
@@ -44,8 +44,8 @@ WallClockAlarm::~WallClockAlarm()
 
 void WallClockAlarm::waitFor(nanoseconds delay)
 {
-    const itimerspec spec = onceAfter(delay > kAtOnce ? delay : kAtOnce);
-    ::timerfd_settime(waitFd_, 0, &spec, nullptr);
+    const itimerspec setting = onceAfter(delay > kAtOnce ? delay : kAtOnce);
+    ::timerfd_settime(waitFd_, 0, &setting, nullptr);
 }
 
 void WallClockAlarm::cancelWait()
@@ -76,9 +76,9 @@ void WallClockAlarm::armWatch()
 {
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    itimerspec spec {};
-    spec.it_value.tv_sec = now.tv_sec + static_cast<time_t>(kWatchAhead.count());
-    ::timerfd_settime(watchFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec setting {};
+    setting.it_value.tv_sec = now.tv_sec + static_cast<time_t>(kWatchAhead.count());
+    ::timerfd_settime(watchFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &setting, nullptr);
 }
 
 }  // namespace quill
