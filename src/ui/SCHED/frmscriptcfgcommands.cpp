@@ -65,7 +65,7 @@ void frmScriptcfg::newTask()
         return;
     const int count = taskCount();
     if (count >= kMaxTasks) {
-        showMessage_(QStringLiteral("A maximum of 100 Tasks is allowed. You cannot add any more."));
+        showMessage_(QString::fromUtf8(kTooManyTasks));
         return;
     }
     showEditor(1, count + 1);
