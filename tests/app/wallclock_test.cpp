@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace quill {
@@ -56,6 +57,16 @@ sys_seconds utc(int year, int month, int day, int hour, int minute, int second =
         + seconds(second);
 }
 
+// Waits for the next second boundary of the real clock and gives it: copies started at once
+// after it begin their fake clocks within milliseconds of a whole second, as a start at a
+// given instant would.
+sys_seconds launchSecond()
+{
+    const sys_seconds next = ceil<seconds>(system_clock::now());
+    std::this_thread::sleep_until(next);
+    return next;
+}
+
 // One copy of the program in its own folder, next to its own settings file.
 class Copy {
 public:
@@ -76,16 +87,19 @@ public:
         dir_.write("QUILLMO.INI", text.toStdString());
     }
 
-    // Runs the windowless program in `zone` with its wall clock starting at `fakeStart`.
-    void start(const char *zone, sys_seconds fakeStart)
+    // Runs the windowless program in `zone` with its wall clock at `fakeStart` when the real
+    // one is at `realStart` (a second boundary just passed, see launchSecond). The clock is an
+    // offset from the real one, so the program and every task program it starts read the same
+    // clock each on its own; a start time instead would rest on libfaketime's shared record of
+    // it, which a heavily loaded machine was seen to give a started program two seconds early.
+    void start(const char *zone, sys_seconds fakeStart, sys_seconds realStart)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TZ", zone);
         env.insert("LD_PRELOAD", LIBFAKETIME);
         env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-        env.insert("FAKETIME_DONT_RESET", "1");  // the started programs go on from the same clock
-        env.insert("FAKETIME_FMT", "%s");
-        env.insert("FAKETIME", QString("@%1").arg(fakeStart.time_since_epoch().count()));
+        env.insert("FAKETIME", QString::asprintf("%+lld", static_cast<long long>(
+                                                              (fakeStart - realStart).count())));
         env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");  // libfaketime is preloaded
         process_.setProcessEnvironment(env);
         process_.setWorkingDirectory(path());
@@ -209,12 +223,13 @@ void WallClockTest::startsAtTheChangeOfOffset()
     QFETCH(Stamped, expected);
     Stamps stamps;
     std::vector<std::unique_ptr<Copy>> copies;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        copies.push_back(std::make_unique<Copy>(tasks, stamps.file()));
+    const sys_seconds realStart = launchSecond();
     QElapsedTimer sinceStart;
     sinceStart.start();
-    for (const sys_seconds fakeStart : runs) {
-        copies.push_back(std::make_unique<Copy>(tasks, stamps.file()));
-        copies.back()->start(zone.constData(), fakeStart);
-    }
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        copies[i]->start(zone.constData(), runs[i], realStart);
     QTRY_VERIFY_WITH_TIMEOUT(stamps.read().size() >= expected.size(), 8000);
     // Then until the last copy's clock has passed `until`: time for a start that must not come.
     const auto untilMs = duration_cast<milliseconds>(until - runs.back()).count();
@@ -231,7 +246,7 @@ void WallClockTest::startInsideSecondZeroHandlesItsMinuteAtOnce()
     Stamps stamps;
     Copy copy({{"Now", "17:00", kDaily}, {"Next", "17:01", kDaily}}, stamps.file());
     const sys_seconds fakeStart = utc(2024, 5, 6, 15, 0, 0);  // 17:00:00 in Berlin's summer
-    copy.start("Europe/Berlin", fakeStart);
+    copy.start("Europe/Berlin", fakeStart, launchSecond());
     QTRY_VERIFY_WITH_TIMEOUT(!stamps.read().empty(), 5000);
     QCOMPARE(describe(stamps.read()), describe({{"Now", fakeStart}}));
 }
@@ -246,7 +261,7 @@ void WallClockTest::fileChangedUnderTheTableStartsEachDueTaskOnce()
     const Task c{"C", "08:00", onceOn(6, 5, 2024)};
     Copy copy({a, b, c}, stamps.file());
     const sys_seconds minute = utc(2024, 5, 6, 8, 0);
-    copy.start("UTC", minute - seconds(2));
+    copy.start("UTC", minute - seconds(2), launchSecond());
     QTest::qWait(800);
     copy.write({a, {"Later", "08:00", onceOn(6, 5, 2030)}, b, c}, stamps.file());
     QTRY_VERIFY_WITH_TIMEOUT(stamps.read().size() >= 3, 8000);
