@@ -1,5 +1,7 @@
 #include "errorlog.h"
 
+#include "platform/regularfile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,25 +12,11 @@
 namespace quill {
 namespace {
 
-// Opens QUILLMO.LOG for appending, or says why it will not be written.
+// Opens QUILLMO.LOG for appending, or says why it will not be written. O_NONBLOCK: opening a
+// FIFO with no reader fails at once instead of waiting for one.
 int openLog(std::string &why)
 {
-    // O_NONBLOCK: opening a FIFO with no reader fails at once instead of waiting for one.
-    const int fd = ::open(kLogFileName, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          0666);
-    if (fd < 0) {
-        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        why = "it is not a regular file";
-    else if (info.st_uid != ::geteuid())
-        why = "it belongs to another user";
-    else
-        return fd;
-    ::close(fd);
-    return -1;
+    return openOwnRegularFile(kLogFileName, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK, 0666, why);
 }
 
 void toStandardError(std::string_view line)

@@ -1,5 +1,7 @@
 #include "profile.h"
 
+#include "platform/regularfile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -189,15 +191,12 @@ constexpr auto kLockRetry = std::chrono::milliseconds(10);
 // that no other user can take it and freeze the program's saves.
 int openLockFile(const std::string &lock, std::string &error)
 {
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-        return fd;
-    error = fd < 0 ? describe("cannot open its lock", lock, errno)
-                   : "its lock " + lock + " is not a file of this user";
-    if (fd >= 0)
-        ::close(fd);
-    return -1;
+    std::string why;
+    const int fd = openOwnRegularFile(lock, O_RDWR | O_CREAT, 0600, why);
+    if (fd < 0)
+        error = errno != 0 ? describe("cannot open its lock", lock, errno)
+                           : "its lock " + lock + " is not a file of this user";
+    return fd;
 }
 
 bool isStillAt(int fd, const std::string &path)

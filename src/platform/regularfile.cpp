@@ -55,4 +55,23 @@ FileStart readRegularFile(const std::string &path, std::size_t limit)
     return start;
 }
 
+int openOwnRegularFile(const std::string &path, int flags, mode_t mode, std::string &why)
+{
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        why = kNotRegular;
+    else if (info.st_uid != ::geteuid())
+        why = "it belongs to another user";
+    else
+        return fd;
+    ::close(fd);
+    errno = 0;
+    return -1;
+}
+
 }  // namespace quill

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/types.h>
 
 namespace quill {
 
@@ -17,5 +18,11 @@ struct FileStart {
 // The first `limit` bytes of `path` (links followed). Anything but a regular file is an error:
 // a device is not even opened, since opening some has effects of its own.
 FileStart readRegularFile(const std::string &path, std::size_t limit);
+
+// Opens `path` with `flags` (O_CREAT with `mode`) without following a link, and keeps it only
+// when it is a regular file of this user, so that nothing planted in a shared folder (a link
+// to another file, a FIFO, another user's file) is written to. Returns the descriptor, or -1
+// with `why` in words: when the open itself failed errno still says why, otherwise it is 0.
+int openOwnRegularFile(const std::string &path, int flags, mode_t mode, std::string &why);
 
 }  // namespace quill

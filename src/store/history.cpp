@@ -1,5 +1,7 @@
 #include "store/history.h"
 
+#include "platform/regularfile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -90,18 +92,10 @@ std::string errorText(const std::string &what) { return what + ": " + std::strer
 // path names directly: a link planted there must not make us append to another file.
 int openForAppend(const std::string &path, std::string &error)
 {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = errorText(path);
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        error = path + ": not a regular file of this user";
-        ::close(fd);
-        return -1;
-    }
+    std::string why;
+    const int fd = openOwnRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600, why);
+    if (fd < 0)
+        error = errno != 0 ? errorText(path) : path + ": not a regular file of this user";
     return fd;
 }
 
