@@ -29,7 +29,7 @@ cronfile=/etc/cron.d/quillmorrow-latency-bench
 [ "$(id -u)" -eq 0 ] || { echo "run as root: cron reads its jobs from /etc/cron.d" >&2; exit 1; }
 ! pgrep -x cron >/dev/null || { echo "another cron is running" >&2; exit 1; }
 [ -x /usr/sbin/cron ] || { echo "install Debian's cron package" >&2; exit 1; }
-if ! [ -x $bin/quillmorrow ] || ! [ -x $bin/wall_stamp ] || ! [ -x $bin/timer_wake ]; then
+if ! [ -x $bin/quillmorrow ] || ! [ -x $bin/quillmorrow-starter ] || ! [ -x $bin/wall_stamp ] || ! [ -x $bin/timer_wake ]; then
   cmake --preset bench >/dev/null
   cmake --build --preset bench --target quillmorrow wall_stamp timer_wake
 fi
@@ -51,7 +51,7 @@ first=$(( (now / 60 + 1) * 60 ))
 [ $((first - now)) -ge 20 ] || first=$((first + 60))
 last=$((first + (minutes - 1) * 60))
 
-cp $bin/quillmorrow "$work/"
+cp $bin/quillmorrow $bin/quillmorrow-starter "$work/"
 {
   printf '[General]\r\nNoTasks=%d\r\n' $((tasks * minutes))
   for n in $(seq $((tasks * minutes))); do printf 'Task%d=T%d\r\n' "$n" "$n"; done

@@ -135,7 +135,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-cp $bin/quillmorrow $bin/quillmorrow-window.so "$work/"
+cp $bin/quillmorrow $bin/quillmorrow-window.so $bin/quillmorrow-starter "$work/"
 write_settings "$work"
 
 (cd "$work" && exec ./quillmorrow invisible) & ours=$!; pids+=($ours)

@@ -3,6 +3,7 @@
 // which needs no display and so also works over ssh or as a user service.
 
 #include "app/commandline.h"
+#include "app/ownfiles.h"
 #include "app/tasklisting.h"
 #include "app/programendwatch.h"
 #include "app/quitonsignal.h"
@@ -87,6 +88,7 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::SystemClock clock;
     quill::X11WindowStyler windowStyles;
     quill::PosixLauncher launcher;
+    launcher.setStarter(quill::ownFilePath(appDir, quill::kStarterName));
     launcher.setWindowStyler(&windowStyles);
     quill::ProgramEndWatch programEndWatch(launcher);
     quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);
@@ -97,17 +99,6 @@ int runWindowless(char *programName, const std::string &appDir,
     return app.exec();
 }
 
-// Beside the executable (the build tree, a copy in a folder of its own), else where the
-// installation puts it, relative to the executable's folder.
-std::string windowModulePath(const std::string &appDir)
-{
-    const std::string beside = appDir + kWindowModuleName;
-    const std::string installed = appDir + QUILL_WINDOW_MODULE_FROM_BIN "/" + kWindowModuleName;
-    return ::access(beside.c_str(), F_OK) == 0 || ::access(installed.c_str(), F_OK) != 0
-        ? beside
-        : installed;
-}
-
 int runWindowed(const WindowedStart &start)
 {
     if (!hasDisplay()) {
@@ -116,7 +107,7 @@ int runWindowed(const WindowedStart &start)
                    stderr);
         return 2;
     }
-    void *handle = ::dlopen(windowModulePath(start.appDir).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *handle = ::dlopen(quill::ownFilePath(start.appDir, kWindowModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto run = handle ? reinterpret_cast<WindowedRun>(::dlsym(handle, kWindowedRunSymbol))
                             : nullptr;
     if (!run) {

@@ -97,6 +97,11 @@ void SchedulerRole::recordHandledMinute(std::chrono::sys_seconds minute)
 
 namespace {
 
+// How long before a minute with tasks to start their starts are readied: time enough to
+// ready a hundred even on a busy machine, short enough that the waiting children are seldom
+// seen.
+constexpr std::chrono::milliseconds kReadyAhead{1000};
+
 std::optional<WallMinute> handedOverMinute(const SchedulerRole &role, const Clock &clock)
 {
     const auto minute = role.handedOverMinute();
@@ -108,8 +113,13 @@ std::optional<WallMinute> handedOverMinute(const SchedulerRole &role, const Cloc
 void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tick,
                     const Clock &clock)
 {
-    const auto walk = [&tick] { tick.onTimer(); };
+    const auto walk = [&tick, &timer] {
+        tick.onTimer();
+        if (tick.nextMinuteHasTimedTasks())
+            timer.wakeAheadOfNext(kReadyAhead);
+    };
     QObject::connect(&timer, &MinuteTimer::timeout, &role, [&role, walk] { role.walkInTurn(walk); });
+    QObject::connect(&timer, &MinuteTimer::ahead, &role, [&tick] { tick.prepareNext(); });
     if (role.held()) {
         const auto handed = handedOverMinute(role, clock);
         if (handed && *handed == wallMinuteOf(clock.now()))

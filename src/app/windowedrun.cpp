@@ -1,4 +1,5 @@
 #include "app/windowedrun.h"
+#include "app/ownfiles.h"
 
 #include "app/programendwatch.h"
 #include "app/displayfailure.h"
@@ -62,6 +63,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::SystemClock clock;
     quill::X11WindowStyler windowStyles;
     quill::PosixLauncher launcher;
+    launcher.setStarter(quill::ownFilePath(start.appDir, quill::kStarterName));
     launcher.setWindowStyler(&windowStyles);
     quill::ProgramEndWatch programEndWatch(launcher);
     quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);

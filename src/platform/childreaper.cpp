@@ -19,9 +19,10 @@ ChildReaper::ChildReaper() : epoll_(::epoll_create1(EPOLL_CLOEXEC)) {}
 
 ChildReaper::~ChildReaper()
 {
-    for (const Child &child : children_)
-        if (child.pidfd >= 0)
-            ::close(child.pidfd);
+    for (const auto *list : {&children_, &discarded_})
+        for (const Child &child : *list)
+            if (child.pidfd >= 0)
+                ::close(child.pidfd);
     if (epoll_ >= 0)
         ::close(epoll_);
 }
@@ -29,8 +30,19 @@ ChildReaper::~ChildReaper()
 void ChildReaper::watch(int processId, std::string commandLine,
                         std::chrono::steady_clock::time_point started)
 {
-    // A child that has already ended is a zombie until we collect it, so its pidfd still
-    // opens and is readable at once.
+    children_.push_back(opened(processId, std::move(commandLine), started));
+}
+
+void ChildReaper::discard(int processId)
+{
+    discarded_.push_back(opened(processId, {}, std::chrono::steady_clock::now()));
+}
+
+// A child that has already ended is a zombie until we collect it, so its pidfd still opens
+// and is readable at once.
+ChildReaper::Child ChildReaper::opened(int processId, std::string commandLine,
+                                       std::chrono::steady_clock::time_point started)
+{
     Child child{processId, std::move(commandLine), started, openPidfd(processId)};
     if (child.pidfd >= 0 && epoll_ >= 0) {
         epoll_event event{};
@@ -38,7 +50,7 @@ void ChildReaper::watch(int processId, std::string commandLine,
         event.data.fd = child.pidfd;
         ::epoll_ctl(epoll_, EPOLL_CTL_ADD, child.pidfd, &event);
     }
-    children_.push_back(std::move(child));
+    return child;
 }
 
 // The ends are reported only once the list is settled, so a listener may start programs.
@@ -46,6 +58,8 @@ void ChildReaper::reap()
 {
     std::vector<ProgramEnd> ends;
     std::erase_if(children_, [&](const Child &child) { return collected(child, ends); });
+    std::vector<ProgramEnd> unreported;
+    std::erase_if(discarded_, [&](const Child &child) { return collected(child, unreported); });
     if (listener_)
         for (const ProgramEnd &end : ends)
             listener_(end);

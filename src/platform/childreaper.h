@@ -41,6 +41,9 @@ public:
 
     // Watches a child that was just started; `started` was taken just before it was.
     void watch(int processId, std::string commandLine, std::chrono::steady_clock::time_point started);
+    // Collects a child that ran nothing of the user's (a start readied and then not used) once
+    // it ends, like a watched one, but never lists or reports it.
+    void discard(int processId);
     // Collects every watched child that has ended and reports each to the listener; never waits.
     void reap();
     // Readable while a watched child has ended and has not been collected.
@@ -52,9 +55,11 @@ public:
 
 private:
     bool collected(const Child &child, std::vector<ProgramEnd> &ends);
+    Child opened(int processId, std::string commandLine, std::chrono::steady_clock::time_point started);
 
     int epoll_ = -1;
     std::vector<Child> children_;
+    std::vector<Child> discarded_;
     ProgramEndListener listener_;
 };
 

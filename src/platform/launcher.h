@@ -2,6 +2,7 @@
 // Starting a task's program. Implementations return at once and never wait for the program.
 
 #include <string>
+#include <vector>
 
 namespace quill {
 
@@ -12,6 +13,8 @@ struct LaunchRequest {
     int showValue = 0;        // 1, 2, 3, 4, 6 or 0, from WinStyle
     int taskNo = 0;           // the task it starts and its name, for the history
     std::string taskName = {};
+
+    bool operator==(const LaunchRequest &) const = default;
 };
 
 struct LaunchResult {
@@ -24,6 +27,19 @@ class Launcher {
 public:
     virtual ~Launcher() = default;
     virtual LaunchResult launch(const LaunchRequest &request) = 0;
+    // Starts the programs of several requests at once, in their order, with the result of
+    // each; a launcher that can start them side by side does.
+    virtual std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests)
+    {
+        std::vector<LaunchResult> results;
+        for (const LaunchRequest &request : requests)
+            results.push_back(launch(request));
+        return results;
+    }
+    // Says which requests are to come soon, so that a launcher can do ahead what their starts
+    // need and start them sooner when they come; nothing starts before they do. Each call
+    // replaces the one before, and an empty list drops what was readied.
+    virtual void prepare(const std::vector<LaunchRequest> & /*requests*/) {}
     // Collects the started programs that have ended, so that none lingers as a zombie; never
     // waits. The event loop calls it as soon as a program ends (app/programendwatch.h); the
     // scheduling tick calls it too, for a system where the end cannot be watched.

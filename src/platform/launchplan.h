@@ -15,6 +15,8 @@ struct LaunchPlan {
     std::vector<std::string> argv;
     std::string folder;  // empty: our current folder
     std::string error;
+
+    bool operator==(const LaunchPlan &) const = default;
 };
 
 LaunchPlan planLaunch(const LaunchRequest &request);

@@ -2,12 +2,11 @@
 
 #include "platform/launchplan.h"
 #include "platform/regularfile.h"
+#include "platform/spawnsetup.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -15,39 +14,12 @@ extern char **environ;
 namespace quill {
 namespace {
 
-// The settings every started program gets; see the header.
-class SpawnSetup {
-public:
-    explicit SpawnSetup(const std::string &folder)
-    {
-        posix_spawn_file_actions_init(&actions);
-        if (!folder.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        // Descriptors that other code opened without O_CLOEXEC must not leak either.
-        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes,
-                                 POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        sigset_t signals;
-        sigemptyset(&signals);
-        posix_spawnattr_setsigmask(&attributes, &signals);
-        sigfillset(&signals);
-        posix_spawnattr_setsigdefault(&attributes, &signals);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    SpawnSetup(const SpawnSetup &) = delete;
-    SpawnSetup &operator=(const SpawnSetup &) = delete;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-};
-
 constexpr std::string_view kStartupIdVariable = "DESKTOP_STARTUP_ID=";
+
+std::string startupVariableOf(const std::string &startupId)
+{
+    return startupId.empty() ? std::string() : std::string(kStartupIdVariable) + startupId;
+}
 
 // Our environment without our own startup id, and with `startupId` when it is not empty. The
 // strings stay ours; the vector only points at them.
@@ -124,24 +96,135 @@ std::string startError(const LaunchPlan &plan, int error)
 
 }  // namespace
 
+PosixLauncher::~PosixLauncher() { dropAllPrepared(); }
+
 LaunchResult PosixLauncher::launch(const LaunchRequest &request)
 {
+    return launchAll({request}).front();
+}
+
+// Every readied start of the requests is released before any is waited for.
+std::vector<LaunchResult> PosixLauncher::launchAll(const std::vector<LaunchRequest> &requests)
+{
     reapFinished();
-    LaunchPlan plan = planLaunch(request);
-    if (!plan.error.empty())
-        return {false, 0, plan.error};
-    const bool styled = styler_ != nullptr && asksForStyle(request.showValue);
-    const std::string startupId = styled ? nextStartupId() : std::string();
-    std::string startupVariable = styled ? std::string(kStartupIdVariable) + startupId : std::string();
+    std::vector<LaunchResult> results(requests.size());
+    std::vector<Released> released;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        LaunchPlan plan = planLaunch(requests[i]);
+        if (!plan.error.empty()) {
+            results[i] = {false, 0, plan.error};
+            continue;
+        }
+        if (std::optional<Prepared> prepared = takePrepared(requests[i], plan)) {
+            const auto startedAt = std::chrono::steady_clock::now();
+            if (prepared->start.release()) {
+                released.push_back({i, std::move(*prepared), startedAt});
+                continue;
+            }
+            drop(std::move(*prepared));  // it has gone; start the program the usual way
+        }
+        results[i] = spawnNow(requests[i], std::move(plan));
+    }
+    for (Released &start : released)
+        results[start.index] = finish(start);
+    return results;
+}
+
+void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests)
+{
+    dropAllPrepared();
+    if (starter_.empty())
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + kPrepareBudget;
+    for (const LaunchRequest &request : requests) {
+        if (prepared_.size() == kMaxPrepared || std::chrono::steady_clock::now() > deadline)
+            return;
+        LaunchPlan plan = planLaunch(request);
+        if (!plan.error.empty())
+            continue;  // its start fails the same way, and says why then
+        std::string startupId = startupIdFor(request);
+        std::string startupVariable = startupVariableOf(startupId);
+        std::vector<char *> environment = environmentFor(startupVariable);
+        PreparedStart start(starter_, plan, environment.data());
+        if (!start.ready())
+            return;
+        prepared_.push_back({request, std::move(plan), std::move(startupId), std::move(start)});
+    }
+}
+
+LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan plan)
+{
+    const std::string startupId = startupIdFor(request);
+    std::string startupVariable = startupVariableOf(startupId);
     std::vector<char *> environment = environmentFor(startupVariable);
     const auto startedAt = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (const int error = startPlan(plan, pid, environment.data()); error != 0)
         return {false, 0, startError(plan, error)};
-    reaper_.watch(pid, request.commandLine, startedAt);
-    if (styled)
-        styler_->started(pid, request.showValue, startupId);
+    started(pid, request, startupId, startedAt);
     return {true, pid, {}};
+}
+
+// The readied start of this request, when it was readied with this very plan and with the
+// style the request asks for now. One readied with another plan can no longer be used.
+std::optional<PosixLauncher::Prepared> PosixLauncher::takePrepared(const LaunchRequest &request,
+                                                                   const LaunchPlan &plan)
+{
+    const auto found = std::find_if(prepared_.begin(), prepared_.end(),
+                                    [&](const Prepared &p) { return p.request == request; });
+    if (found == prepared_.end())
+        return std::nullopt;
+    Prepared taken = std::move(*found);
+    prepared_.erase(found);
+    if (taken.plan == plan && taken.startupId.empty() != wantsStyle(request))
+        return taken;
+    drop(std::move(taken));
+    return std::nullopt;
+}
+
+LaunchResult PosixLauncher::finish(Released &released)
+{
+    Prepared &prepared = released.prepared;
+    const int error = prepared.start.outcome();
+    if (error != 0) {
+        reaper_.discard(prepared.start.processId());
+        return {false, 0, startError(prepared.plan, error)};
+    }
+    started(prepared.start.processId(), prepared.request, prepared.startupId, released.startedAt);
+    return {true, prepared.start.processId(), {}};
+}
+
+void PosixLauncher::started(int processId, const LaunchRequest &request,
+                            const std::string &startupId,
+                            std::chrono::steady_clock::time_point startedAt)
+{
+    reaper_.watch(processId, request.commandLine, startedAt);
+    if (!startupId.empty())
+        styler_->started(processId, request.showValue, startupId);
+}
+
+void PosixLauncher::drop(Prepared &&prepared)
+{
+    prepared.start.cancel();
+    reaper_.discard(prepared.start.processId());
+}
+
+void PosixLauncher::dropAllPrepared()
+{
+    for (Prepared &prepared : prepared_)
+        drop(std::move(prepared));
+    prepared_.clear();
+}
+
+// A start whose show value asks for a style, with a styler to apply it, gets an id of its own.
+bool PosixLauncher::wantsStyle(const LaunchRequest &request) const
+{
+    return styler_ != nullptr && asksForStyle(request.showValue);
+}
+
+std::string PosixLauncher::startupIdFor(const LaunchRequest &request)
+{
+    return wantsStyle(request) ? nextStartupId() : std::string();
 }
 
 // Unique on this display for as long as it matters: our process id and a count of starts.

@@ -22,16 +22,41 @@
 //
 // A program that cannot be started gives started = false and the reason; nothing is started.
 // A path or parameters holding a NUL are refused rather than cut at it.
+//
+// Starts that are to come soon can be readied (prepare()), once the launcher knows where the
+// starter program is: each gets a small process spawned ahead that waits to run its program
+// (preparedstart.h). A request that comes with the same plan as
+// a readied one, when launched, only releases that child, and launchAll() releases all of its
+// requests' children before it waits for any of their programs to run, so that they load side
+// by side. The checks of the program are made again at the start itself, and a request whose
+// plan changed in between (another file, other words, another folder) is spawned afresh.
 
 #include "platform/childreaper.h"
 #include "platform/launcher.h"
+#include "platform/launchplan.h"
+#include "platform/preparedstart.h"
 #include "platform/windowstyler.h"
+
+#include <optional>
 
 namespace quill {
 
 class PosixLauncher : public Launcher {
 public:
+    PosixLauncher() = default;
+    ~PosixLauncher() override;  // readied starts end without running anything
+    PosixLauncher(const PosixLauncher &) = delete;
+    PosixLauncher &operator=(const PosixLauncher &) = delete;
+
     LaunchResult launch(const LaunchRequest &request) override;
+    std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests) override;
+    // Readies at most kMaxPrepared starts, for at most kPrepareBudget, and no more once the
+    // system refuses a process.
+    void prepare(const std::vector<LaunchRequest> &requests) override;
+    std::size_t preparedCount() const { return prepared_.size(); }
+
+    static constexpr std::size_t kMaxPrepared = 100;
+    static constexpr std::chrono::milliseconds kPrepareBudget{300};
     void reapFinished() override { reaper_.reap(); }
 
     // Readable when a started program has ended; then call reapFinished().
@@ -40,13 +65,39 @@ public:
     void setEndListener(ProgramEndListener listener) { reaper_.setListener(std::move(listener)); }
     // The started programs that have not been collected yet.
     const std::vector<ChildReaper::Child> &running() const { return reaper_.children(); }
+    // The starter program (quillmorrow-starter) that readied starts wait in; without one,
+    // prepare() readies nothing and every start is spawned when it is asked for.
+    void setStarter(std::string starter) { starter_ = std::move(starter); }
     // Gives the windows of the programs started from now on their style; nullptr for none.
     void setWindowStyler(WindowStyler *styler) { styler_ = styler; }
 
 private:
+    struct Prepared {
+        LaunchRequest request;
+        LaunchPlan plan;
+        std::string startupId;  // empty for a start without a style
+        PreparedStart start;
+    };
+    struct Released {
+        std::size_t index;  // of the request
+        Prepared prepared;
+        std::chrono::steady_clock::time_point startedAt;
+    };
+
+    LaunchResult spawnNow(const LaunchRequest &request, LaunchPlan plan);
+    std::optional<Prepared> takePrepared(const LaunchRequest &request, const LaunchPlan &plan);
+    LaunchResult finish(Released &released);
+    void started(int processId, const LaunchRequest &request, const std::string &startupId,
+                 std::chrono::steady_clock::time_point startedAt);
+    void drop(Prepared &&prepared);
+    void dropAllPrepared();
+    bool wantsStyle(const LaunchRequest &request) const;
+    std::string startupIdFor(const LaunchRequest &request);
     std::string nextStartupId();
 
     ChildReaper reaper_;
+    std::string starter_;
+    std::vector<Prepared> prepared_;
     WindowStyler *styler_ = nullptr;
     unsigned startCount_ = 0;
 };

@@ -17,11 +17,24 @@ HistoryRecorder::HistoryRecorder(PosixLauncher &launcher, const std::string &set
     launcher.setEndListener([this](const ProgramEnd &end) { recordEnd(end); });
 }
 
-// The program is started first and recorded after, so recording delays no start but the
-// next one of a busy minute, by one append.
+// The programs are started first and recorded after, so recording delays no start.
 LaunchResult HistoryRecorder::launch(const LaunchRequest &request)
 {
     const LaunchResult result = launcher_.launch(request);
+    recordStart(request, result);
+    return result;
+}
+
+std::vector<LaunchResult> HistoryRecorder::launchAll(const std::vector<LaunchRequest> &requests)
+{
+    const std::vector<LaunchResult> results = launcher_.launchAll(requests);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        recordStart(requests[i], results[i]);
+    return results;
+}
+
+void HistoryRecorder::recordStart(const LaunchRequest &request, const LaunchResult &result)
+{
     HistoryEvent event{
         .time = isoSecond(clock_.now()), .taskNo = request.taskNo, .name = request.taskName};
     if (result.started) {
@@ -33,7 +46,6 @@ LaunchResult HistoryRecorder::launch(const LaunchRequest &request)
         event.detail = result.reason;
     }
     record(event);
-    return result;
 }
 
 void HistoryRecorder::recordEnd(const ProgramEnd &end)

@@ -27,6 +27,8 @@ public:
     HistoryRecorder &operator=(const HistoryRecorder &) = delete;
 
     LaunchResult launch(const LaunchRequest &request) override;
+    std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests) override;
+    void prepare(const std::vector<LaunchRequest> &requests) override { launcher_.prepare(requests); }
     void reapFinished() override { launcher_.reapFinished(); }
 
     // A program this recorder saw started has ended.
@@ -42,6 +44,7 @@ private:
         std::string name;
     };
 
+    void recordStart(const LaunchRequest &request, const LaunchResult &result);
     void record(const HistoryEvent &event);
 
     Launcher &launcher_;

@@ -39,6 +39,24 @@ LaunchResult RunTask(const AppState &state, int taskNo, Launcher &launcher)
 
 LaunchResult RunTask(const IniDocument &doc, int taskNo, Launcher &launcher)
 {
+    return RunTasks(doc, {taskNo}, launcher).front();
+}
+
+std::vector<LaunchResult> RunTasks(const IniDocument &doc, const std::vector<int> &taskNos,
+                                   Launcher &launcher)
+{
+    std::vector<LaunchRequest> requests;
+    for (const int taskNo : taskNos)
+        requests.push_back(launchRequestOf(doc, taskNo));
+    std::vector<LaunchResult> results = launcher.launchAll(requests);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (!results[i].started)
+            reportFailure(requests[i].taskNo, requests[i].taskName, results[i].reason);
+    return results;
+}
+
+LaunchRequest launchRequestOf(const IniDocument &doc, int taskNo)
+{
     const std::string name = profileString(doc, kGeneral, taskKey(taskNo), "", kTextCapacity);
     LaunchRequest request;
     request.program = profileString(doc, name, "Path", "", kTextCapacity);
@@ -47,11 +65,7 @@ LaunchResult RunTask(const IniDocument &doc, int taskNo, Launcher &launcher)
     request.showValue = showValueOf(profileInt(doc, name, "WinStyle", 1));
     request.taskNo = taskNo;
     request.taskName = name;
-
-    LaunchResult result = launcher.launch(request);
-    if (!result.started)
-        reportFailure(taskNo, name, result.reason);
-    return result;
+    return request;
 }
 
 }  // namespace quill

@@ -5,6 +5,8 @@
 #include "platform/launcher.h"
 #include "store/appstate.h"
 
+#include <vector>
+
 namespace quill {
 
 // Reads Task<n>, Path, CmdLine and WinStyle, builds the request and hands it to the launcher.
@@ -16,5 +18,13 @@ LaunchResult RunTask(const AppState &state, int taskNo, Launcher &launcher);
 // all of a minute's tasks from the one snapshot its walk took, rather than parsing the whole
 // file again for each task.
 LaunchResult RunTask(const IniDocument &settings, int taskNo, Launcher &launcher);
+
+// The tasks of a minute from one snapshot, handed to the launcher together (launchAll) in the
+// order given, each failure reported as RunTask reports it.
+std::vector<LaunchResult> RunTasks(const IniDocument &settings, const std::vector<int> &taskNos,
+                                   Launcher &launcher);
+
+// What RunTask hands to the launcher for task `taskNo` of the snapshot.
+LaunchRequest launchRequestOf(const IniDocument &settings, int taskNo);
 
 }  // namespace quill

@@ -58,6 +58,9 @@ void SchedulingTick::onTimer()
     reportSkipped(current);
     lastHandled_ = current;
     handle(current);
+    if (prepared_)
+        launcher_.prepare({});  // what the minute did not start will not start
+    prepared_ = false;
 }
 
 void SchedulingTick::reportSkipped(const WallMinute &resumed)
@@ -83,9 +86,42 @@ void SchedulingTick::handle(const WallMinute &minute)
         LoadTasks(state_, list_);
 }
 
+bool SchedulingTick::nextMinuteHasTimedTasks() const
+{
+    const DueMinutes due = dueInNextMinute();
+    for (int i = 1; i <= list_.taskCount(); ++i)
+        if (dueMinuteOf(i, due))
+            return true;
+    return false;
+}
+
+void SchedulingTick::prepareNext()
+{
+    const DueMinutes due = dueInNextMinute();
+    settings_.reset();
+    std::vector<LaunchRequest> requests;
+    for (int i = 1; i <= list_.taskCount(); ++i) {
+        const std::optional<LocalTime> when = dueMinuteOf(i, due);
+        if (when && isDue(i, *when) && fileHoldsJudgedTask(i))
+            requests.push_back(launchRequestOf(settings(), i));
+    }
+    settings_.reset();
+    launcher_.prepare(requests);
+    prepared_ = !requests.empty();
+}
+
+DueMinutes SchedulingTick::dueInNextMinute() const
+{
+    return dueMinutesAt(clock_, wallMinuteOf(clock_.now()).instant() + minutes(1));
+}
+
+// The due tasks are gathered first and started together, so that the launcher can start them
+// side by side.
 SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, std::vector<std::string> &started)
 {
     settings_.reset();
+    std::vector<int> toStart;
+    WalkEnd end = WalkEnd::Done;
     const int count = list_.taskCount();
     for (int i = 1; i <= count; ++i) {
         const std::optional<LocalTime> when = dueMinuteOf(i, due);
@@ -94,25 +130,29 @@ SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, std::vector<
             break;  // that verdict rests on another minute's clock; the next tick handles it
         if (!isDueNow)
             continue;
-        if (!fileHoldsJudgedTask(i))
-            return WalkEnd::TableChanged;
+        if (!fileHoldsJudgedTask(i)) {
+            end = WalkEnd::TableChanged;
+            break;
+        }
         const std::string &name = state_.table.TaskName[i];
         if (contains(started, name))
             continue;
         started.push_back(name);
-        RunTask(settings(), i, launcher_);
+        toStart.push_back(i);
     }
-    return WalkEnd::Done;
+    if (!toStart.empty())
+        RunTasks(settings(), toStart, launcher_);
+    return end;
 }
 
-// The clock is read afresh for each task, so a walk sees a clock change at once. A walk
+// The clock is read afresh for each task judged, so a walk sees a clock change at once. A walk
 // handles one minute only: once a reading falls outside it (the walk ran into the next minute,
-// or the clock was set), the walk stops and the next tick handles the minute the clock now
-// shows. So no task is judged on one minute's clock and started in another's, and no task of
-// the next minute is started twice (once here and once by the next tick). The tasks left
-// unvisited belonged to a minute the clock has already left, which the rule of no catch-up
-// gives up; it takes a first tick in the last instant of a minute, or a clock set during the
-// few milliseconds of a walk.
+// or the clock was set), the walk stops judging, starts what it has found due, and leaves the
+// minute the clock now shows to the next tick. So no task is judged on another minute's
+// clock, and no task of the next minute is started twice (once here and once by the next
+// tick). The tasks left unjudged belonged to a minute the clock has already left, which the
+// rule of no catch-up gives up; it takes a first tick in the last instant of a minute, or a
+// clock set during the few milliseconds of a walk.
 bool SchedulingTick::stillInMinute()
 {
     return wallMinuteOf(clock_.now()) == lastHandled_;

@@ -48,6 +48,15 @@ public:
 
     std::optional<WallMinute> lastHandled() const { return lastHandled_; }
 
+    // Whether a task's time falls in the minute after the current one (its date rule aside):
+    // only then is prepareNext() worth a wakeup.
+    bool nextMinuteHasTimedTasks() const;
+    // Tells the launcher which tasks the next minute will start, as the table and the file
+    // stand now, so that it can ready their starts (Launcher::prepare); starts nothing. The
+    // minute's own tick judges again and starts what is due then; what it does not start is
+    // dropped once it has handled that minute.
+    void prepareNext();
+
     // Goes on as if made now with `lastHandled`: for a copy that takes the schedule over from
     // another, with the minute that one handled last.
     void resumeAfter(std::optional<WallMinute> lastHandled);
@@ -59,6 +68,7 @@ private:
     WalkEnd walk(const DueMinutes &due, std::vector<std::string> &started);
     void reportSkipped(const WallMinute &resumed);
     bool stillInMinute();
+    DueMinutes dueInNextMinute() const;
     bool fileHoldsJudgedTask(int taskNo);
     std::optional<LocalTime> dueMinuteOf(int taskNo, const DueMinutes &due) const;
     bool isDue(int taskNo, const LocalTime &when);
@@ -70,6 +80,7 @@ private:
     Launcher &launcher_;
     std::optional<WallMinute> lastHandled_;  // the minute the last walk handled
     std::optional<IniDocument> settings_;    // the settings file as this walk read it
+    bool prepared_ = false;                  // the launcher holds readied starts
     SkipObserver skipObserver_;
 };
 

@@ -206,7 +206,7 @@ void ProgramTest::unreachableDisplayIsRefusedInOneLine()
 void ProgramTest::installedLayoutFindsItsWindowNeverTheCurrentFolders()
 {
     const QString prefix = programDir() + "/usr";
-    const QString moduleDir = prefix + "/bin/" QUILL_WINDOW_MODULE_FROM_BIN;
+    const QString moduleDir = prefix + "/bin/" QUILL_PRIVATE_FROM_BIN;
     QVERIFY(QDir().mkpath(prefix + "/bin") && QDir().mkpath(moduleDir));
     QVERIFY(QFile::rename(program(), prefix + "/bin/quillmorrow"));
     QVERIFY(QFile::rename(programDir() + "/quillmorrow-window.so",

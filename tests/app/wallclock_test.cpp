@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -73,6 +74,8 @@ public:
     Copy(const std::vector<Task> &tasks, const QString &stamps)
     {
         QVERIFY(QFile::copy(QUILLMORROW_BINARY, path() + "/quillmorrow"));
+        QVERIFY(QFile::copy(QFileInfo(QUILLMORROW_BINARY).absolutePath() + "/quillmorrow-starter",
+                            path() + "/quillmorrow-starter"));
         write(tasks, stamps);
     }
 

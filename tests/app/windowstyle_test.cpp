@@ -32,8 +32,9 @@ protected:
     {
         if (!desktop_.ready())
             GTEST_SKIP() << "no Xvfb with openbox here";
-        for (const char *file : {QUILLMORROW_BINARY, QUILLMORROW_WINDOW_MODULE})
-            fs::copy_file(file, install_.path() / fs::path(file).filename());
+        const fs::path starter = fs::path(QUILLMORROW_BINARY).parent_path() / "quillmorrow-starter";
+        for (const fs::path &file : {fs::path(QUILLMORROW_BINARY), fs::path(QUILLMORROW_WINDOW_MODULE), starter})
+            fs::copy_file(file, install_.path() / file.filename());
         // Minimized, without focus, every day at 10:05.
         install_.write("QUILLMO.INI", "[General]\nNoTasks=1\nTask1=Quiet\n\n[Quiet]\nType=2\nEvery=1\n"
                                       "In=1\nTime=10:05\nPath=" X11_TEST_WINDOW "\nCmdLine="

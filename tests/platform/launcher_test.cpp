@@ -72,15 +72,34 @@ std::string makeFifo(const test::TempDir &dir, const std::string &name)
     return dir.file(name);
 }
 
+// How a start is made: spawned when it is asked for, or readied ahead and then released.
+enum class Way { Spawned, Readied };
+
+std::string nameOf(Way way) { return way == Way::Spawned ? "Spawned" : "Readied"; }
+
 class PosixLauncherTest : public testing::Test {
 protected:
-    void SetUp() override { ::setenv("ARGV_RECORD", dir.file("record.txt").c_str(), 1); }
+    void SetUp() override
+    {
+        ::setenv("ARGV_RECORD", dir.file("record.txt").c_str(), 1);
+        launcher.setStarter(QUILLMORROW_STARTER);
+    }
     void TearDown() override { ::unsetenv("ARGV_RECORD"); }
+
+    LaunchResult launch(const LaunchRequest &request)
+    {
+        if (way == Way::Readied) {
+            launcher.prepare({request});
+            const bool plannable = launcher.preparedCount() == 1;  // else refused before any exec
+            EXPECT_EQ(plannable, planLaunch(request).error.empty());
+        }
+        return launcher.launch(request);
+    }
 
     // Starts the program and waits for it to have written its record and ended.
     Record run(const std::string &program, const std::string &parameters, int showValue = 1)
     {
-        const LaunchResult result = launcher.launch({program, parameters, "", showValue});
+        const LaunchResult result = launch({program, parameters, "", showValue});
         EXPECT_TRUE(result.started) << result.reason;
         if (!result.started)
             return {};
@@ -90,6 +109,7 @@ protected:
 
     test::TempDir dir;
     PosixLauncher launcher;
+    Way way = Way::Spawned;
 };
 
 // A kind of program, set up in the test's folder: returns the Path to start and the argv[0]
@@ -141,11 +161,13 @@ std::pair<std::string, std::string> scriptWithoutInterpreterLine(const test::Tem
             recorder};
 }
 
-class PosixLauncherStarts : public PosixLauncherTest, public testing::WithParamInterface<StartCase> {};
+class PosixLauncherStarts : public PosixLauncherTest,
+                            public testing::WithParamInterface<std::tuple<StartCase, Way>> {};
 
 TEST_P(PosixLauncherStarts, TheProgramWithItsWords)
 {
-    const StartCase &c = GetParam();
+    const StartCase &c = std::get<0>(GetParam());
+    way = std::get<1>(GetParam());
     const auto [program, firstArg] = c.prepare(dir);
     const Record record = run(program, c.parameters);
     ASSERT_FALSE(record.args.empty());
@@ -155,7 +177,7 @@ TEST_P(PosixLauncherStarts, TheProgramWithItsWords)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PosixLauncherStarts,
-    testing::Values(
+    testing::Combine(testing::Values(
         StartCase{"PathWithBlanks", recorderWithBlanks, R"(one "two words" 'three $(x)' four\ five)",
                   {"one", "two words", "three $(x)", "four five"}},
         StartCase{"NoParameters", recorderWithBlanks, "", {}},
@@ -166,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"ExecutableShellScript", executableShellScript, "a 'b c'", {"from-sh", "a", "b c"}},
         StartCase{"ScriptWithoutInterpreterLine", scriptWithoutInterpreterLine, "a 'b c'",
                   {"from-sh", "a", "b c"}}),
-    [](const auto &row) { return std::string(row.param.name); });
+                     testing::Values(Way::Spawned, Way::Readied)),
+    [](const auto &row) { return std::get<0>(row.param).name + nameOf(std::get<1>(row.param)); });
 
 TEST_F(PosixLauncherTest, NothingInTheParametersIsRunByAShell)
 {
@@ -191,7 +214,17 @@ TEST_F(PosixLauncherTest, ADesktopProgramWithoutFolderIsFoundAlongPath)
     EXPECT_EQ(record.args, (Words{"quill-recorder", "--found"}));  // argv[0] as a shell gives it
 }
 
-TEST_F(PosixLauncherTest, ADesktopProgramRunsInItsPathFolder)
+// The tests that hold for a start made either way.
+class PosixLauncherEitherWay : public PosixLauncherTest, public testing::WithParamInterface<Way> {
+protected:
+    void SetUp() override
+    {
+        PosixLauncherTest::SetUp();
+        way = GetParam();
+    }
+};
+
+TEST_P(PosixLauncherEitherWay, ADesktopProgramRunsInItsPathFolder)
 {
     const std::string recorder = installRecorder(dir, "rec");
     fs::create_directories(dir.path() / "work place");
@@ -201,7 +234,7 @@ TEST_F(PosixLauncherTest, ADesktopProgramRunsInItsPathFolder)
 }
 
 // The started program must not hold our files open, share our session or read our input.
-TEST_F(PosixLauncherTest, TheProgramGetsItsOwnSessionAndOnlyStandardOutputAndError)
+TEST_P(PosixLauncherEitherWay, TheProgramGetsItsOwnSessionAndOnlyStandardOutputAndError)
 {
     const std::string recorder = installRecorder(dir, "rec");
     const int leaky = ::open("/dev/null", O_RDONLY);  // opened without O_CLOEXEC on purpose
@@ -235,7 +268,7 @@ public:
 
 // A start that asks for a style carries a startup id of its own, which the styler learns;
 // any other start carries none, not even one the scheduler itself was started with.
-TEST_F(PosixLauncherTest, AStyledStartGetsAStartupIdOfItsOwn)
+TEST_P(PosixLauncherEitherWay, AStyledStartGetsAStartupIdOfItsOwn)
 {
     RecordingStyler styler;
     launcher.setWindowStyler(&styler);
@@ -256,6 +289,9 @@ TEST_F(PosixLauncherTest, AStyledStartGetsAStartupIdOfItsOwn)
     EXPECT_NE(first, "ours-from-the-desktop");
 }
 
+INSTANTIATE_TEST_SUITE_P(Ways, PosixLauncherEitherWay, testing::Values(Way::Spawned, Way::Readied),
+                         [](const auto &row) { return nameOf(row.param); });
+
 struct FailCase {
     const char *name;
     std::string (*prepare)(const test::TempDir &);  // the Path
@@ -265,13 +301,15 @@ struct FailCase {
 
 void PrintTo(const FailCase &c, std::ostream *os) { *os << c.name; }
 
-class PosixLauncherRefuses : public PosixLauncherTest, public testing::WithParamInterface<FailCase> {};
+class PosixLauncherRefuses : public PosixLauncherTest,
+                            public testing::WithParamInterface<std::tuple<FailCase, Way>> {};
 
 TEST_P(PosixLauncherRefuses, WithAClearReason)
 {
-    const FailCase &c = GetParam();
+    const FailCase &c = std::get<0>(GetParam());
+    way = std::get<1>(GetParam());
     const std::string program = c.prepare(dir);
-    const LaunchResult result = launcher.launch({program, c.parameters, "", 1});
+    const LaunchResult result = launch({program, c.parameters, "", 1});
     EXPECT_FALSE(result.started);
     EXPECT_EQ(result.processId, 0);
     EXPECT_EQ(result.reason, program.empty() ? c.reasonAfterPath : program + ": " + c.reasonAfterPath);
@@ -280,7 +318,7 @@ TEST_P(PosixLauncherRefuses, WithAClearReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, PosixLauncherRefuses,
-    testing::Values(
+    testing::Combine(testing::Values(
         FailCase{"EmptyPath", [](const test::TempDir &) { return std::string(); }, "-x",
                  "no program is set"},
         FailCase{"MissingFile", [](const test::TempDir &d) { return d.file("nothing here"); }, "",
@@ -340,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"DesktopOpenQuote",
                  [](const test::TempDir &d) { return writeFile(d, "c.desktop", "[Desktop Entry]\nExec=\"x\n"); },
                  "", "its Exec= line has a quote that is not closed"}),
-    [](const auto &row) { return std::string(row.param.name); });
+                     testing::Values(Way::Spawned, Way::Readied)),
+    [](const auto &row) { return std::get<0>(row.param).name + nameOf(std::get<1>(row.param)); });
 
 TEST_F(PosixLauncherTest, ParametersWithAnOpenQuoteAreRefused)
 {

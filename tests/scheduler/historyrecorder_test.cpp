@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <poll.h>
 
 namespace quill {
@@ -104,6 +105,30 @@ TEST(HistoryOfARealProgram, HoldsItsStartAndItsExitStatus)
     EXPECT_EQ(events[1].processId, result.processId);
     EXPECT_EQ(events[1].detail, "exit 3");
     EXPECT_EQ(events[1].taskNo, 5);
+}
+
+// A start readied ahead whose program then cannot run is a failure to start, and the end of
+// the child that waited for it is no end of a program.
+TEST(HistoryOfARealProgram, AReadiedStartThatCannotRunIsAFailureWithNoEnd)
+{
+    test::TempDir dir;
+    dir.write("garbage", std::string("\x7f\0\x01 not a program\n", 19));
+    std::filesystem::permissions(dir.file("garbage"), std::filesystem::perms(0755));
+    FixedClock clock{localTime(2024, 3, 8, 17, 0, 0)};
+    PosixLauncher launcher;
+    launcher.setStarter(QUILLMORROW_STARTER);
+    HistoryRecorder recorder(launcher, dir.file("QUILLMO.INI"), clock);
+    const LaunchRequest request{dir.file("garbage"), "", dir.file("garbage"), 1, 2, "Garbage"};
+    recorder.prepare({request});
+    ASSERT_EQ(launcher.preparedCount(), 1u);
+    const std::vector<LaunchResult> results = recorder.launchAll({request});
+    ASSERT_FALSE(results[0].started);
+    pollfd ended{launcher.endedDescriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&ended, 1, 10000), 1);  // the waiting child has ended
+    recorder.reapFinished();
+    EXPECT_EQ(recorder.history().read(),
+              (std::vector<HistoryEvent>{{Kind::Failure, "2024-03-08T17:00:00", 2, "Garbage", 0,
+                                          dir.file("garbage") + ": Exec format error", 0}}));
 }
 
 }  // namespace

@@ -215,7 +215,8 @@ class TickMakesThePredictedStarts : public testing::TestWithParam<Stretch> {};
 
 // The real tick, driven minute by minute through the clock seam, starts each task exactly at
 // the instants nextStart() gives for it, one after the other, and at no other minute; in zones
-// that change their offset within the stretch, too.
+// that change their offset within the stretch, too. A second before each minute the tick is
+// asked to ready that minute's starts, and readies exactly those.
 TEST_P(TickMakesThePredictedStarts, OverWeeksOfMinutes)
 {
     using namespace std::chrono;
@@ -248,8 +249,23 @@ TEST_P(TickMakesThePredictedStarts, OverWeeksOfMinutes)
     int starts = 0;
     for (sys_seconds minute = first; minute < first + days(s.days); minute += minutes(1)) {
         launcher.launches.clear();
+        launcher.preparations.clear();
+        clock.instant = minute - seconds(1);
+        const bool timed = tick.nextMinuteHasTimedTasks();
+        if (timed)
+            tick.prepareNext();
         clock.instant = minute;
         tick.onTimer();
+        // What the second before readied is what the minute started, and then it is dropped.
+        if (timed) {
+            ASSERT_FALSE(launcher.preparations.empty());
+            EXPECT_EQ(launcher.preparations[0].size(), launcher.launches.size()) << text(clock.now());
+            for (std::size_t n = 0; n < launcher.launches.size(); ++n)
+                EXPECT_EQ(launcher.preparations[0][n].program, launcher.launches[n].request.program);
+            EXPECT_TRUE(launcher.preparations.back().empty());
+        } else {
+            EXPECT_TRUE(launcher.launches.empty()) << text(clock.now());
+        }
         std::vector<int> launched(count + 1);
         for (const test::Launch &l : launcher.launches)
             ++launched[std::stoi(l.request.program.substr(1))];

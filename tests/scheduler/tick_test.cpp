@@ -266,6 +266,30 @@ TEST_F(TickTest, AWalkThatRunsIntoTheNextMinuteLeavesItToTheNextTick)
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"Late", "Next"}));
 }
 
+// The tick readies the next minute's due tasks, by the date rule, and drops what is readied
+// once it has handled that minute.
+TEST_F(TickTest, ReadiesTheNextMinutesDueTasksAndDropsThemOnceItIsHandled)
+{
+    load({{"Due", "Type=2\nTime=13:06\n"},
+          {"OtherDate", "Type=1\nDateDay=7\nDateMonth=5\nDateYear=2024\nTime=13:06\n"},
+          {"Later", "Type=2\nTime=13:07\n"}});
+    startAt(localTime(2024, 5, 6, 13, 5, 30));
+    EXPECT_TRUE(tick->nextMinuteHasTimedTasks());
+    tick->prepareNext();
+    ASSERT_EQ(launcher.preparations.size(), 1u);
+    ASSERT_EQ(launcher.preparations[0].size(), 1u);
+    EXPECT_EQ(launcher.preparations[0][0].program, "Due");
+    EXPECT_EQ(launcher.preparations[0][0].taskNo, 1);
+
+    tickAt(localTime(2024, 5, 6, 13, 6, 0));
+    EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"Due"}));
+    ASSERT_EQ(launcher.preparations.size(), 2u);
+    EXPECT_TRUE(launcher.preparations[1].empty());
+    EXPECT_TRUE(tick->nextMinuteHasTimedTasks());  // Later, at 13:07
+    clock.set(localTime(2024, 5, 6, 13, 7, 30));
+    EXPECT_FALSE(tick->nextMinuteHasTimedTasks());
+}
+
 // A tick handed the minute that the copy scheduling before it handled last goes on from there.
 TEST_F(TickTest, AHandedOverMinuteIsWhereTheTickGoesOn)
 {

@@ -193,6 +193,8 @@ TEST(Soak, EveryTaskStartsOnceInItsMinuteUnderFullLoad)
     const std::string stampFile = dir.file("starts.txt");
     const WallTime first = firstMinuteAfter(system_clock::now());
     std::filesystem::copy_file(QUILLMORROW_BINARY, dir.file("quillmorrow"));
+    std::filesystem::copy_file(std::filesystem::path(QUILLMORROW_BINARY).parent_path() / "quillmorrow-starter",
+                               dir.file("quillmorrow-starter"));
     dir.write("QUILLMO.INI", settingsFor(first, minuteCount, stampFile));
 
     const pid_t program = startProgram(dir);

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -53,6 +54,7 @@ public:
     {
         QFile::copy(binary, program());
         QFile::copy(windowModule, dir() + "/quillmorrow-window.so");
+        QFile::copy(QFileInfo(binary).absolutePath() + "/quillmorrow-starter", dir() + "/quillmorrow-starter");
         ::chmod(runtime_.path().c_str(), 0700);
     }
 

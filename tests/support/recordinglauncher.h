@@ -1,7 +1,7 @@
 #pragma once
 // A launcher that starts nothing: it records every request (with the clock's time when it is
-// given one) and fails for the programs in `failing`, or for every program while `failWith`
-// is set.
+// given one) and every list of requests it is told to ready, and fails for the programs in
+// `failing`, or for every program while `failWith` is set.
 
 #include "platform/clock.h"
 #include "platform/launcher.h"
@@ -34,6 +34,7 @@ public:
             return {false, 0, "it was told to fail"};
         return {true, 4242, {}};
     }
+    void prepare(const std::vector<LaunchRequest> &requests) override { preparations.push_back(requests); }
     void reapFinished() override { ++reaps; }
 
     std::vector<std::string> programs() const
@@ -45,6 +46,7 @@ public:
     }
 
     std::vector<Launch> launches;
+    std::vector<std::vector<LaunchRequest>> preparations;
     std::set<std::string> failing;
     std::string failWith;
     std::function<void(const LaunchRequest &)> onLaunch;

@@ -4,6 +4,8 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
+
 namespace quill {
 
 using namespace std::chrono;
@@ -45,6 +47,7 @@ void MinuteTimer::start()
 void MinuteTimer::stop()
 {
     active_ = false;
+    aheadAt_.reset();
     fallback_.stop();
     if (alarm_.ok())
         alarm_.cancelWait();
@@ -61,17 +64,31 @@ void MinuteTimer::wake()
         return;
     const auto now = wallClock_();
     if (clockSet || now >= nextBoundary_) {
+        aheadAt_.reset();
         const int utcOffset = SystemClock().at(floor<seconds>(now)).utcOffset;
         nextBoundary_ = nextMinuteBoundary(now, seconds(utcOffset));
         emit timeout();
+    } else if (aheadAt_ && now >= *aheadAt_) {
+        aheadAt_.reset();
+        emit ahead();
     }
     if (active_)
         arm();
 }
 
+void MinuteTimer::wakeAheadOfNext(milliseconds lead)
+{
+    const auto at = nextBoundary_ - lead;
+    if (!active_ || wallClock_() >= at)
+        return;
+    aheadAt_ = at;
+    arm();
+}
+
 void MinuteTimer::arm()
 {
-    const auto wait = nextBoundary_ - wallClock_();
+    const auto target = aheadAt_ ? std::min(*aheadAt_, nextBoundary_) : nextBoundary_;
+    const auto wait = target - wallClock_();
     if (alarm_.ok())
         alarm_.waitFor(wait);
     else

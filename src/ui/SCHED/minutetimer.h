@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -39,10 +40,17 @@ public:
     void stop();
     bool isActive() const { return active_; }
 
+    // Asks for one ahead() `lead` before the coming boundary, for work that readies that
+    // boundary's tick; nothing when that moment has passed. The boundary, or a clock that is
+    // set, takes the request back. Without one the timer wakes only at the boundaries.
+    void wakeAheadOfNext(std::chrono::milliseconds lead);
+
 signals:
     // At each minute boundary (never before it), at once when the clock was set, and once at
     // start. After a stall or a sleep it comes as soon as the event loop runs again.
     void timeout();
+    // The wakeup wakeAheadOfNext() asked for, before the boundary and its timeout().
+    void ahead();
 
 private:
     void wake();
@@ -54,6 +62,7 @@ private:
     QSocketNotifier *clockSetNotifier_ = nullptr;
     QTimer fallback_;  // the wait where the kernel gave no timers
     std::chrono::system_clock::time_point nextBoundary_{};
+    std::optional<std::chrono::system_clock::time_point> aheadAt_;
     bool active_ = false;
 };
 

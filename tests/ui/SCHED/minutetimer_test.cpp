@@ -33,6 +33,8 @@ private slots:
     void firesAtOnceThenAtTheBoundaryOfItsClock_data();
     void firesAtOnceThenAtTheBoundaryOfItsClock();
     void stoppedItStaysQuietAndStartsAgainAtOnce();
+    void wakesAheadOnlyWhenAsked_data();
+    void wakesAheadOnlyWhenAsked();
 };
 
 void MinuteTimerTest::nextBoundary_data()
@@ -93,6 +95,40 @@ void MinuteTimerTest::stoppedItStaysQuietAndStartsAgainAtOnce()
     QVERIFY(timer.isActive());
     QVERIFY(firings.wait(1000));
     QCOMPARE(firings.count(), 1);
+}
+
+// Asked at the first firing, 1.5 s before the boundary, for a wakeup `lead` before it.
+void MinuteTimerTest::wakesAheadOnlyWhenAsked_data()
+{
+    QTest::addColumn<int>("lead");  // milliseconds; 0 for not asked
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("asked") << 500 << true;
+    QTest::newRow("not asked") << 0 << false;
+    QTest::newRow("asked when that moment has passed") << 2000 << false;
+}
+
+void MinuteTimerTest::wakesAheadOnlyWhenAsked()
+{
+    QFETCH(int, lead);
+    QFETCH(bool, expected);
+    const auto clock = shiftedClock(kBoundary - milliseconds(1500));
+    MinuteTimer timer(clock);
+    std::vector<system_clock::time_point> aheads, firings;
+    connect(&timer, &MinuteTimer::ahead, this, [&] { aheads.push_back(clock()); });
+    connect(&timer, &MinuteTimer::timeout, this, [&] {
+        firings.push_back(clock());
+        if (firings.size() == 1 && lead > 0)
+            timer.wakeAheadOfNext(milliseconds(lead));
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(firings.size() >= 2, 5000);
+    QTest::qWait(300);
+    QCOMPARE(firings.size(), std::size_t(2));
+    QCOMPARE(aheads.size(), std::size_t(expected ? 1 : 0));
+    if (expected) {
+        QVERIFY(aheads[0] >= kBoundary - milliseconds(lead));
+        QVERIFY(aheads[0] < kBoundary);
+        QVERIFY(firings[1] >= kBoundary);
+    }
 }
 
 }  // namespace quill

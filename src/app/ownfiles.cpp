@@ -1,0 +1,16 @@
+#include "app/ownfiles.h"
+
+#include <unistd.h>
+
+namespace quill {
+
+std::string ownFilePath(const std::string &appDir, const std::string &name)
+{
+    const std::string beside = appDir + name;
+    const std::string installed = appDir + QUILL_PRIVATE_FROM_BIN "/" + name;
+    return ::access(beside.c_str(), F_OK) == 0 || ::access(installed.c_str(), F_OK) != 0
+        ? beside
+        : installed;
+}
+
+}  // namespace quill
