@@ -1,5 +1,6 @@
 // How long after the minute's tick the due programs start: the tick with RunTask and the
-// POSIX launcher against bare posix_spawn calls of the same program. Each started program
+// POSIX launcher, with the starts spawned at the tick or readied before it, against bare
+// posix_spawn calls of the same program. Each started program
 // writes the monotonic time at which its main() began (stamphelper.cpp).
 
 #include "platform/posixlauncher.h"
@@ -90,8 +91,11 @@ void setCounters(benchmark::State &state, double firstTotal, double lastTotal)
 }
 
 // The tick's starts, through the launcher alone or through the history recorder in front of
-// it, as the program runs (the recorder appends each start to the history file after it).
-void tickStartsDueTasks(benchmark::State &state, bool recorded)
+// it, as the program runs (the recorder appends each start to the history file after it);
+// spawned at the tick, or readied a moment before it as the program readies them.
+enum class Starts { Spawned, Recorded, Readied };
+
+void tickStartsDueTasks(benchmark::State &state, Starts starts)
 {
     const int count = static_cast<int>(state.range(0));
     Folder folder;
@@ -101,13 +105,19 @@ void tickStartsDueTasks(benchmark::State &state, bool recorded)
     quill::PlainTaskList list;
     quill::LoadTasks(app, list);
     quill::PosixLauncher launcher;
+    if (starts == Starts::Readied)
+        launcher.setStarter(STARTER);
     quill::FixedClock clock;
     quill::HistoryRecorder recorder(launcher, app.settingsFile(), clock);
-    quill::Launcher &starter = recorded ? static_cast<quill::Launcher &>(recorder) : launcher;
+    quill::Launcher &starter = starts != Starts::Spawned ? static_cast<quill::Launcher &>(recorder) : launcher;
     double firstTotal = 0, lastTotal = 0;
     for (auto _ : state) {
-        clock.set({2024, 5, 6, 2, 13, 4, 30});
+        clock.set({2024, 5, 6, 2, 13, 4, 59});
         quill::SchedulingTick tick(app, list, clock, starter);
+        if (starts == Starts::Readied)
+            tick.prepareNext();
+        // The program sleeps before a minute, and so do its cores: so do the benchmark's.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         clock.set({2024, 5, 6, 2, 13, 5, 0});
         const long long start = monotonicNow();
         tick.onTimer();
@@ -118,8 +128,9 @@ void tickStartsDueTasks(benchmark::State &state, bool recorded)
     setCounters(state, firstTotal, lastTotal);
 }
 
-void BM_TickStartsDueTasks(benchmark::State &state) { tickStartsDueTasks(state, false); }
-void BM_TickStartsAndRecords(benchmark::State &state) { tickStartsDueTasks(state, true); }
+void BM_TickStartsDueTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Spawned); }
+void BM_TickStartsAndRecords(benchmark::State &state) { tickStartsDueTasks(state, Starts::Recorded); }
+void BM_TickStartsReadiedTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Readied); }
 
 // What the recorder adds to one start: its append to the history, in front of a launcher that
 // starts nothing.
@@ -177,8 +188,9 @@ void BM_PosixLauncherAlone(benchmark::State &state)
     setCounters(state, firstTotal, lastTotal);
 }
 
-BENCHMARK(BM_TickStartsDueTasks)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TickStartsAndRecords)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsDueTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsAndRecords)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsReadiedTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PosixLauncherAlone)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordingAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePosixSpawn)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);

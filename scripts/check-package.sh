@@ -76,12 +76,16 @@ libfaketime=$(dpkg -L libfaketime | grep '/libfaketime.so.1$')
 "${as_user[@]}" LD_PRELOAD="$libfaketime" FAKETIME="$offset" \
   FAKETIME_DONT_FAKE_MONOTONIC=1 quillmorrow invisible >"$work/run.log" 2>&1 &
 pid=$!
+# In the second before the minute the start waits, readied, in the installed starter.
+readied=0
 for _ in $(seq 100); do
   [[ -s "$home/started" ]] && break
+  pgrep -u "$user" -x quillmorrow-sta >/dev/null && readied=1
   sleep 0.1
 done
 [[ -s "$home/started" ]] || { echo "the task did not start"; cat "$work/run.log"; exit 1; }
+[[ $readied -eq 1 ]] || { echo "no starter was seen readying the task"; exit 1; }
 grep -q '^10:05:0' "$home/started" || { echo "started at $(cat "$home/started")"; exit 1; }
 stop
 [[ ! -e /usr/bin/QUILLMO.INI ]]
-echo "== the installed program started its task at $(cat "$home/started")"
+echo "== the installed program started its task at $(cat "$home/started"), readied ahead"

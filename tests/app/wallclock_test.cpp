@@ -2,6 +2,7 @@
 // change of the zone's offset (or a minute boundary), with a task program that stamps the
 // wall clock first thing in main().
 
+#include "support/childprocesses.h"
 #include "support/tempdir.h"
 
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -120,6 +122,19 @@ public:
     QString path() const { return QString::fromStdString(dir_.path().string()); }
     bool running() const { return process_.state() == QProcess::Running; }
 
+    // The copy's children that are starters waiting to run a task's program.
+    int waitingStarters() const
+    {
+        int waiting = 0;
+        for (const test::ProcessState &child : test::childrenOf(static_cast<int>(process_.processId()))) {
+            std::error_code error;
+            const auto exe = std::filesystem::read_symlink(
+                "/proc/" + std::to_string(child.processId) + "/exe", error);
+            waiting += exe.filename() == "quillmorrow-starter";
+        }
+        return waiting;
+    }
+
 private:
     test::TempDir dir_;
     QProcess process_;
@@ -170,6 +185,7 @@ private slots:
     void startsAtTheChangeOfOffset();
     void startInsideSecondZeroHandlesItsMinuteAtOnce();
     void fileChangedUnderTheTableStartsEachDueTaskOnce();
+    void aBusyMinuteIsReadiedAheadAndStartsAtItsBoundary();
 };
 
 void WallClockTest::initTestCase()
@@ -270,6 +286,28 @@ void WallClockTest::fileChangedUnderTheTableStartsEachDueTaskOnce()
     QTRY_VERIFY_WITH_TIMEOUT(stamps.read().size() >= 3, 8000);
     QTest::qWait(300);
     QCOMPARE(describe(stamps.read()), describe({{"A", minute}, {"B", minute}, {"C", minute}}));
+}
+
+// Twenty tasks in one minute: their starters wait in the second before it, and every program
+// starts at the boundary, none before it; no starter is left waiting after it.
+void WallClockTest::aBusyMinuteIsReadiedAheadAndStartsAtItsBoundary()
+{
+    Stamps stamps;
+    Tasks tasks;
+    Stamped expected;
+    const sys_seconds minute = utc(2024, 5, 6, 9, 0);
+    for (int i = 1; i <= 20; ++i) {
+        tasks.push_back({QString("T%1").arg(i), "09:00", kDaily});
+        expected.push_back({QString("T%1").arg(i), minute});
+    }
+    Copy copy(tasks, stamps.file());
+    copy.start("UTC", minute - seconds(3), launchSecond());
+    QTRY_VERIFY_WITH_TIMEOUT(copy.waitingStarters() > 0, 2800);
+    QVERIFY(stamps.read().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(stamps.read().size() >= expected.size(), 8000);
+    QTest::qWait(300);
+    QCOMPARE(describe(stamps.read()), describe(expected));
+    QCOMPARE(copy.waitingStarters(), 0);
 }
 
 }  // namespace quill
