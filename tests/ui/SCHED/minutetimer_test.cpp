@@ -97,21 +97,25 @@ void MinuteTimerTest::stoppedItStaysQuietAndStartsAgainAtOnce()
     QCOMPARE(firings.count(), 1);
 }
 
-// Asked at the first firing, 1.5 s before the boundary, for a wakeup `lead` before it.
+// Asked at the first firing, 1.5 s before the boundary, for a wakeup `lead` before it; the
+// boundary's own firing, which then spins for its last moments, still never comes early.
 void MinuteTimerTest::wakesAheadOnlyWhenAsked_data()
 {
     QTest::addColumn<int>("lead");  // milliseconds; 0 for not asked
+    QTest::addColumn<double>("rate");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("asked") << 500 << true;
-    QTest::newRow("not asked") << 0 << false;
-    QTest::newRow("asked when that moment has passed") << 2000 << false;
+    QTest::newRow("asked") << 500 << 1.0 << true;
+    QTest::newRow("asked, slow clock") << 500 << 0.8 << true;
+    QTest::newRow("not asked") << 0 << 1.0 << false;
+    QTest::newRow("asked when that moment has passed") << 2000 << 1.0 << false;
 }
 
 void MinuteTimerTest::wakesAheadOnlyWhenAsked()
 {
     QFETCH(int, lead);
+    QFETCH(double, rate);
     QFETCH(bool, expected);
-    const auto clock = shiftedClock(kBoundary - milliseconds(1500));
+    const auto clock = shiftedClock(kBoundary - milliseconds(1500), rate);
     MinuteTimer timer(clock);
     std::vector<system_clock::time_point> aheads, firings;
     connect(&timer, &MinuteTimer::ahead, this, [&] { aheads.push_back(clock()); });
