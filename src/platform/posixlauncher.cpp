@@ -2,6 +2,7 @@
 
 #include "platform/launchplan.h"
 #include "platform/regularfile.h"
+#include "platform/scripthead.h"
 #include "platform/spawnsetup.h"
 
 #include <algorithm>
@@ -16,24 +17,30 @@ namespace {
 
 constexpr std::string_view kStartupIdVariable = "DESKTOP_STARTUP_ID=";
 
-std::string startupVariableOf(const std::string &startupId)
-{
-    return startupId.empty() ? std::string() : std::string(kStartupIdVariable) + startupId;
-}
+// The environment of one start: ours without our own startup id, and with the start's own
+// when it has one. The strings stay ours; the pointers only point at them.
+class StartEnvironment {
+public:
+    explicit StartEnvironment(const std::string &startupId)
+        : startupVariable_(startupId.empty() ? std::string()
+                                             : std::string(kStartupIdVariable) + startupId)
+    {
+        for (char **variable = environ; *variable != nullptr; ++variable)
+            if (!std::string_view(*variable).starts_with(kStartupIdVariable))
+                pointers_.push_back(*variable);
+        if (!startupVariable_.empty())
+            pointers_.push_back(startupVariable_.data());
+        pointers_.push_back(nullptr);
+    }
+    StartEnvironment(const StartEnvironment &) = delete;
+    StartEnvironment &operator=(const StartEnvironment &) = delete;
 
-// Our environment without our own startup id, and with `startupId` when it is not empty. The
-// strings stay ours; the vector only points at them.
-std::vector<char *> environmentFor(std::string &startupId)
-{
-    std::vector<char *> environment;
-    for (char **variable = environ; *variable != nullptr; ++variable)
-        if (!std::string_view(*variable).starts_with(kStartupIdVariable))
-            environment.push_back(*variable);
-    if (!startupId.empty())
-        environment.push_back(startupId.data());
-    environment.push_back(nullptr);
-    return environment;
-}
+    char **data() { return pointers_.data(); }
+
+private:
+    std::string startupVariable_;
+    std::vector<char *> pointers_;
+};
 
 // Starts the plan; the result is 0 or the error number.
 int spawn(LaunchPlan &plan, pid_t &pid, char **environment)
@@ -48,14 +55,7 @@ int spawn(LaunchPlan &plan, pid_t &pid, char **environment)
 }
 
 // Enough of a file to see its #! line, or that it holds binary data.
-std::string headOf(const std::string &file) { return readRegularFile(file, 256).bytes; }
-
-// A file the system cannot execute that holds no NUL is a script without a #! line: a shell
-// runs such a file with itself, and so do we. Binary data is left refused.
-bool isScriptWithoutInterpreterLine(const std::string &head)
-{
-    return !head.starts_with("#!") && head.find('\0') == std::string::npos;
-}
+std::string headOf(const std::string &file) { return readRegularFile(file, kScriptHeadLength).bytes; }
 
 // The interpreter a #! line names; empty when there is none.
 std::string interpreterOf(const std::string &head)
@@ -72,7 +72,8 @@ std::string interpreterOf(const std::string &head)
 int startPlan(LaunchPlan &plan, pid_t &pid, char **environment)
 {
     const int error = spawn(plan, pid, environment);
-    if (error != ENOEXEC || !isScriptWithoutInterpreterLine(headOf(plan.file)))
+    const std::string head = error == ENOEXEC ? headOf(plan.file) : std::string();
+    if (error != ENOEXEC || !isScriptWithoutInterpreterLine(head.data(), head.size()))
         return error;
     plan.argv.front() = plan.file;
     plan.argv.insert(plan.argv.begin(), "/bin/sh");
@@ -143,8 +144,7 @@ void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests)
         if (!plan.error.empty())
             continue;  // its start fails the same way, and says why then
         std::string startupId = startupIdFor(request);
-        std::string startupVariable = startupVariableOf(startupId);
-        std::vector<char *> environment = environmentFor(startupVariable);
+        StartEnvironment environment(startupId);
         PreparedStart start(starter_, plan, environment.data());
         if (!start.ready())
             return;
@@ -155,8 +155,7 @@ void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests)
 LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan plan)
 {
     const std::string startupId = startupIdFor(request);
-    std::string startupVariable = startupVariableOf(startupId);
-    std::vector<char *> environment = environmentFor(startupVariable);
+    StartEnvironment environment(startupId);
     const auto startedAt = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (const int error = startPlan(plan, pid, environment.data()); error != 0)

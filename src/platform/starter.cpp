@@ -9,6 +9,7 @@
 // System calls only (no C++ library), so that it links against the C library alone.
 
 #include "platform/preparedstart.h"
+#include "platform/scripthead.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,22 +21,16 @@ namespace {
 
 constexpr int kControl = quill::PreparedStart::kControlDescriptor;
 
-// As the launcher decides for a spawn (posixlauncher.cpp): a file the system will not execute
-// that starts without #! and holds no NUL in its first bytes is a shell script.
+// Read as the launcher reads it after a spawn the system refused (posixlauncher.cpp).
 bool isScriptWithoutInterpreterLine(const char *file)
 {
     const int fd = ::open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
-    char head[256];
+    char head[quill::kScriptHeadLength];
     const ssize_t length = ::read(fd, head, sizeof head);
     ::close(fd);
-    if (length < 0 || (length >= 2 && head[0] == '#' && head[1] == '!'))
-        return false;
-    for (ssize_t i = 0; i < length; ++i)
-        if (head[i] == '\0')
-            return false;
-    return true;
+    return length >= 0 && quill::isScriptWithoutInterpreterLine(head, static_cast<std::size_t>(length));
 }
 
 [[noreturn]] void fail(int error)
