@@ -3,7 +3,7 @@
 // posix_spawn calls of the same program. Each started program
 // writes the monotonic time at which its main() began (stamphelper.cpp).
 
-#include "platform/posixlauncher.h"
+#include "platform/launch/posixlauncher.h"
 #include "scheduler/historyrecorder.h"
 #include "scheduler/tick.h"
 #include "store/loadtasks.h"

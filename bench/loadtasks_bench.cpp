@@ -1,6 +1,6 @@
 // LoadTasks of 100 tasks against one plain read and parse of the same file, and the next
 // starts of the same tasks against both.
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "scheduler/nextstart.h"
 #include "store/loadtasks.h"
 

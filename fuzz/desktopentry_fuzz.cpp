@@ -1,6 +1,6 @@
 // Any bytes as a .desktop file: reading its command never crashes or hangs, and a command it
 // gives names a program that is either a full path or a bare name, and a full-path folder.
-#include "platform/desktopentry.h"
+#include "platform/launch/desktopentry.h"
 
 #include <cstdlib>
 #include <string_view>

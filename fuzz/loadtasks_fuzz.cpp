@@ -3,8 +3,8 @@
 // one list line per task it decided on, and the day starts nothing the file does not name: each
 // start is the Path and CmdLine (as read, cut to 249 characters) of a loaded task whose time is
 // that minute, and each such task starts at most once.
-#include "platform/clock.h"
-#include "platform/profile.h"
+#include "platform/time/clock.h"
+#include "platform/ini/profile.h"
 #include "scheduler/tick.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"

@@ -1,6 +1,6 @@
 // Any bytes as the settings file: reads never crash or hang, a write followed by a read gives
 // back what was written, and every line the write did not touch is still there byte for byte.
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

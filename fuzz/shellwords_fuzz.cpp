@@ -1,6 +1,6 @@
 // Any bytes as a task's parameters: splitting never crashes or hangs, and words that come out
 // come out again, unchanged, when each is put back in single quotes and the line is split anew.
-#include "platform/shellwords.h"
+#include "platform/launch/shellwords.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/programendwatch.h"
 
-#include "platform/posixlauncher.h"
+#include "platform/launch/posixlauncher.h"
 
 #include <QSocketNotifier>
 

@@ -1,6 +1,6 @@
 #include "app/schedulerrole.h"
 
-#include "platform/runtimedir.h"
+#include "platform/instance/runtimedir.h"
 #include "scheduler/tick.h"
 #include "scheduler/wallminute.h"
 #include "ui/SCHED/minutetimer.h"

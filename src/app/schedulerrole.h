@@ -3,7 +3,7 @@
 // Only the copy that holds the scheduling lock runs its tick. A copy with a window that finds
 // the lock taken waits for it and takes over as soon as the holder ends, however it ends.
 
-#include "platform/instancelock.h"
+#include "platform/instance/instancelock.h"
 
 #include <QObject>
 

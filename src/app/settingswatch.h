@@ -3,7 +3,7 @@
 // several events (a temporary file, its rename, a close) and one reload serves them all. The
 // event loop waits on the kernel's notice, so watching costs nothing while nothing changes.
 
-#include "platform/filewatch.h"
+#include "platform/files/filewatch.h"
 
 #include <QObject>
 #include <QTimer>

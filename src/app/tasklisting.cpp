@@ -1,7 +1,7 @@
 #include "app/tasklisting.h"
 
-#include "platform/processinfo.h"
-#include "platform/profile.h"
+#include "platform/launch/processinfo.h"
+#include "platform/ini/profile.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 

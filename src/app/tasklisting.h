@@ -9,7 +9,7 @@
 // last_result, null for none. Times are local ISO 8601: 2024-03-08T17:00, the last start with
 // seconds.
 
-#include "platform/settingslocation.h"
+#include "platform/files/settingslocation.h"
 #include "scheduler/taskoverview.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // maps Qt's window libraries (they would more than double its resident memory). main() loads
 // the module only when a window is wanted.
 
-#include "platform/settingslocation.h"
+#include "platform/files/settingslocation.h"
 
 #include <string>
 

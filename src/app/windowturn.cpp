@@ -1,6 +1,6 @@
 #include "app/windowturn.h"
 
-#include "platform/runtimedir.h"
+#include "platform/instance/runtimedir.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

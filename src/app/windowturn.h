@@ -6,8 +6,8 @@
 // The copy with the window hears each peer (of this user only) for one request line within
 // kPeerTime; garbage, an overlong line or silence close that peer and change nothing else.
 
-#include "platform/instancelock.h"
-#include "platform/localsocket.h"
+#include "platform/instance/instancelock.h"
+#include "platform/instance/localsocket.h"
 
 #include <QObject>
 

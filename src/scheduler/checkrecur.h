@@ -9,7 +9,7 @@
 // In: 1 every month; 2 to 13 the month code - 1.
 // A code outside its range is never due.
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 namespace quill {
 

@@ -1,6 +1,6 @@
 #include "scheduler/daterule.h"
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "scheduler/checkrecur.h"
 #include "store/taskfile.h"
 

@@ -3,8 +3,8 @@
 // next-start calculation both judge a task through these functions, so the start that is shown
 // is the start that is made.
 
-#include "platform/clock.h"
-#include "platform/inidocument.h"
+#include "platform/time/clock.h"
+#include "platform/ini/inidocument.h"
 #include "store/tasktable.h"
 
 #include <string_view>

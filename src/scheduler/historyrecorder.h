@@ -6,10 +6,10 @@
 // Recording never stops a start: a history that cannot be written is said once on standard
 // error (again only when the reason changes), and the program goes on.
 
-#include "platform/childreaper.h"
-#include "platform/clock.h"
-#include "platform/launcher.h"
-#include "platform/posixlauncher.h"
+#include "platform/launch/childreaper.h"
+#include "platform/time/clock.h"
+#include "platform/launch/launcher.h"
+#include "platform/launch/posixlauncher.h"
 #include "store/history.h"
 
 #include <string>

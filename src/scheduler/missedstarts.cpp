@@ -1,6 +1,6 @@
 #include "scheduler/missedstarts.h"
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "scheduler/nextstart.h"
 
 #include <algorithm>

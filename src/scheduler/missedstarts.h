@@ -2,7 +2,7 @@
 // Missed starts: a task due in a minute that passed with no tick (the process was stopped, the
 // machine slept, the clock was set forward) is not started late, but the history says so.
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "scheduler/historyrecorder.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"

@@ -3,8 +3,8 @@
 // judges a task with (daterule.h) and the minute reckoning it starts tasks by (wallminute.h),
 // so a start shown is the start made, across the zone's changes of offset too.
 
-#include "platform/clock.h"
-#include "platform/inidocument.h"
+#include "platform/time/clock.h"
+#include "platform/ini/inidocument.h"
 #include "scheduler/daterule.h"
 #include "store/appstate.h"
 

@@ -1,7 +1,7 @@
 #include "scheduler/runtask.h"
 
-#include "platform/errorlog.h"
-#include "platform/profile.h"
+#include "platform/files/errorlog.h"
+#include "platform/ini/profile.h"
 #include "store/taskfile.h"
 
 #include <cstdio>

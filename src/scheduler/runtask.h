@@ -1,8 +1,8 @@
 #pragma once
 // Starting one task's program, as read afresh from the settings file.
 
-#include "platform/inidocument.h"
-#include "platform/launcher.h"
+#include "platform/ini/inidocument.h"
+#include "platform/launch/launcher.h"
 #include "store/appstate.h"
 
 #include <vector>

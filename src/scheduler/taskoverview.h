@@ -2,8 +2,8 @@
 // What can be told of each task: its line's parts, when it starts next and how its last start
 // went. The main window's tooltips and "quillmorrow --list" both show these.
 
-#include "platform/clock.h"
-#include "platform/inidocument.h"
+#include "platform/time/clock.h"
+#include "platform/ini/inidocument.h"
 #include "store/appstate.h"
 #include "store/history.h"
 

@@ -1,6 +1,6 @@
 #include "scheduler/tick.h"
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "scheduler/daterule.h"
 #include "scheduler/runtask.h"
 #include "store/loadtasks.h"

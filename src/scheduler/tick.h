@@ -2,9 +2,9 @@
 // The scheduling tick: the handler of the timer tmrSched, which wakes it at each minute
 // boundary of the wall clock and whenever the clock is set.
 
-#include "platform/clock.h"
-#include "platform/inidocument.h"
-#include "platform/launcher.h"
+#include "platform/time/clock.h"
+#include "platform/ini/inidocument.h"
+#include "platform/launch/launcher.h"
 #include "scheduler/wallminute.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"

@@ -11,7 +11,7 @@
 // instant. Everything that asks when a task starts (the tick, the next start) uses these, so
 // they agree on every rule.
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 #include <chrono>
 #include <optional>

@@ -2,7 +2,7 @@
 // The program-wide values that every window and the scheduler share. There is one AppState per
 // run, made at start-up and passed by reference.
 
-#include "platform/settingslocation.h"
+#include "platform/files/settingslocation.h"
 #include "store/tasktable.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "store/history.h"
 
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
 #include <algorithm>
 #include <cerrno>

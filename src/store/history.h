@@ -17,7 +17,7 @@
 // it is rewritten with its newest lines (at least the last kHistoryKept events) and atomically
 // put in place under a lock that appenders respect, so no line is lost to the rewrite.
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 #include <cstddef>
 #include <functional>

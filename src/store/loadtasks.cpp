@@ -1,6 +1,6 @@
 #include "store/loadtasks.h"
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "store/descriptions.h"
 #include "store/taskfile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Rebuilds the task list and the task table from the settings file.
 
-#include "platform/inidocument.h"
+#include "platform/ini/inidocument.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // "&Delete Task": removes one task from the settings file's name list.
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "store/appstate.h"
 
 namespace quill {

@@ -1,6 +1,6 @@
 #include "store/taskfile.h"
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "store/tasktable.h"
 
 #include <algorithm>

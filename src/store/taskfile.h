@@ -1,7 +1,7 @@
 #pragma once
 // Names of the settings file's sections and keys, and the text-to-integer rule of its fields.
 
-#include "platform/inidocument.h"
+#include "platform/ini/inidocument.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "store/tasksave.h"
 
-#include "platform/textcapacity.h"
+#include "platform/ini/textcapacity.h"
 #include "store/descriptions.h"
 #include "store/taskfile.h"
 

@@ -2,7 +2,7 @@
 // The editor's "&Save": the checks of a task's fields and the writing of the task. No window is
 // involved; the editor hands over what its controls hold.
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "store/appstate.h"
 
 #include <array>

@@ -11,7 +11,7 @@
 // every row wait up to a minute; the program path proves the process, the library path the
 // contents.
 
-#include "platform/posixlauncher.h"
+#include "platform/launch/posixlauncher.h"
 #include "scheduler/runtask.h"
 #include "scheduler/schedulertestsupport.h"
 #include "scheduler/tick.h"

@@ -2,7 +2,7 @@
 // a wall clock shifted (libfaketime) to just before a minute boundary. Each start of the task
 // appends the process id of the copy that started it to a file.
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "support/programcopy.h"
 
 #include <QTest>

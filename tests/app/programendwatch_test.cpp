@@ -1,7 +1,7 @@
 // Programs are collected by the event loop as they end, with no tick and no polling.
 
 #include "app/programendwatch.h"
-#include "platform/posixlauncher.h"
+#include "platform/launch/posixlauncher.h"
 #include "support/childprocesses.h"
 
 #include <QTest>

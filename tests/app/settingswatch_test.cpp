@@ -1,7 +1,7 @@
 // The settings file watched for every way it changes on disk.
 
 #include "app/settingswatch.h"
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "support/tempdir.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "platform/childreaper.h"
-#include "platform/posixlauncher.h"
+#include "platform/launch/childreaper.h"
+#include "platform/launch/posixlauncher.h"
 #include "support/childprocesses.h"
 
 #include <gtest/gtest.h>

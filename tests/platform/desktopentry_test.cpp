@@ -1,4 +1,4 @@
-#include "platform/desktopentry.h"
+#include "platform/launch/desktopentry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/errorlog.h"
+#include "platform/files/errorlog.h"
 #include "support/currentdirectory.h"
 #include "support/tempdir.h"
 

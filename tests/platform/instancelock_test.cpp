@@ -1,5 +1,5 @@
-#include "platform/instancelock.h"
-#include "platform/localsocket.h"
+#include "platform/instance/instancelock.h"
+#include "platform/instance/localsocket.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>

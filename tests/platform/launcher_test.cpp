@@ -1,5 +1,5 @@
-#include "platform/desktopentry.h"
-#include "platform/posixlauncher.h"
+#include "platform/launch/desktopentry.h"
+#include "platform/launch/posixlauncher.h"
 #include "support/childprocesses.h"
 #include "support/tempdir.h"
 

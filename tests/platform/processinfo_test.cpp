@@ -1,4 +1,4 @@
-#include "platform/processinfo.h"
+#include "platform/launch/processinfo.h"
 #include "support/currentdirectory.h"
 #include "support/tempdir.h"
 

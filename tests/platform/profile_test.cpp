@@ -1,4 +1,4 @@
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "support/heldlock.h"
 #include "support/tempdir.h"
 

@@ -2,7 +2,7 @@
 // that one which is never released runs nothing. The starts themselves are tested both ways in
 // launcher_test.cpp.
 
-#include "platform/posixlauncher.h"
+#include "platform/launch/posixlauncher.h"
 #include "support/childprocesses.h"
 #include "support/tempdir.h"
 

@@ -1,7 +1,7 @@
 // The temporary file that replaces the settings file must never be more open than the file it
 // replaces, not even for the moment between its creation and its chmod: a watcher of the folder
 // could open it then and keep reading it.
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>

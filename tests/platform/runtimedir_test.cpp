@@ -1,4 +1,4 @@
-#include "platform/runtimedir.h"
+#include "platform/instance/runtimedir.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>

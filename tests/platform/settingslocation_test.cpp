@@ -1,4 +1,4 @@
-#include "platform/settingslocation.h"
+#include "platform/files/settingslocation.h"
 #include "store/tasksave.h"
 #include "support/tempdir.h"
 

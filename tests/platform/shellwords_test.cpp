@@ -1,4 +1,4 @@
-#include "platform/shellwords.h"
+#include "platform/launch/shellwords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/textcapacity.h"
+#include "platform/ini/textcapacity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Window styles on a real X server with a real window manager (Xvfb and openbox), read back
 // with xprop as a user's tools would see them.
 
-#include "platform/posixlauncher.h"
-#include "platform/x11windowstyler.h"
+#include "platform/launch/posixlauncher.h"
+#include "platform/x11/x11windowstyler.h"
 #include "support/tempdir.h"
 #include "support/x11desktop.h"
 

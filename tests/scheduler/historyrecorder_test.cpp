@@ -1,5 +1,5 @@
 #include "scheduler/historyrecorder.h"
-#include "platform/posixlauncher.h"
+#include "platform/launch/posixlauncher.h"
 #include "scheduler/runtask.h"
 #include "scheduler/tick.h"
 #include "schedulertestsupport.h"

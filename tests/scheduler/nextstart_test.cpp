@@ -1,5 +1,5 @@
 #include "scheduler/nextstart.h"
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "scheduler/tick.h"
 #include "schedulertestsupport.h"
 #include "store/loadtasks.h"

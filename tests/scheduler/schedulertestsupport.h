@@ -3,7 +3,7 @@
 // clock, a settings file of given tasks, and a guard for the current folder (where QUILLMO.LOG
 // goes).
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "support/currentdirectory.h"
 #include "support/recordinglauncher.h"
 

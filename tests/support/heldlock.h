@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 
 namespace quill::test {
 

@@ -4,7 +4,7 @@
 // on a shifted wall clock (libfaketime, at LIBFAKETIME), the same shift for every copy and for
 // the test.
 
-#include "platform/instancelock.h"
+#include "platform/instance/instancelock.h"
 #include "support/tempdir.h"
 
 #include <QDateTime>

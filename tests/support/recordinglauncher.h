@@ -3,8 +3,8 @@
 // given one) and every list of requests it is told to ready, and fails for the programs in
 // `failing`, or for every program while `failWith` is set.
 
-#include "platform/clock.h"
-#include "platform/launcher.h"
+#include "platform/time/clock.h"
+#include "platform/launch/launcher.h"
 
 #include <functional>
 #include <set>

@@ -2,7 +2,7 @@
 // Time zones for tests: a guard that pins TZ (the C library's local time reads it) and puts it
 // back, and a clock in that zone standing at an instant the test sets.
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -12,9 +12,9 @@
 // window's frame; hiding the window ("&Invisible") leaves the scheduler running, and a later
 // start of the program brings it back (bringToFront).
 
-#include "platform/clock.h"
-#include "platform/inidocument.h"
-#include "platform/launcher.h"
+#include "platform/time/clock.h"
+#include "platform/ini/inidocument.h"
+#include "platform/launch/launcher.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"

@@ -2,7 +2,7 @@
 
 #include "ui/SCHED/frmscriptcfg.h"
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "scheduler/runtask.h"
 #include "store/loadtasks.h"
 #include "store/taskdelete.h"

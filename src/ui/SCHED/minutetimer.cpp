@@ -1,6 +1,6 @@
 #include "ui/SCHED/minutetimer.h"
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 #include <QSocketNotifier>
 

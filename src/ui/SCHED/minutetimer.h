@@ -3,11 +3,11 @@
 // and at once when the clock is set. QtCore only, so the windowless run uses it too.
 //
 // It aims at the boundary that the wall clock (as the process reads it) puts next, waits that
-// long on a kernel timer that is not the wall clock (platform/wallclockalarm.h), and reads the
+// long on a kernel timer that is not the wall clock (platform/time/wallclockalarm.h), and reads the
 // clock again on waking: a wakeup that comes before the boundary waits for the rest, so no
 // minute is handled early. Idle, that is one wakeup a minute.
 
-#include "platform/wallclockalarm.h"
+#include "platform/time/wallclockalarm.h"
 
 #include <QObject>
 #include <QTimer>

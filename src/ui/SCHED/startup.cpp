@@ -1,8 +1,8 @@
 #include "ui/SCHED/startup.h"
 
-#include "platform/errorlog.h"
-#include "platform/processinfo.h"
-#include "platform/profile.h"
+#include "platform/files/errorlog.h"
+#include "platform/launch/processinfo.h"
+#include "platform/ini/profile.h"
 #include "store/taskfile.h"
 
 #include <exception>

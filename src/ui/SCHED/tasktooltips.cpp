@@ -1,6 +1,6 @@
 #include "ui/SCHED/tasktooltips.h"
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 
 #include <QDateTime>
 #include <QHelpEvent>

@@ -3,7 +3,7 @@
 // started with how that went, in the user's locale. It is worked out when the pointer rests
 // on a line, from the settings file and its history as they are then.
 
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 #include "scheduler/taskoverview.h"
 #include "store/appstate.h"
 

@@ -1,7 +1,7 @@
 #include "ui/SCHEDED/frmedit.h"
 
-#include "platform/clock.h"
-#include "platform/profile.h"
+#include "platform/time/clock.h"
+#include "platform/ini/profile.h"
 #include "store/descriptions.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"

@@ -1,6 +1,6 @@
 // The main window's seven commands, on the real window with a recording launcher.
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "support/currentdirectory.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"

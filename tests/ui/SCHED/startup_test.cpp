@@ -1,5 +1,5 @@
 #include "ui/SCHED/startup.h"
-#include "platform/errorlog.h"
+#include "platform/files/errorlog.h"
 #include "support/currentdirectory.h"
 #include "support/tempdir.h"
 

@@ -1,7 +1,7 @@
 #include "ui/SCHEDED/frmedit.h"
 
-#include "platform/clock.h"
-#include "platform/profile.h"
+#include "platform/time/clock.h"
+#include "platform/ini/profile.h"
 #include "support/tempdir.h"
 #include "ui/SCHEDED/daynumberbar.h"
 

@@ -1,0 +1,294 @@
+#include "platform/ini/inidocument.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quill {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// 32-bit FNV-1a of the name with ASCII letters lowered, so that names equal to the file hash
+// equal.
+std::uint32_t nameHash(std::string_view name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(lowered(c));
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+bool holdsLineBreakOrNul(std::string_view s)
+{
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool isCleanName(std::string_view s)
+{
+    return !s.empty() && trimmed(s).size() == s.size() && !holdsLineBreakOrNul(s);
+}
+
+bool isKeyLine(std::string_view content)
+{
+    return content.front() != ';' && content.find('=') != std::string_view::npos;
+}
+
+std::string_view headerName(std::string_view content)
+{
+    return trimmed(content.substr(1, content.find(']') - 1));
+}
+
+}  // namespace
+
+IniDocument::IniDocument(std::string text) : text_(std::move(text)) { parse(); }
+
+bool IniDocument::sameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return lowered(x) == lowered(y); });
+}
+
+bool IniDocument::isValidSection(std::string_view name)
+{
+    return isCleanName(name) && name.find(']') == std::string_view::npos;
+}
+
+bool IniDocument::isValidKey(std::string_view name)
+{
+    return isCleanName(name) && name.find('=') == std::string_view::npos && name.front() != '['
+        && name.front() != ';';
+}
+
+bool IniDocument::isValidValue(std::string_view value) { return !holdsLineBreakOrNul(value); }
+
+// The line that starts at `offset`, without its line end, the byte-order mark and the blanks
+// around it; `next` receives where the following line starts.
+std::string_view IniDocument::contentAt(std::size_t offset, std::size_t *next) const
+{
+    const std::string_view all(text_);
+    const std::size_t newline = all.find('\n', offset);
+    std::size_t end = newline == std::string_view::npos ? all.size() : newline;
+    if (next)
+        *next = newline == std::string_view::npos ? all.size() : newline + 1;
+    if (end > offset && all[end - 1] == '\r')
+        --end;
+    std::size_t begin = offset;
+    if (offset == 0 && all.starts_with(kByteOrderMark))
+        begin = std::min(end, kByteOrderMark.size());
+    return trimmed(all.substr(begin, end - begin));
+}
+
+std::string_view IniDocument::sectionName(const Section &section) const
+{
+    return headerName(contentAt(section.header));
+}
+
+IniDocument::KeyLine IniDocument::keyLineAt(std::size_t offset) const
+{
+    const std::string_view content = contentAt(offset);
+    const std::size_t equals = content.find('=');
+    const std::string_view value = trimmed(content.substr(equals + 1));
+    const std::size_t valueBegin = value.empty()
+        ? static_cast<std::size_t>(content.data() + equals + 1 - text_.data())
+        : static_cast<std::size_t>(value.data() - text_.data());
+    return {trimmed(content.substr(0, equals)), value, valueBegin};
+}
+
+// Calls `visit(offset, content, next)` for every non-blank line.
+template <typename Visit>
+void IniDocument::forEachLine(Visit visit) const
+{
+    std::size_t next = 0;
+    for (std::size_t pos = 0; pos < text_.size(); pos = next) {
+        const std::string_view content = contentAt(pos, &next);
+        if (!content.empty())
+            visit(pos, content, next);
+    }
+}
+
+void IniDocument::parse()
+{
+    sections_.clear();
+    sectionsByName_.clear();
+    keys_.clear();
+    if (text_.size() >= std::numeric_limits<Offset>::max())
+        return;
+    reserveIndex();
+    fillIndex();
+    sortIndex();
+}
+
+// Counts the lines the index holds, so that it is allocated once at its exact size. A section
+// without a name can never be looked up, so it and its keys take no room.
+void IniDocument::reserveIndex()
+{
+    std::size_t sections = 0;
+    std::size_t keys = 0;
+    bool inSection = false;
+    forEachLine([&](std::size_t, std::string_view content, std::size_t) {
+        if (content.front() == '[') {
+            inSection = !headerName(content).empty();
+            sections += inSection;
+        } else {
+            keys += inSection && isKeyLine(content);
+        }
+    });
+    sections_.reserve(sections);
+    keys_.reserve(keys);
+}
+
+void IniDocument::fillIndex()
+{
+    bool inSection = false;
+    forEachLine([&](std::size_t pos, std::string_view content, std::size_t next) {
+        const auto offset = static_cast<Offset>(pos);
+        if (content.front() == '[') {
+            const std::string_view name = headerName(content);
+            inSection = !name.empty();
+            if (inSection)
+                sections_.push_back({nameHash(name), offset, static_cast<Offset>(next),
+                                     static_cast<Offset>(keys_.size())});
+        } else if (inSection) {
+            sections_.back().end = static_cast<Offset>(next);
+            if (isKeyLine(content))
+                keys_.push_back({nameHash(trimmed(content.substr(0, content.find('=')))), offset});
+        }
+    });
+}
+
+void IniDocument::sortIndex()
+{
+    sectionsByName_.resize(sections_.size());
+    for (std::size_t i = 0; i < sections_.size(); ++i)
+        sectionsByName_[i] = static_cast<Offset>(i);
+    std::sort(sectionsByName_.begin(), sectionsByName_.end(), [this](Offset a, Offset b) {
+        return sections_[a].hash != sections_[b].hash ? sections_[a].hash < sections_[b].hash : a < b;
+    });
+    for (std::size_t s = 0; s < sections_.size(); ++s)
+        std::sort(keys_.begin() + sections_[s].firstKey, keys_.begin() + keyEnd(s),
+                  [](const Key &a, const Key &b) {
+                      return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+                  });
+}
+
+std::size_t IniDocument::keyEnd(std::size_t section) const
+{
+    return section + 1 < sections_.size() ? sections_[section + 1].firstKey : keys_.size();
+}
+
+std::optional<std::size_t> IniDocument::findSection(std::string_view name) const
+{
+    name = trimmed(name);
+    const std::uint32_t hash = nameHash(name);
+    auto it = std::lower_bound(sectionsByName_.begin(), sectionsByName_.end(), hash,
+                               [this](Offset s, std::uint32_t h) { return sections_[s].hash < h; });
+    for (; it != sectionsByName_.end() && sections_[*it].hash == hash; ++it)
+        if (sameName(sectionName(sections_[*it]), name))
+            return *it;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniDocument::findKey(std::size_t section, std::string_view key) const
+{
+    key = trimmed(key);
+    const std::uint32_t hash = nameHash(key);
+    const auto last = keys_.begin() + keyEnd(section);
+    auto it = std::lower_bound(keys_.begin() + sections_[section].firstKey, last, hash,
+                               [](const Key &k, std::uint32_t h) { return k.hash < h; });
+    for (; it != last && it->hash == hash; ++it)
+        if (sameName(keyLineAt(it->line).name, key))
+            return it->line;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> IniDocument::value(std::string_view section,
+                                                   std::string_view key) const
+{
+    const auto s = findSection(section);
+    const auto line = s ? findKey(*s, key) : std::nullopt;
+    if (!line)
+        return std::nullopt;
+    return keyLineAt(*line).value;
+}
+
+std::vector<std::string_view> IniDocument::keyNames(std::string_view section) const
+{
+    const auto s = findSection(section);
+    if (!s)
+        return {};
+    std::vector<Offset> lines;
+    for (std::size_t k = sections_[*s].firstKey; k < keyEnd(*s); ++k)
+        if (findKey(*s, keyLineAt(keys_[k].line).name) == keys_[k].line)
+            lines.push_back(keys_[k].line);
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::string_view> names;
+    names.reserve(lines.size());
+    for (const Offset line : lines)
+        names.push_back(keyLineAt(line).name);
+    return names;
+}
+
+std::string IniDocument::lineEnd() const
+{
+    const std::size_t newline = text_.find('\n');
+    return newline != std::string::npos && newline > 0 && text_[newline - 1] == '\r' ? "\r\n"
+                                                                                        : "\n";
+}
+
+// What ends the line that stops at `offset`: nothing when it has its line end, "\n" after a
+// lone CR (another CR would become part of the line), else the file's line end.
+std::string IniDocument::endingFor(std::size_t offset, const std::string &eol) const
+{
+    if (offset == 0 || text_[offset - 1] == '\n')
+        return {};
+    return text_[offset - 1] == '\r' ? "\n" : eol;
+}
+
+void IniDocument::insertAt(std::size_t offset, const std::string &piece)
+{
+    text_.insert(offset, piece);
+    parse();
+}
+
+bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (!isValidSection(section) || !isValidKey(key) || !isValidValue(value))
+        return false;
+    const std::string eol = lineEnd();
+    const std::string keyLine = std::string(key) + "=" + std::string(value);
+    const auto s = findSection(section);
+    if (!s) {
+        std::string piece = endingFor(text_.size(), eol);
+        if (!text_.empty())
+            piece += eol;
+        piece += "[" + std::string(section) + "]" + eol + keyLine + eol;
+        insertAt(text_.size(), piece);
+        return true;
+    }
+    if (const auto line = findKey(*s, key)) {
+        const KeyLine found = keyLineAt(*line);
+        text_.replace(found.valueBegin, found.value.size(), value);
+        parse();
+        return true;
+    }
+    const std::size_t end = sections_[*s].end;
+    insertAt(end, endingFor(end, eol) + keyLine + eol);
+    return true;
+}
+
+}  // namespace quill

@@ -1,0 +1,380 @@
+#include "platform/ini/profile.h"
+
+#include "platform/files/regularfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "platform/instance/runtimedir.h"
+#include "platform/ini/textcapacity.h"
+
+namespace quill {
+namespace {
+
+// Far beyond any real settings file; a bigger one is treated as unreadable rather than slurped.
+constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
+
+std::string describe(const std::string &what, const std::string &file, int error)
+{
+    return what + " " + file + ": " + std::strerror(error);
+}
+
+// Closes a descriptor on every path out of a function.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::string &data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads the whole file; ENOENT is not an error (the file simply has no values yet).
+bool readWhole(const std::string &file, std::string &text, std::string &error)
+{
+    text.clear();
+    error.clear();
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return true;
+        error = describe("Could not read", file, errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "Could not read " + file + ": not a regular file";
+        return false;
+    }
+    if (info.st_size > kMaxFileSize) {
+        error = "Could not read " + file + ": the file is too large";
+        return false;
+    }
+    text.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for the usual file
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = describe("Could not read", file, errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<off_t>(text.size()) > kMaxFileSize) {
+            error = "Could not read " + file + ": the file is too large";
+            return false;
+        }
+    }
+}
+
+// A symbolic link to the settings file keeps pointing at it: the real file is replaced.
+std::string resolvedPath(const std::string &file)
+{
+    std::error_code ec;
+    const auto real = std::filesystem::canonical(file, ec);
+    return ec ? file : real.string();
+}
+
+std::string folderOf(const std::string &file)
+{
+    const auto parent = std::filesystem::path(file).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp.";
+
+std::string temporaryNameFor(const std::string &file)
+{
+    static std::atomic<unsigned> counter{0};
+    return file + std::string(kTemporaryMark) + std::to_string(::getpid()) + "."
+        + std::to_string(counter++);
+}
+
+// Temporary files exist only while their writer holds the lock, so one found by a writer that
+// holds it now was left by a writer that died before its rename.
+void removeLeftoverTemporaries(const std::string &file)
+{
+    const std::filesystem::path path(file);
+    const std::string prefix = path.filename().string() + std::string(kTemporaryMark);
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(folderOf(file), ec))
+        if (entry.path().filename().string().starts_with(prefix))
+            std::filesystem::remove(entry.path(), ec);
+}
+
+// Created with the final mode from the start, so that no one can open a private file's
+// replacement while it is still wide open. The umask can only narrow the mode at creation;
+// fchmod then sets exactly the old file's mode, never more than that.
+int createTemporary(const std::string &temporary, const struct stat *old)
+{
+    const mode_t mode = old ? old->st_mode & 0777 : 0666;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 || !old)
+        return fd;
+    if (::fchmod(fd, old->st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        errno = error;
+        return -1;
+    }
+    [[maybe_unused]] const int owned = ::fchown(fd, old->st_uid, old->st_gid);
+    return fd;
+}
+
+// Writes `text` beside `file` and renames it over `file`.
+ProfileStatus replaceFile(const std::string &file, int folderFd, const std::string &text)
+{
+    struct stat old {};
+    const bool existed = ::stat(file.c_str(), &old) == 0;
+    const std::string temporary = temporaryNameFor(file);
+    FileDescriptor fd(createTemporary(temporary, existed ? &old : nullptr));
+    if (fd.get() < 0)
+        return ProfileStatus::failure(describe("Could not write", file, errno));
+    auto fail = [&](int error) {
+        ::unlink(temporary.c_str());
+        return ProfileStatus::failure(describe("Could not write", file, error));
+    };
+    if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0)
+        return fail(errno);
+    if (::close(fd.release()) != 0)
+        return fail(errno);
+    if (::rename(temporary.c_str(), file.c_str()) != 0)
+        return fail(errno);
+    ::fsync(folderFd);  // makes the rename itself durable
+    return {};
+}
+
+// How long a save waits for another writer before it gives up. Writers hold the lock for a
+// few milliseconds, so only a stuck or hostile holder makes a save wait this long.
+constexpr auto kLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(10);
+
+// Opens the save lock: a file of the user's own, mode 0600, in the private runtime folder, so
+// that no other user can take it and freeze the program's saves.
+int openLockFile(const std::string &lock, std::string &error)
+{
+    std::string why;
+    const int fd = openOwnRegularFile(lock, O_RDWR | O_CREAT, 0600, why);
+    if (fd < 0)
+        error = errno != 0 ? describe("cannot open its lock", lock, errno)
+                           : "its lock " + lock + " is not a file of this user";
+    return fd;
+}
+
+bool isStillAt(int fd, const std::string &path)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// The save lock of one settings file, held for one write. The lock file exists only while a
+// writer holds it (it is removed before it is let go), so the runtime folder does not fill up
+// with one file for every settings file ever saved.
+class SaveLock {
+public:
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+    ~SaveLock()
+    {
+        if (fd_ >= 0) {
+            ::unlink(path_.c_str());
+            ::close(fd_);
+        }
+    }
+
+    // Takes the lock without ever blocking: retries for at most kLockWait. A lock taken on a
+    // file its last holder has just removed is no lock; then the file there now is locked.
+    static std::unique_ptr<SaveLock> take(const std::string &target, std::string &error)
+    {
+        const std::string path = saveLockFile(target, error);
+        if (path.empty())
+            return nullptr;
+        const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+        for (;;) {
+            FileDescriptor fd(openLockFile(path, error));
+            if (fd.get() < 0)
+                return nullptr;
+            if (!waitForLock(fd.get(), deadline)) {
+                error = "another program has held its lock for too long";
+                return nullptr;
+            }
+            if (isStillAt(fd.get(), path))
+                return std::unique_ptr<SaveLock>(new SaveLock(fd.release(), path));
+        }
+    }
+
+private:
+    SaveLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+    static bool waitForLock(int fd, std::chrono::steady_clock::time_point deadline)
+    {
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(kLockRetry);
+        }
+        return true;
+    }
+
+    int fd_;
+    std::string path_;
+};
+
+}  // namespace
+
+std::string saveLockFile(const std::string &file, std::string &error)
+{
+    const RuntimeDir folder = runtimeDir();
+    error = folder.error;
+    return folder ? folder.path + "/" + runtimeFileName("save", resolvedPath(file), ".lock") : "";
+}
+
+IniDocument readProfile(const std::string &file, std::string *readError)
+{
+    std::string text;
+    std::string error;
+    readWhole(file, text, error);
+    if (readError)
+        *readError = error;
+    return error.empty() ? IniDocument(std::move(text)) : IniDocument();
+}
+
+int profileInt(const IniDocument &doc, std::string_view section, std::string_view key, int def)
+{
+    const auto value = doc.value(section, key);
+    if (!value)
+        return def;
+    std::string_view s = *value;
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    long long result = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            break;
+        result = std::min<long long>(result * 10 + (c - '0'), 1LL + INT_MAX);
+    }
+    if (negative)
+        result = -result;
+    return static_cast<int>(std::clamp<long long>(result, INT_MIN, INT_MAX));
+}
+
+std::string profileString(const IniDocument &doc, std::string_view section, std::string_view key,
+                          std::string_view def, std::size_t capacity)
+{
+    const std::string_view value = doc.value(section, key).value_or(def);
+    if (capacity == 0)
+        return {};
+    return std::string(firstCharacters(value, capacity - 1));
+}
+
+ProfileStatus setProfileValue(IniDocument &doc, std::string_view section, std::string_view key,
+                              std::string_view value)
+{
+    if (doc.set(section, key, value))
+        return {};
+    return ProfileStatus::failure("The settings file cannot hold the entry [" + std::string(section)
+                                  + "] " + std::string(key) + " as given.");
+}
+
+ProfileStatus updateProfile(const std::string &file,
+                            const std::function<ProfileStatus(IniDocument &)> &edit)
+{
+    const std::string target = resolvedPath(file);
+    FileDescriptor folder(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0)
+        return ProfileStatus::failure(describe("Could not write", file, errno));
+    // The lock is not the file itself: the file is replaced by every write, and a lock on the
+    // old one would not keep a second writer from reading a stale copy.
+    std::string lockError;
+    const auto lock = SaveLock::take(target, lockError);
+    if (!lock)
+        return ProfileStatus::failure("Could not write " + file + ": " + lockError);
+    removeLeftoverTemporaries(target);
+
+    std::string text;
+    std::string error;
+    if (!readWhole(target, text, error))
+        return ProfileStatus::failure(error);
+    IniDocument doc(std::move(text));
+    ProfileStatus status = edit(doc);
+    if (!status)
+        return status;
+    return replaceFile(target, folder.get(), doc.text());
+}
+
+ProfileStatus readProfileLocked(const std::string &file, IniDocument &snapshot)
+{
+    bool taken = false;
+    // An edit that fails writes nothing, so the lock is held for the read alone.
+    const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
+        snapshot = std::move(doc);
+        taken = true;
+        return ProfileStatus::failure({});
+    });
+    return taken ? ProfileStatus{} : status;
+}
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,
+                         const std::string &file)
+{
+    return profileInt(readProfile(file), section, key, def);
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view def, std::size_t capacity,
+                                    const std::string &file)
+{
+    return profileString(readProfile(file), section, key, def, capacity);
+}
+
+ProfileStatus WritePrivateProfileString(std::string_view section, std::string_view key,
+                                        std::string_view value, const std::string &file)
+{
+    return updateProfile(file, [&](IniDocument &doc) {
+        return setProfileValue(doc, section, key, value);
+    });
+}
+
+}  // namespace quill

@@ -1,0 +1,126 @@
+#include "platform/launch/launchplan.h"
+
+#include "platform/launch/desktopentry.h"
+#include "platform/launch/shellwords.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+LaunchPlan failure(std::string error) { return {{}, {}, {}, std::move(error)}; }
+
+bool endsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size()
+        && std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+bool isExecutableFile(const std::string &file)
+{
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+        && (info.st_mode & 0111) != 0 && ::access(file.c_str(), X_OK) == 0;
+}
+
+// A program named without a folder is looked for along PATH, like a shell does.
+std::string findProgram(const std::string &name)
+{
+    if (name.find('/') != std::string::npos)
+        return isExecutableFile(name) ? name : std::string();
+    const char *path = std::getenv("PATH");
+    std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const auto colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        const std::string candidate = (dir.empty() ? "." : std::string(dir)) + "/" + name;
+        if (isExecutableFile(candidate))
+            return candidate;
+        if (colon == std::string_view::npos)
+            return {};
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
+// Why the program cannot run in `folder`; empty when it can. Checked here, so that the user
+// reads about the folder rather than the system's word about a program it could not start.
+std::string folderError(const std::string &folder)
+{
+    struct stat info {};
+    const int error = ::stat(folder.c_str(), &info) != 0 ? errno
+        : !S_ISDIR(info.st_mode)                         ? ENOTDIR
+        : ::access(folder.c_str(), X_OK) != 0            ? errno
+                                                         : 0;
+    if (error == 0)
+        return {};
+    return "its Path= folder, " + folder + ", cannot be used: " + std::strerror(error);
+}
+
+LaunchPlan desktopPlan(const std::string &program, std::vector<std::string> parameters)
+{
+    DesktopCommand command = readDesktopExec(program);
+    if (!command.error.empty())
+        return failure(program + ": " + command.error);
+    const std::string file = findProgram(command.words.front());
+    if (file.empty())
+        return failure(program + ": the program of its Exec= line, " + command.words.front()
+                       + ", is not an executable file");
+    if (!command.folder.empty())
+        if (std::string error = folderError(command.folder); !error.empty())
+            return failure(program + ": " + error);
+    command.words.insert(command.words.end(), parameters.begin(), parameters.end());
+    return {file, std::move(command.words), std::move(command.folder), {}};
+}
+
+// The program's own file: run it, or have /bin/sh run a .sh file that may not be run itself.
+LaunchPlan filePlan(const std::string &program, const struct stat &info,
+                    std::vector<std::string> parameters)
+{
+    if (S_ISDIR(info.st_mode))
+        return failure(program + ": " + std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        return failure(program + ": it is not a regular file");
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), parameters.begin(), parameters.end());
+    if (isExecutableFile(program))
+        return {program, std::move(argv), {}, {}};
+    if (endsWith(program, ".sh")) {
+        argv.insert(argv.begin(), "/bin/sh");
+        return {"/bin/sh", std::move(argv), {}, {}};
+    }
+    return failure(program + ": not an executable file, a .desktop file or a .sh file");
+}
+
+}  // namespace
+
+LaunchPlan planLaunch(const LaunchRequest &request)
+{
+    if (request.program.empty())
+        return failure("no program is set");
+    // The system takes a path or a word only up to a NUL, so it would start a program or pass
+    // words other than those the settings file names.
+    if (holdsNul(request.program))
+        return failure("the program's path holds a NUL character");
+    if (holdsNul(request.parameters))
+        return failure("the parameters hold a NUL character");
+    auto parameters = splitShellWords(request.parameters);
+    if (!parameters)
+        return failure("the parameters have a quote that is not closed");
+    struct stat info {};
+    if (::stat(request.program.c_str(), &info) != 0)
+        return failure(request.program + ": " + std::strerror(errno));
+    if (endsWith(request.program, ".desktop") && !S_ISDIR(info.st_mode))
+        return desktopPlan(request.program, std::move(*parameters));
+    return filePlan(request.program, info, std::move(*parameters));
+}
+
+}  // namespace quill

@@ -1,0 +1,87 @@
+#include "platform/launch/preparedstart.h"
+
+#include "platform/launch/spawnsetup.h"
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <utility>
+#include <vector>
+
+namespace quill {
+namespace {
+
+// quillmorrow-starter <folder, or ""> <file> <argv of the program> (starter.cpp).
+std::vector<char *> starterArguments(const std::string &starter, const LaunchPlan &plan)
+{
+    std::vector<char *> argv{const_cast<char *>(starter.c_str()),
+                             const_cast<char *>(plan.folder.c_str()),
+                             const_cast<char *>(plan.file.c_str())};
+    for (const std::string &word : plan.argv)
+        argv.push_back(const_cast<char *>(word.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
+
+PreparedStart::PreparedStart(const std::string &starter, const LaunchPlan &plan, char **environment)
+{
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return;
+    const SpawnSetup setup({}, pair[1], kControlDescriptor);
+    std::vector<char *> argv = starterArguments(starter, plan);
+    pid_t pid = 0;
+    const int error = ::posix_spawn(&pid, starter.c_str(), &setup.actions, &setup.attributes,
+                                    argv.data(), environment);
+    ::close(pair[1]);
+    if (error != 0) {
+        ::close(pair[0]);
+        return;
+    }
+    processId_ = pid;
+    control_ = pair[0];
+}
+
+PreparedStart::PreparedStart(PreparedStart &&other) noexcept
+    : processId_(std::exchange(other.processId_, -1)), control_(std::exchange(other.control_, -1))
+{
+}
+
+PreparedStart &PreparedStart::operator=(PreparedStart &&other) noexcept
+{
+    std::swap(processId_, other.processId_);
+    std::swap(control_, other.control_);
+    return *this;
+}
+
+bool PreparedStart::release()
+{
+    const char word = 'g';
+    return control_ >= 0 && ::send(control_, &word, 1, MSG_NOSIGNAL) == 1;
+}
+
+// The starter's end closes on exec (close-on-exec), so the end of the stream says the program
+// runs; a failed exec sends its error number first.
+int PreparedStart::outcome()
+{
+    int error = 0;
+    ssize_t heard = 0;
+    do
+        heard = ::read(control_, &error, sizeof error);
+    while (heard < 0 && errno == EINTR);
+    const int readError = errno;
+    cancel();
+    if (heard < 0)
+        return readError;
+    return heard == sizeof error ? error : 0;
+}
+
+void PreparedStart::cancel()
+{
+    if (control_ >= 0)
+        ::close(control_);
+    control_ = -1;
+}
+
+}  // namespace quill
