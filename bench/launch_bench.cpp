@@ -108,7 +108,8 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts)
     if (starts == Starts::Readied)
         launcher.setStarter(STARTER);
     quill::FixedClock clock;
-    quill::HistoryRecorder recorder(launcher, app.settingsFile(), clock);
+    quill::HistoryRecorder recorder(launcher, quill::HistoryFile(quill::historyFileFor(app.settingsFile())), clock);
+    launcher.setEndListener([&recorder](const quill::ProgramEnd &end) { recorder.recordEnd(end); });
     quill::Launcher &starter = starts != Starts::Spawned ? static_cast<quill::Launcher &>(recorder) : launcher;
     double firstTotal = 0, lastTotal = 0;
     for (auto _ : state) {

@@ -5,18 +5,14 @@
 #include "app/commandline.h"
 #include "app/ownfiles.h"
 #include "app/tasklisting.h"
-#include "app/programendwatch.h"
 #include "app/quitonsignal.h"
+#include "app/run/runservices.h"
+#include "app/run/scheduling.h"
+#include "app/run/warning.h"
 #include "app/schedulerrole.h"
-#include "app/settingswatch.h"
 #include "app/windowedrun.h"
-#include "platform/time/clock.h"
-#include "platform/launch/posixlauncher.h"
-#include "platform/x11/x11windowstyler.h"
-#include "platform/launch/processinfo.h"
 #include "platform/files/settingslocation.h"
-#include "scheduler/historyrecorder.h"
-#include "scheduler/missedstarts.h"
+#include "platform/launch/processinfo.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/loadtasks.h"
@@ -47,23 +43,17 @@ bool hasDisplay()
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
 
-void warnIfSet(const std::string &warning)
-{
-    if (!warning.empty())
-        std::fprintf(stderr, "quillmorrow: %s\n", warning.c_str());
-}
-
 // A reload after the file changed is no start-up: its problems go to standard error (the
 // journal of a user service), not to the start-up log.
 void reload(quill::AppState &state, quill::PlainTaskList &list)
 {
     for (const quill::LoadProblem &problem : quill::LoadTasks(state, list))
-        warnIfSet(problem.detail);
+        quill::warnIfSet(problem.detail);
 }
 
-// The same start-up, and the same tick on the same minute timer as the window, with the task
-// list in memory. Only one copy schedules the tasks of a settings file; a second one ends at
-// once.
+// The same start-up, scheduling and minute timer as the window, with the task list in memory
+// and the tick and its timer owned here. Only one copy schedules the tasks of a settings file;
+// a second one ends at once.
 int runWindowless(char *programName, const std::string &appDir,
                   const quill::SettingsLocation &settings)
 {
@@ -79,23 +69,16 @@ int runWindowless(char *programName, const std::string &appDir,
                      state.settingsFile().c_str(), role.holderPid());
         return 1;
     }
-    warnIfSet(role.error());
+    quill::warnIfSet(role.error());
     quill::PlainTaskList list;
     quill::startUp(state, list, appDir);
-    quill::SettingsWatch watch(state.settingsFile());
-    warnIfSet(watch.error());
-    QObject::connect(&watch, &quill::SettingsWatch::changed, &watch, [&] { reload(state, list); });
-    quill::SystemClock clock;
-    quill::X11WindowStyler windowStyles;
-    quill::PosixLauncher launcher;
-    launcher.setStarter(quill::ownFilePath(appDir, quill::kStarterName));
-    launcher.setWindowStyler(&windowStyles);
-    quill::ProgramEndWatch programEndWatch(launcher);
-    quill::HistoryRecorder recorder(launcher, state.settingsFile(), clock);
-    quill::SchedulingTick tick(state, list, clock, recorder);
-    quill::recordMissedStartsOf(tick, state, list, clock, recorder);
+    quill::RunServices services(appDir, state.settingsFile());
+    quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
+    scheduling.reloadOnChange(&app, [&] { reload(state, list); });
+    quill::SchedulingTick tick(state, list, services.clock, services.recorder);
+    scheduling.recordMissedStarts(tick, list);
     quill::MinuteTimer tmrSched;
-    quill::scheduleInTurn(role, tmrSched, tick, clock);
+    scheduling.drive(tmrSched, tick);
     return app.exec();
 }
 

@@ -9,14 +9,6 @@ HistoryRecorder::HistoryRecorder(Launcher &launcher, HistoryFile history, const 
 {
 }
 
-HistoryRecorder::HistoryRecorder(PosixLauncher &launcher, const std::string &settingsFile,
-                                 const Clock &clock)
-    : HistoryRecorder(static_cast<Launcher &>(launcher), HistoryFile(historyFileFor(settingsFile)),
-                      clock)
-{
-    launcher.setEndListener([this](const ProgramEnd &end) { recordEnd(end); });
-}
-
 // The programs are started first and recorded after, so recording delays no start.
 LaunchResult HistoryRecorder::launch(const LaunchRequest &request)
 {

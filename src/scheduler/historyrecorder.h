@@ -1,7 +1,8 @@
 #pragma once
 // The launcher the tick and the "&Run Task" command start programs through: it hands each
 // request to the platform's launcher and writes the start, or the failure to start, to the
-// history file; the launcher's end listener brings it each started program's end.
+// history file. Whoever owns the platform's launcher brings it each started program's end
+// (recordEnd).
 //
 // Recording never stops a start: a history that cannot be written is said once on standard
 // error (again only when the reason changes), and the program goes on.
@@ -9,7 +10,6 @@
 #include "platform/launch/childreaper.h"
 #include "platform/time/clock.h"
 #include "platform/launch/launcher.h"
-#include "platform/launch/posixlauncher.h"
 #include "store/history.h"
 
 #include <string>
@@ -20,9 +20,6 @@ namespace quill {
 class HistoryRecorder : public Launcher {
 public:
     HistoryRecorder(Launcher &launcher, HistoryFile history, const Clock &clock);
-    // The platform's launcher, whose end listener this recorder becomes, and the history file
-    // of `settingsFile`.
-    HistoryRecorder(PosixLauncher &launcher, const std::string &settingsFile, const Clock &clock);
     HistoryRecorder(const HistoryRecorder &) = delete;
     HistoryRecorder &operator=(const HistoryRecorder &) = delete;
 

@@ -85,13 +85,14 @@ TEST_F(HistoryRecorderTest, AnUnwritableHistoryStopsNoStart)
     EXPECT_EQ(errors.find("history", errors.find("history") + 8), std::string::npos) << errors;
 }
 
-// The platform's launcher and its end listener, as the program wires them.
+// The platform's launcher and its end listener, wired as the program wires them
 TEST(HistoryOfARealProgram, HoldsItsStartAndItsExitStatus)
 {
     test::TempDir dir;
     FixedClock clock{localTime(2024, 3, 8, 17, 0, 0)};
     PosixLauncher launcher;
-    HistoryRecorder recorder(launcher, dir.file("QUILLMO.INI"), clock);
+    HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(dir.file("QUILLMO.INI"))), clock);
+    launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
     LaunchRequest request{"/bin/sh", "-c 'exit 3'", "/bin/sh -c 'exit 3'", 1, 5, "Three"};
     const LaunchResult result = recorder.launch(request);
     ASSERT_TRUE(result.started) << result.reason;
@@ -117,7 +118,8 @@ TEST(HistoryOfARealProgram, AReadiedStartThatCannotRunIsAFailureWithNoEnd)
     FixedClock clock{localTime(2024, 3, 8, 17, 0, 0)};
     PosixLauncher launcher;
     launcher.setStarter(QUILLMORROW_STARTER);
-    HistoryRecorder recorder(launcher, dir.file("QUILLMO.INI"), clock);
+    HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(dir.file("QUILLMO.INI"))), clock);
+    launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
     const LaunchRequest request{dir.file("garbage"), "", dir.file("garbage"), 1, 2, "Garbage"};
     recorder.prepare({request});
     ASSERT_EQ(launcher.preparedCount(), 1u);

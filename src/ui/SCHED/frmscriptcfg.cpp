@@ -50,7 +50,8 @@ QPoint centredPosition(const QRect &screen, const QSize &outer)
 }
 
 frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock,
-                           const std::string &appDir, QWidget *parent)
+                           const std::string &appDir, const TickDriver &driveTick,
+                           QWidget *parent)
     : QWidget(parent),
       state_(state),
       launcher_(launcher),
@@ -62,7 +63,7 @@ frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clo
     setUpCommands();
     startUp(state_, *this, appDir);
     centreOnScreen();
-    startSchedule();
+    startSchedule(driveTick);
 }
 
 frmScriptcfg::~frmScriptcfg() = default;
@@ -121,11 +122,16 @@ void frmScriptcfg::centreOnScreen()
         move(centredPosition(where->geometry(), frameGeometry().size()));
 }
 
-void frmScriptcfg::startSchedule()
+void frmScriptcfg::tickOnEveryTimeout(MinuteTimer &tmrSched, SchedulingTick &tick)
+{
+    connect(&tmrSched, &MinuteTimer::timeout, &tmrSched, [&tick] { tick.onTimer(); });
+}
+
+void frmScriptcfg::startSchedule(const TickDriver &driveTick)
 {
     tmrSched_ = new MinuteTimer(this);
     tmrSched_->setObjectName("tmrSched");
-    connect(tmrSched_, &MinuteTimer::timeout, this, [this] { tick_.onTimer(); });
+    driveTick(*tmrSched_, tick_);
 }
 
 // The commands that act on a line are enabled exactly while one is selected: selecting a line,

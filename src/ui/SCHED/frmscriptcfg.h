@@ -56,10 +56,17 @@ public:
     // "Quillmorrow"). Tests replace it so that no box blocks them.
     using MessageSink = std::function<void(const QString &text)>;
 
+    // What drives the tick from tmrSched, set once as the window is made. The default,
+    // tickOnEveryTimeout, runs the tick at every timeout; the windowed run hands one that
+    // runs it only while this copy holds the turn at scheduling.
+    using TickDriver = std::function<void(MinuteTimer &tmrSched, SchedulingTick &tick)>;
+    static void tickOnEveryTimeout(MinuteTimer &tmrSched, SchedulingTick &tick);
+
     // `appDir` is the program's folder (where QUILLMO.INI lives). The tick reads `clock` and
     // starts programs through `launcher`; both must outlive the window.
     frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock,
-                 const std::string &appDir, QWidget *parent = nullptr);
+                 const std::string &appDir, const TickDriver &driveTick = tickOnEveryTimeout,
+                 QWidget *parent = nullptr);
     ~frmScriptcfg() override;
 
     QListWidget *lstTasks() const { return lstTasks_; }
@@ -99,7 +106,7 @@ private:
     void createButtons();
     void arrangeTabOrder();
     void centreOnScreen();
-    void startSchedule();
+    void startSchedule(const TickDriver &driveTick);
     void setUpCommands();
     void lstTasks_Click();
 

@@ -1,0 +1,17 @@
+#include "app/run/runservices.h"
+
+#include "app/ownfiles.h"
+#include "store/history.h"
+
+namespace quill {
+
+RunServices::RunServices(const std::string &appDir, const std::string &settingsFile)
+    : programEndWatch(launcher),
+      recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock)
+{
+    launcher.setStarter(ownFilePath(appDir, kStarterName));
+    launcher.setWindowStyler(&windowStyles);
+    launcher.setEndListener([this](const ProgramEnd &end) { recorder.recordEnd(end); });
+}
+
+}  // namespace quill

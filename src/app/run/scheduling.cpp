@@ -1,0 +1,36 @@
+#include "app/run/scheduling.h"
+
+#include "app/run/warning.h"
+#include "scheduler/missedstarts.h"
+
+namespace quill {
+
+RunScheduling::RunScheduling(SchedulerRole &role, const AppState &state, const Clock &clock,
+                             HistoryRecorder &recorder)
+    : role_(role), state_(state), clock_(clock), recorder_(recorder)
+{
+}
+
+void RunScheduling::drive(MinuteTimer &tmrSched, SchedulingTick &tick)
+{
+    scheduleInTurn(role_, tmrSched, tick, clock_);
+}
+
+std::function<void(MinuteTimer &, SchedulingTick &)> RunScheduling::tickDriver()
+{
+    return [this](MinuteTimer &tmrSched, SchedulingTick &tick) { drive(tmrSched, tick); };
+}
+
+void RunScheduling::recordMissedStarts(SchedulingTick &tick, const TaskListView &list)
+{
+    recordMissedStartsOf(tick, state_, list, clock_, recorder_);
+}
+
+void RunScheduling::reloadOnChange(QObject *context, std::function<void()> reload)
+{
+    watch_ = std::make_unique<SettingsWatch>(state_.settingsFile());
+    warnIfSet(watch_->error());
+    QObject::connect(watch_.get(), &SettingsWatch::changed, context, std::move(reload));
+}
+
+}  // namespace quill

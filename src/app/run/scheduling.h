@@ -1,0 +1,50 @@
+#pragma once
+// The scheduling both runs put around their task list, their tick and their minute timer:
+// the tick runs only while this copy holds the turn at scheduling (schedulerrole.h), the
+// minutes that passed with no tick are recorded as missed starts, and the list is reloaded
+// when the settings file changes. The windowless run and the window differ only in the list
+// they keep, who owns the tick and the timer, and how a reload shows.
+
+#include "app/schedulerrole.h"
+#include "app/settingswatch.h"
+#include "platform/time/clock.h"
+#include "scheduler/historyrecorder.h"
+#include "scheduler/tick.h"
+#include "store/appstate.h"
+#include "store/tasklistview.h"
+
+#include <functional>
+#include <memory>
+
+namespace quill {
+
+class MinuteTimer;
+
+class RunScheduling {
+public:
+    // `role` has had its first try at the turn. Everything passed in outlives this.
+    RunScheduling(SchedulerRole &role, const AppState &state, const Clock &clock,
+                  HistoryRecorder &recorder);
+
+    // The tick driver of the run: `tick` runs from `tmrSched` while this copy holds the turn,
+    // from the moment it takes it over when another copy holds it now (scheduleInTurn). The
+    // role's error() may say afterwards why the turn cannot be waited for.
+    void drive(MinuteTimer &tmrSched, SchedulingTick &tick);
+    // drive() as a function, for a window that owns its timer and its tick.
+    std::function<void(MinuteTimer &, SchedulingTick &)> tickDriver();
+
+    // Records the missed starts of `list`'s tasks in every span of minutes `tick` reports.
+    void recordMissedStarts(SchedulingTick &tick, const TaskListView &list);
+
+    // Calls `reload`, in `context`'s thread, each time the settings file changes.
+    void reloadOnChange(QObject *context, std::function<void()> reload);
+
+private:
+    SchedulerRole &role_;
+    const AppState &state_;
+    const Clock &clock_;
+    HistoryRecorder &recorder_;
+    std::unique_ptr<SettingsWatch> watch_;
+};
+
+}  // namespace quill
