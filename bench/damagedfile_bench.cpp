@@ -71,6 +71,7 @@ Measured loadInChild(const std::string &appDir)
     if (child == 0) {
         AppState state;
         state.AppDir = appDir;
+        state.settings.file = appDir + "QUILLMO.INI";
         PlainTaskList list;
         const long before = peakKiB();
         const auto start = std::chrono::steady_clock::now();

@@ -102,6 +102,7 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts)
     writeSettings(folder, count);
     quill::AppState app;
     app.AppDir = folder.path().string() + "/";
+    app.settings.file = (folder.path() / "QUILLMO.INI").string();
     quill::PlainTaskList list;
     quill::LoadTasks(app, list);
     quill::PosixLauncher launcher;

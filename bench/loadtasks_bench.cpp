@@ -61,6 +61,7 @@ void BM_LoadTasks(benchmark::State &s)
     const HundredTasks tasks;
     AppState state;
     state.AppDir = tasks.appDir();
+    state.settings.file = tasks.appDir() + "QUILLMO.INI";
     PlainTaskList list;
     for (auto _ : s)
         benchmark::DoNotOptimize(LoadTasks(state, list));
@@ -72,6 +73,7 @@ struct LoadedTasks {
     LoadedTasks()
     {
         state.AppDir = tasks.appDir();
+        state.settings.file = tasks.appDir() + "QUILLMO.INI";
         LoadTasks(state, list);
     }
     HundredTasks tasks;

@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     AppState state;
     state.AppDir = fuzzDir();
+    state.settings.file = fuzzDir() + "QUILLMO.INI";
     state.AmericanDates = GetPrivateProfileInt(kGeneral, "American", 0, state.settingsFile());
     PlainTaskList list;
     (void)LoadTasks(state, list);

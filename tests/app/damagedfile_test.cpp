@@ -262,6 +262,7 @@ void DamagedFileTest::theStartUpShowsWhatItCanAndTheTickStartsWhatTheFileNames()
     install_->write(kSettingsFileName, file.content);
     const test::CurrentDirectoryGuard inWorkDir(workDir_->path());
     AppState state;
+    state.settings.file = install_->file(kSettingsFileName);
     PlainTaskList list;
     startUp(state, list, install_->path().string());
     QVERIFY(list.lines == file.lines);
@@ -298,6 +299,7 @@ void DamagedFileTest::aNulInThePathOrTheParametersStartsNothing()
     const test::CurrentDirectoryGuard inWorkDir(workDir_->path());
     AppState state;
     state.AppDir = install_->dir();
+    state.settings.file = install_->file("QUILLMO.INI");
     PosixLauncher launcher;
     const LaunchResult result = RunTask(state, 1, launcher);
     QVERIFY(!result.started);

@@ -23,6 +23,7 @@ protected:
     {
         dir.write("QUILLMO.INI", test::settingsWith(tasks, 0));
         state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
         ASSERT_TRUE(LoadTasks(state, list).empty());
     }
 

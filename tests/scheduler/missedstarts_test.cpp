@@ -21,6 +21,7 @@ protected:
                                                      {"Noon", "Type=2\nTime=12:00\n"}},
                                                     0));
         state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
         ASSERT_TRUE(LoadTasks(state, list).empty());
     }
 

@@ -228,6 +228,7 @@ TEST_P(TickMakesThePredictedStarts, OverWeeksOfMinutes)
     dir.write("QUILLMO.INI", test::settingsWith(RandomTasks(s.seed).make(count, first, s.days), s.american));
     AppState state;
     state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
     state.AmericanDates = s.american;
     PlainTaskList list;
     ASSERT_TRUE(LoadTasks(state, list).empty());

@@ -24,6 +24,7 @@ protected:
     {
         dir.write("QUILLMO.INI", settings);
         state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
         RunTask(state, 1, launcher);
         return launcher.launches.at(0).request;
     }
@@ -115,6 +116,7 @@ TEST_F(RunTaskRequest, AnUnwritableLogStillReportsOnStandardError)
     launcher.failing = {"/missing"};
     dir.write("QUILLMO.INI", "[General]\nNoTasks=1\nTask1=Job\n[Job]\nPath=/missing\n");
     state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
     std::filesystem::create_directory(dir.path() / "QUILLMO.LOG");  // a folder cannot be appended to
     const test::CurrentDirectoryGuard cwd(dir.path());
     testing::internal::CaptureStderr();

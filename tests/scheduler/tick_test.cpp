@@ -26,6 +26,7 @@ protected:
     {
         dir.write("QUILLMO.INI", settingsWith(tasks, american));
         state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
         state.AmericanDates = american;
         ASSERT_TRUE(LoadTasks(state, list).empty());
     }
@@ -477,6 +478,7 @@ TEST_P(SkippedSpan, StartsOnlyTheMinuteResumedAndReportsTheRest)
                                            {"Resumed", "Type=2\nTime=04:00\n"}}, 0));
     AppState state;
     state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
     PlainTaskList list;
     ASSERT_TRUE(LoadTasks(state, list).empty());
     const test::ScopedTimeZone tz(c.zone);

@@ -76,6 +76,7 @@ TEST(CrashSafety, KilledWriterLeavesTheStateBeforeOrAfterItsStep)
     replay.write("QUILLMO.INI", kStartFile);
     AppState replayState;
     replayState.AppDir = replay.dir();
+    replayState.settings.file = replay.file("QUILLMO.INI");
     std::vector<std::string> after{kStartFile};  // after[s]: the file once step s is done
     for (int step = 1; step <= kSteps; ++step) {
         ASSERT_TRUE(test::churnStep(replayState, step));
@@ -103,6 +104,7 @@ TEST(CrashSafety, KilledWriterLeavesTheStateBeforeOrAfterItsStep)
         // What the next writer finds is sound: it loads without a problem and can save.
         AppState state;
         state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
         PlainTaskList list;
         EXPECT_TRUE(LoadTasks(state, list).empty());
         ASSERT_TRUE(test::saveNewTask(state, "After the crash"));
@@ -126,6 +128,7 @@ TEST(TwoCopies, AddingAtOnceLosesNoTask)
     }
     AppState state;
     state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
     PlainTaskList list;
     EXPECT_TRUE(LoadTasks(state, list).empty());
     ASSERT_EQ(list.lines.size(), 100u);

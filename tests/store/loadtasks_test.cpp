@@ -51,6 +51,7 @@ protected:
         if (!file.empty())
             dir.write("QUILLMO.INI", file);
         state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
         state.AmericanDates = americanDates;
         return LoadTasks(state, list);
     }
@@ -215,6 +216,7 @@ TEST_P(TaskCount, ListsEveryNamedTaskAndReportsTrulyWhatIsMissing)
         file += std::string("[") + name + "]\nType=3\nDayNo=1\nTime=01:00\n";
     dir.write("QUILLMO.INI", file);
     state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
     const auto problems = LoadTasks(state, list);
 
     std::vector<std::string> expected;

@@ -17,6 +17,7 @@ int main(int argc, char **argv)
         return 2;
     quill::AppState state;
     state.AppDir = argv[1];
+    state.settings.file = std::string(argv[1]) + "QUILLMO.INI";
     const std::string mode = argv[2];
     if (mode == "add" && argc == 5) {
         for (int i = 1; i <= std::atoi(argv[4]); ++i)

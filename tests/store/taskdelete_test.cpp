@@ -68,7 +68,11 @@ const DeleteCase kDeleteCases[] = {
 
 class DeleteTaskTest : public testing::TestWithParam<DeleteCase> {
 protected:
-    void SetUp() override { state.AppDir = dir.dir(); }
+    void SetUp() override
+    {
+        state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
+    }
 
     TempDir dir;
     AppState state;
@@ -96,7 +100,11 @@ protected:
         return list.lines;
     }
 
-    void SetUp() override { state.AppDir = dir.dir(); }
+    void SetUp() override
+    {
+        state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
+    }
 
     TempDir dir;
     AppState state;
@@ -131,7 +139,7 @@ TEST_F(DeleteTaskFileTest, NewTaskAfterDeleteComesLast)
 
 TEST_F(DeleteTaskFileTest, MissingFolderFailsAndCreatesNothing)
 {
-    state.AppDir = dir.dir() + "gone/";
+    state.settings.file = dir.dir() + "gone/QUILLMO.INI";
     const ProfileStatus status = deleteTask(state, 1);
     EXPECT_FALSE(status);
     EXPECT_NE(status.error.find(kSettingsFileName), std::string::npos) << status.error;
@@ -169,6 +177,7 @@ TEST(DeleteTaskLock, ADeleteThatCannotTakeTheLockFailsAndWritesNothing)
     TempDir dir;
     AppState state;
     state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
     dir.write(kSettingsFileName, settingsFile(kThree));
     test::HeldLock held(test::saveLockOf(state.settingsFile()));
     const ProfileStatus status = deleteTask(state, 2);

@@ -165,6 +165,7 @@ TEST_P(SaveCheckTest, GivesTheFirstFailingChecksMessageAndWritesNothing)
     dir.write("QUILLMO.INI", kFiveTasks);
     AppState state;
     state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
     state.AmericanDates = c.american;
     state.NewTask = c.editTaskNo == 0 ? 1 : 0;
     state.EditTaskNo = c.editTaskNo == 0 ? 6 : c.editTaskNo;
@@ -187,7 +188,11 @@ INSTANTIATE_TEST_SUITE_P(Checks, SaveCheckTest, testing::ValuesIn(kCheckCases),
 // The writes of a Save that passes its checks.
 class SaveWriteTest : public testing::Test {
 protected:
-    SaveWriteTest() { state.AppDir = dir.dir(); }
+    SaveWriteTest()
+    {
+        state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
+    }
     SaveOutcome saveNew(const TaskForm &form)
     {
         state.NewTask = 1;
@@ -456,7 +461,7 @@ TEST_F(SaveWriteTest, NoRuleSelectedLeavesTheRuleAsItWas)
 
 TEST_F(SaveWriteTest, MissingFolderIsReportedAndCreatesNothing)
 {
-    state.AppDir = dir.dir() + "missing/";
+    state.settings.file = dir.dir() + "missing/QUILLMO.INI";
     const SaveOutcome outcome = saveNew(backup());
     EXPECT_EQ(outcome.result, SaveOutcome::Result::failed);
     EXPECT_EQ(outcome.message.rfind("The task was not saved: ", 0), 0u) << outcome.message;

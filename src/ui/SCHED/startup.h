@@ -12,7 +12,7 @@ namespace quill {
 
 // Sets AppDir (appDir with "/" at the end) and AmericanDates ([General] American of
 // state.settingsFile(), 0 when missing), then runs LoadTasks on `list`. The settings file's
-// place (state.settings) is chosen before; left empty, the file is QUILLMO.INI in AppDir.
+// place (state.settings) is chosen before.
 //
 // Nothing stops the sequence: every problem LoadTasks reports, and any exception a step
 // throws, appends one line to QUILLMO.LOG in the current directory (startUpLogLine) and the

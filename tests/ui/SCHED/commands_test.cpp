@@ -122,6 +122,7 @@ frmScriptcfg *CommandsTest::open(const std::string &settings)
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
+    state_.settings.file = dir_->file("QUILLMO.INI");
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
     window_->setMessageSink([this](const QString &text) { messages_ << text; });
     // The clock stands at C's minute, so the timer's first wakeup would start C while a test
@@ -514,7 +515,7 @@ void CommandsTest::failedDeleteChangesNothing()
     open(kThreeTasks);
     showActive();
     if (fault == "vanished")
-        state_.AppDir = dir_->dir() + "vanished/";
+        state_.settings.file = dir_->dir() + "vanished/QUILLMO.INI";
     const std::string before = file();
     const QStringList listBefore = lines();
     clickLine(2);

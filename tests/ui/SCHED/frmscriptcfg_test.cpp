@@ -85,6 +85,7 @@ frmScriptcfg *FrmScriptcfgTest::open(const char *settings)
     if (settings)
         dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
+    state_.settings.file = dir_->file("QUILLMO.INI");
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
     return window_.get();
 }

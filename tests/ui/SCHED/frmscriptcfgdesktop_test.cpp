@@ -61,6 +61,7 @@ void FrmScriptcfgDesktopTest::open(const std::string &settings)
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
+    state_.settings.file = dir_->file("QUILLMO.INI");
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
 }
 

@@ -16,6 +16,8 @@ namespace {
 
 class StartUpTest : public testing::Test {
 protected:
+    StartUpTest() { state.settings.file = appDir.file("QUILLMO.INI"); }
+
     TempDir appDir;
     TempDir workDir;
     test::CurrentDirectoryGuard cwd{workDir.path()};
@@ -62,7 +64,6 @@ TEST_F(StartUpTest, AppDirEndsInOneSlash)
     EXPECT_EQ(state.AppDir, appDir.dir());
     startUp(state, list, appDir.dir());
     EXPECT_EQ(state.AppDir, appDir.dir());
-    EXPECT_EQ(state.settingsFile(), appDir.file("QUILLMO.INI"));
 }
 
 // The middle task names a section that does not exist, so its time reads as empty.

@@ -68,6 +68,7 @@ void TaskToolTipsTest::restingOnALineShowsItsTaskAsTheFilesSayNow()
                              "[Payroll]\nType=3\nDayNo=5\nTime=08:00\nPath=/bin/true\n"
                              "[Report]\nType=3\nDayNo=6\nTime=17:00\nPath=/bin/true\n");
     AppState state;
+    state.settings.file = dir.file("QUILLMO.INI");
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});  // Wednesday 5 March 1997, 09:00
     frmScriptcfg window(state, launcher, clock, dir.dir());

@@ -110,6 +110,7 @@ frmEdit *FrmEditTest::open(int newTask, int editTaskNo, int americanDates)
     if (!dir)
         dir = std::make_unique<TempDir>();
     state.AppDir = dir->dir();
+    state.settings.file = dir->file("QUILLMO.INI");
     state.NewTask = newTask;
     state.EditTaskNo = editTaskNo;
     state.AmericanDates = americanDates;
