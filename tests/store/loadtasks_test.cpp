@@ -1,6 +1,7 @@
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 #include "support/tempdir.h"
+#include "support/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -10,39 +11,8 @@ namespace quill {
 namespace {
 
 // The example file: two tasks saved by the editor, then a third of type 3 added.
-constexpr const char *kExampleFile = R"([Backup]
-Type=1
-DateDay=5
-DateMonth=3
-DateYear=1998
-Time=09:30
-Path=/opt/tools/backup
-CmdLine=
-WinStyle=1
+const std::string kExampleFile = test::testData("example.ini");
 
-[General]
-NoTasks=3
-Task1=Backup
-Task2=Report
-Task3=Payroll
-
-[Report]
-Type=2
-Every=12
-In=1
-Time=17:00
-Path=/opt/tools/report
-CmdLine=/q
-WinStyle=2
-
-[Payroll]
-Type=3
-DayNo=5
-Time=08:00
-Path=/opt/tools/payroll
-CmdLine=
-WinStyle=1
-)";
 
 class LoadTasksTest : public testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "store/taskfile.h"
 #include "support/heldlock.h"
 #include "support/tempdir.h"
+#include "support/testdata.h"
 
 #include <gtest/gtest.h>
 
@@ -233,30 +234,7 @@ TEST_F(SaveWriteTest, TwoNewTasksIntoNoFileGiveTheExampleFile)
                       "[General]\nNoTasks=1\nTask1=Backup\n");
     LoadTasks(state, list);
     EXPECT_EQ(saveNew(report()).taskNo, 2);
-    EXPECT_EQ(file(), R"([Backup]
-Type=1
-DateDay=5
-DateMonth=3
-DateYear=1998
-Time=09:30
-Path=/opt/tools/backup
-CmdLine=
-WinStyle=1
-
-[General]
-NoTasks=2
-Task1=Backup
-Task2=Report
-
-[Report]
-Type=2
-Every=12
-In=1
-Time=17:00
-Path=/opt/tools/report
-CmdLine=/q
-WinStyle=2
-)");
+    EXPECT_EQ(file(), test::testData("example-two-tasks.ini"));
 }
 
 TEST_F(SaveWriteTest, MonthFirstDatesWriteTheMonthFirst)

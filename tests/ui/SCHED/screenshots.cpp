@@ -5,6 +5,7 @@
 //     quill_screenshots <output folder>
 
 #include "support/tempdir.h"
+#include "support/testdata.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
@@ -19,13 +20,7 @@
 
 namespace {
 
-constexpr const char *kThreeTasks =
-    "[General]\nNoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll\n\n"
-    "[Backup]\nType=1\nDateDay=5\nDateMonth=3\nDateYear=1998\nTime=09:30\n"
-    "Path=/opt/tools/backup\nCmdLine=\nWinStyle=1\n\n"
-    "[Report]\nType=2\nEvery=12\nIn=1\nTime=17:00\nPath=/opt/tools/report\nCmdLine=/q\n"
-    "WinStyle=3\n\n"
-    "[Payroll]\nType=3\nDayNo=15\nTime=08:00\nPath=/opt/tools/payroll\nCmdLine=-v\nWinStyle=1\n";
+const std::string kThreeTasks = quill::test::testData("example-edited.ini");
 
 class NoLauncher : public quill::Launcher {
 public:

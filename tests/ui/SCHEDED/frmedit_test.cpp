@@ -3,6 +3,7 @@
 #include "platform/time/clock.h"
 #include "platform/ini/profile.h"
 #include "support/tempdir.h"
+#include "support/testdata.h"
 #include "ui/SCHEDED/daynumberbar.h"
 
 #include <QApplication>
@@ -30,12 +31,7 @@ namespace {
 // 14:05 on Thursday 7 March 2024.
 const LocalTime kNow{2024, 3, 7, 5, 14, 5, 0};
 
-const QString kExampleFile = QStringLiteral(
-    "[Backup]\nType=1\nDateDay=5\nDateMonth=3\nDateYear=1998\nTime=09:30\nPath=/opt/tools/backup\n"
-    "CmdLine=\nWinStyle=1\n\n"
-    "[General]\nNoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll\n\n"
-    "[Report]\nType=2\nEvery=12\nIn=1\nTime=17:00\nPath=/opt/tools/report\nCmdLine=/q\nWinStyle=3\n\n"
-    "[Payroll]\nType=3\nDayNo=15\nTime=08:00\nPath=/opt/tools/payroll\nCmdLine=-v\n");
+const QString kExampleFile = QString::fromStdString(test::testData("example-edited.ini"));
 
 // The rule controls in this order: the three date fields, "&Today", both lists, the day-number
 // field and its scroll bar.
