@@ -44,7 +44,9 @@ WindowTurn turnOrForward(const std::string &settingsFile, const std::string &fol
         }
         std::this_thread::sleep_for(kRetry);
     }
-    turn.listener = listenLocal(base + ".socket", turn.warning);
+    LocalListener listener = listenLocal(base + ".socket");
+    turn.listener = listener.fd;
+    turn.warning = std::move(listener.error);
     return turn;
 }
 

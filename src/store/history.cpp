@@ -92,11 +92,11 @@ std::string errorText(const std::string &what) { return what + ": " + std::strer
 // path names directly: a link planted there must not make us append to another file.
 int openForAppend(const std::string &path, std::string &error)
 {
-    std::string why;
-    const int fd = openOwnRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600, why);
-    if (fd < 0)
-        error = errno != 0 ? errorText(path) : path + ": not a regular file of this user";
-    return fd;
+    const OwnFile file = openOwnRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    if (!file)
+        error = file.openErrno != 0 ? path + ": " + std::strerror(file.openErrno)
+                                    : path + ": not a regular file of this user";
+    return file.fd;
 }
 
 // Whether `fd` is still the file at `path`; a compaction may have put a new file there.

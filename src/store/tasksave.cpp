@@ -225,8 +225,8 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
     if (auto refusal = refusalFor(readProfile(file), taskNo))
         return {Result::refused, *refusal, 0};
 
-    if (const auto folderError = makeSettingsFolder(state.settings))
-        return {Result::failed, "The task was not saved: " + *folderError, 0};
+    if (const SettingsFolder folder = makeSettingsFolder(state.settings); !folder)
+        return {Result::failed, "The task was not saved: " + folder.error, 0};
     std::optional<std::string> refusal;
     const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
         refusal = refusalFor(doc, taskNo);

@@ -120,12 +120,12 @@ TEST(LocalSocket, AskingWhereNoOneListensGivesNothingAtOnce)
 TEST(LocalSocket, ASocketFileLeftBehindIsReplacedAndClosedToOthers)
 {
     test::TempDir dir;
-    std::string error;
-    const int stale = listenLocal(dir.file("window.socket"), error);
-    ASSERT_GE(stale, 0) << error;
-    ::close(stale);  // as a copy that died leaves it
-    const int listener = listenLocal(dir.file("window.socket"), error);
-    ASSERT_GE(listener, 0) << error;
+    const LocalListener stale = listenLocal(dir.file("window.socket"));
+    ASSERT_TRUE(stale) << stale.error;
+    ::close(stale.fd);  // as a copy that died leaves it
+    const LocalListener listening = listenLocal(dir.file("window.socket"));
+    ASSERT_TRUE(listening) << listening.error;
+    const int listener = listening.fd;
     struct stat info {};
     ASSERT_EQ(::stat(dir.file("window.socket").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 077, 0u);

@@ -110,13 +110,13 @@ TEST(SettingsFolder, FirstSaveMakesIt)
 TEST(SettingsFolder, OnlyThePerUserFolderIsMade)
 {
     TempDir home;
-    EXPECT_FALSE(makeSettingsFolder({home.file("portable/QUILLMO.INI"), false}));
+    EXPECT_TRUE(makeSettingsFolder({home.file("portable/QUILLMO.INI"), false}));
     EXPECT_FALSE(home.exists("portable"));
 
     home.write("taken", "a file where the folder should be");
-    const auto error = makeSettingsFolder({home.file("taken/quillmorrow/QUILLMO.INI"), true});
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find(home.file("taken/quillmorrow")), std::string::npos) << *error;
+    const SettingsFolder folder = makeSettingsFolder({home.file("taken/quillmorrow/QUILLMO.INI"), true});
+    ASSERT_FALSE(folder);
+    EXPECT_NE(folder.error.find(home.file("taken/quillmorrow")), std::string::npos) << folder.error;
 }
 
 }  // namespace

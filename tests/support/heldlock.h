@@ -37,10 +37,9 @@ private:
 // The save lock of the settings file `file`, held as another copy of the program would hold it.
 inline std::string saveLockOf(const std::string &file)
 {
-    std::string error;
-    const std::string lock = saveLockFile(file, error);
-    EXPECT_FALSE(lock.empty()) << error;
-    return lock;
+    const SaveLockFile lock = saveLockFile(file);
+    EXPECT_TRUE(lock) << lock.error;
+    return lock.path;
 }
 
 }  // namespace quill::test

@@ -11,9 +11,9 @@ namespace {
 
 // Opens QUILLMO.LOG for appending, or says why it will not be written. O_NONBLOCK: opening a
 // FIFO with no reader fails at once instead of waiting for one.
-int openLog(std::string &why)
+OwnFile openLog()
 {
-    return openOwnRegularFile(kLogFileName, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK, 0666, why);
+    return openOwnRegularFile(kLogFileName, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK, 0666);
 }
 
 void toStandardError(std::string_view line)
@@ -47,10 +47,10 @@ bool ErrorLog::write(std::string_view line)
 {
     if (!opened_) {
         opened_ = true;
-        std::string why;
-        fd_ = openLog(why);
-        if (fd_ < 0)
-            std::fprintf(stderr, "Not writing %s: %s\n", kLogFileName, why.c_str());
+        const OwnFile log = openLog();
+        fd_ = log.fd;
+        if (!log)
+            std::fprintf(stderr, "Not writing %s: %s\n", kLogFileName, log.error.c_str());
     }
     // O_APPEND makes each line one write at the end, even with two copies logging at once.
     std::string record(line);

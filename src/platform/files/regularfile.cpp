@@ -55,23 +55,23 @@ FileStart readRegularFile(const std::string &path, std::size_t limit)
     return start;
 }
 
-int openOwnRegularFile(const std::string &path, int flags, mode_t mode, std::string &why)
+OwnFile openOwnRegularFile(const std::string &path, int flags, mode_t mode)
 {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
-        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-        return -1;
+        const int error = errno;
+        return {-1, error, error == ELOOP ? "it is a symbolic link" : std::strerror(error)};
     }
     struct stat info {};
+    OwnFile refused;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        why = kNotRegular;
+        refused.error = kNotRegular;
     else if (info.st_uid != ::geteuid())
-        why = "it belongs to another user";
+        refused.error = "it belongs to another user";
     else
-        return fd;
+        return {fd, 0, ""};
     ::close(fd);
-    errno = 0;
-    return -1;
+    return refused;
 }
 
 }  // namespace quill

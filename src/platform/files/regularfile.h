@@ -19,10 +19,16 @@ struct FileStart {
 // a device is not even opened, since opening some has effects of its own.
 FileStart readRegularFile(const std::string &path, std::size_t limit);
 
+struct OwnFile {
+    int fd = -1;           // the open descriptor; the caller closes it
+    int openErrno = 0;     // errno of an open that failed; 0 when the file opened but was refused
+    std::string error;     // why there is no descriptor, in words for the user
+    explicit operator bool() const { return fd >= 0; }
+};
+
 // Opens `path` with `flags` (O_CREAT with `mode`) without following a link, and keeps it only
 // when it is a regular file of this user, so that nothing planted in a shared folder (a link
-// to another file, a FIFO, another user's file) is written to. Returns the descriptor, or -1
-// with `why` in words: when the open itself failed errno still says why, otherwise it is 0.
-int openOwnRegularFile(const std::string &path, int flags, mode_t mode, std::string &why);
+// to another file, a FIFO, another user's file) is written to.
+OwnFile openOwnRegularFile(const std::string &path, int flags, mode_t mode);
 
 }  // namespace quill

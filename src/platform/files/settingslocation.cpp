@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,15 +97,15 @@ SettingsLocation locateSettingsFile(const std::string &appDir, const std::string
     return chooseSettingsLocation(settingsFacts(appDir, givenFile));
 }
 
-std::optional<std::string> makeSettingsFolder(const SettingsLocation &location)
+SettingsFolder makeSettingsFolder(const SettingsLocation &location)
 {
     if (!location.makeFolderOnSave)
-        return std::nullopt;
+        return {};
     const fs::path folder = fs::path(location.file).parent_path();
     int error = 0;
     if (makeFolders(folder, error))
-        return std::nullopt;
-    return "Could not make the folder " + folder.string() + ": " + std::strerror(error);
+        return {};
+    return {"Could not make the folder " + folder.string() + ": " + std::strerror(error)};
 }
 
 }  // namespace quill

@@ -8,7 +8,6 @@
 // $XDG_CONFIG_HOME/quillmorrow/QUILLMO.INI (~/.config/quillmorrow/ when that is unset), whose
 // folder is made on the first save.
 
-#include <optional>
 #include <string>
 
 namespace quill {
@@ -38,9 +37,13 @@ SettingsLocation chooseSettingsLocation(const SettingsFacts &facts);
 // chooseSettingsLocation(settingsFacts(appDir, givenFile)).
 SettingsLocation locateSettingsFile(const std::string &appDir, const std::string &givenFile);
 
+struct SettingsFolder {
+    std::string error;  // why the folder could not be made, in words for the user
+    explicit operator bool() const { return error.empty(); }
+};
+
 // Makes the per-user folder (and its parents, mode 0700) when `location` asks for it and it
-// is missing. Call before writing anything beside the settings file. Returns why it could not
-// be made, in words for the user, or nothing.
-std::optional<std::string> makeSettingsFolder(const SettingsLocation &location);
+// is missing. Call before writing anything beside the settings file.
+SettingsFolder makeSettingsFolder(const SettingsLocation &location);
 
 }  // namespace quill

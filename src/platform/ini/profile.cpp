@@ -191,12 +191,11 @@ constexpr auto kLockRetry = std::chrono::milliseconds(10);
 // that no other user can take it and freeze the program's saves.
 int openLockFile(const std::string &lock, std::string &error)
 {
-    std::string why;
-    const int fd = openOwnRegularFile(lock, O_RDWR | O_CREAT, 0600, why);
-    if (fd < 0)
-        error = errno != 0 ? describe("cannot open its lock", lock, errno)
-                           : "its lock " + lock + " is not a file of this user";
-    return fd;
+    const OwnFile file = openOwnRegularFile(lock, O_RDWR | O_CREAT, 0600);
+    if (!file)
+        error = file.openErrno != 0 ? describe("cannot open its lock", lock, file.openErrno)
+                                    : "its lock " + lock + " is not a file of this user";
+    return file.fd;
 }
 
 bool isStillAt(int fd, const std::string &path)
@@ -225,9 +224,12 @@ public:
     // file its last holder has just removed is no lock; then the file there now is locked.
     static std::unique_ptr<SaveLock> take(const std::string &target, std::string &error)
     {
-        const std::string path = saveLockFile(target, error);
-        if (path.empty())
+        const SaveLockFile lock = saveLockFile(target);
+        if (!lock) {
+            error = lock.error;
             return nullptr;
+        }
+        const std::string &path = lock.path;
         const auto deadline = std::chrono::steady_clock::now() + kLockWait;
         for (;;) {
             FileDescriptor fd(openLockFile(path, error));
@@ -261,11 +263,12 @@ private:
 
 }  // namespace
 
-std::string saveLockFile(const std::string &file, std::string &error)
+SaveLockFile saveLockFile(const std::string &file)
 {
     const RuntimeDir folder = runtimeDir();
-    error = folder.error;
-    return folder ? folder.path + "/" + runtimeFileName("save", resolvedPath(file), ".lock") : "";
+    if (!folder)
+        return {"", folder.error};
+    return {folder.path + "/" + runtimeFileName("save", resolvedPath(file), ".lock"), ""};
 }
 
 IniDocument readProfile(const std::string &file, std::string *readError)

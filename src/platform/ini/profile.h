@@ -51,9 +51,14 @@ ProfileStatus updateProfile(const std::string &file,
 // says why.
 ProfileStatus readProfileLocked(const std::string &file, IniDocument &snapshot);
 
-// Where the save lock of `file` lives, or empty with `error` set when the runtime folder cannot
-// be had.
-std::string saveLockFile(const std::string &file, std::string &error);
+struct SaveLockFile {
+    std::string path;   // empty when the runtime folder cannot be had
+    std::string error;  // then why not, in words for the user
+    explicit operator bool() const { return !path.empty(); }
+};
+
+// Where the save lock of `file` lives.
+SaveLockFile saveLockFile(const std::string &file);
 
 // IniDocument::set as a status, for use inside updateProfile.
 ProfileStatus setProfileValue(IniDocument &doc, std::string_view section, std::string_view key,

@@ -77,25 +77,23 @@ private:
 
 }  // namespace
 
-int listenLocal(const std::string &path, std::string &error)
+LocalListener listenLocal(const std::string &path)
 {
     sockaddr_un address;
-    if (!addressOf(path, address)) {
-        error = "The socket path is too long: " + path;
-        return -1;
-    }
+    if (!addressOf(path, address))
+        return {-1, "The socket path is too long: " + path};
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     ::unlink(path.c_str());
     const mode_t oldMask = ::umask(077);
     const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     ::umask(oldMask);
     if (!bound || ::listen(fd, 8) != 0) {
-        error = "Cannot listen on " + path + ": " + std::strerror(errno);
+        LocalListener failed{-1, "Cannot listen on " + path + ": " + std::strerror(errno)};
         if (fd >= 0)
             ::close(fd);
-        return -1;
+        return failed;
     }
-    return fd;
+    return {fd, ""};
 }
 
 int acceptLocalPeer(int listener)

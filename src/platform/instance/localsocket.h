@@ -15,10 +15,15 @@ inline constexpr std::size_t kMaxRequestLine = 64;  // without its "\n"
 inline constexpr std::string_view kShowRequest = "show";
 inline constexpr std::string_view kShownReply = "shown";
 
+struct LocalListener {
+    int fd = -1;        // non-blocking and close-on-exec; the caller closes it
+    std::string error;  // why there is none, in words for the user
+    explicit operator bool() const { return fd >= 0; }
+};
+
 // Listens on `path`, replacing the socket file a copy that died may have left; the caller
-// holds the lock that makes it the only one to listen there. Non-blocking and close-on-exec;
-// -1 and `error` on failure.
-int listenLocal(const std::string &path, std::string &error);
+// holds the lock that makes it the only one to listen there.
+LocalListener listenLocal(const std::string &path);
 
 // The next waiting peer that runs as this user, non-blocking and close-on-exec; -1 when none
 // waits. A peer of another user is closed here.
