@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the release build and checks its desktop files with their own
+# Builds the Debian package from a Release build and checks its desktop files with their own
 # validators. As root it then installs the package and, as an ordinary user, runs the installed
 # program with a task in that user's ~/.config/quillmorrow/QUILLMO.INI and sees the task start;
 # afterwards it removes what it installed. Without root that part is skipped.
@@ -7,12 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 user=quillmorrow-check
 
-echo "== package build"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
-rm -f build/release/quillmorrow_*.deb
-(cd build/release && cpack -G DEB >/dev/null)
-deb=$(echo build/release/quillmorrow_*.deb)
+# The package comes from the Release build with the tests and benchmarks built beside it (not
+# run: the debug and sanitizer builds run them), so that code compiled only without Qt's debug
+# checks is built on every run too; the installed files are the same as the release preset's.
+echo "== package build (Release, tests and benchmarks built too)"
+cmake --preset release-tests >/dev/null
+cmake --build --preset release-tests -j "$(nproc)"
+rm -f build/release-tests/quillmorrow_*.deb
+(cd build/release-tests && cpack -G DEB >/dev/null)
+deb=$(echo build/release-tests/quillmorrow_*.deb)
 
 echo "== desktop entry, metainfo, manual page"
 desktop-file-validate data/*.desktop

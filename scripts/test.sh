@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every test and runs them all: the debug build, the same tests under AddressSanitizer
 # and UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and the Debian package
-# (built and validated; as root also installed and run by an ordinary user).
+# (built from a Release build that compiles the tests too, and validated; as root also
+# installed and run by an ordinary user).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh

@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QToolTip>
 
+// Declared before the test tables use the type: declared after, it specializes a template that
+// has been used already, which g++ refuses in a Release build.
+Q_DECLARE_METATYPE(quill::TaskOverview)
+
 namespace quill {
 namespace {
 
@@ -89,8 +93,6 @@ void TaskToolTipsTest::restingOnALineShowsItsTaskAsTheFilesSayNow()
 }
 
 }  // namespace quill
-
-Q_DECLARE_METATYPE(quill::TaskOverview)
 
 QTEST_MAIN(quill::TaskToolTipsTest)
 #include "tasktooltips_test.moc"
