@@ -90,7 +90,7 @@ bool SchedulingTick::nextMinuteHasTimedTasks() const
 {
     const DueMinutes due = dueInNextMinute();
     for (int i = 1; i <= list_.taskCount(); ++i)
-        if (dueMinuteOf(i, due))
+        if (!dueReadingsOf(i, due).empty())
             return true;
     return false;
 }
@@ -101,8 +101,7 @@ void SchedulingTick::prepareNext()
     settings_.reset();
     std::vector<LaunchRequest> requests;
     for (int i = 1; i <= list_.taskCount(); ++i) {
-        const std::optional<LocalTime> when = dueMinuteOf(i, due);
-        if (when && isDue(i, *when) && fileHoldsJudgedTask(i))
+        if (isDue(i, dueReadingsOf(i, due)) && fileHoldsJudgedTask(i))
             requests.push_back(launchRequestOf(settings(), i));
     }
     settings_.reset();
@@ -124,8 +123,7 @@ SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, std::vector<
     WalkEnd end = WalkEnd::Done;
     const int count = list_.taskCount();
     for (int i = 1; i <= count; ++i) {
-        const std::optional<LocalTime> when = dueMinuteOf(i, due);
-        const bool isDueNow = when && isDue(i, *when);
+        const bool isDueNow = isDue(i, dueReadingsOf(i, due));
         if (!stillInMinute())
             break;  // that verdict rests on another minute's clock; the next tick handles it
         if (!isDueNow)
@@ -169,30 +167,37 @@ bool SchedulingTick::fileHoldsJudgedTask(int taskNo)
         && file.description == table.TaskDesc[taskNo];
 }
 
-// The minute among the due ones that the task's time names, as a reading of the clock (the
-// date on which its rule is tested). A span of due minutes is shorter than a day.
-std::optional<LocalTime> SchedulingTick::dueMinuteOf(int taskNo, const DueMinutes &due) const
+// The minutes among the due ones that the task's time names, as readings of the clock (the
+// dates on which its rule is tested). That is one minute at most, except where the zone skips a
+// whole day: the span then runs from that day's 00:00 to the 00:00 after it, so a task at
+// 00:00 is due when its rule holds on the skipped day or on the day the clock resumes on.
+std::vector<LocalTime> SchedulingTick::dueReadingsOf(int taskNo, const DueMinutes &due) const
 {
     const TaskTable &table = state_.table;
     if (taskNo >= static_cast<int>(table.TaskType.size()))
-        return std::nullopt;
+        return {};
     const int hour = table.TaskHour[taskNo];
     const int minute = table.TaskMinute[taskNo];
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
-        return std::nullopt;
-    local_seconds at = floor<days>(due.last) + hours(hour) + minutes(minute);
-    if (at > due.last)
-        at -= days(1);
-    if (!due.contains(at))
-        return std::nullopt;
-    return localTimeOf(at, 0);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || due.empty())
+        return {};
+    std::vector<LocalTime> readings;
+    for (local_days date = floor<days>(due.first); date <= floor<days>(due.last); date += days(1)) {
+        const local_seconds at = date + hours(hour) + minutes(minute);
+        if (due.contains(at))
+            readings.push_back(localTimeOf(at, 0));
+    }
+    return readings;
 }
 
-bool SchedulingTick::isDue(int taskNo, const LocalTime &when)
+// A task due on two dates of one span starts once.
+bool SchedulingTick::isDue(int taskNo, const std::vector<LocalTime> &readings)
 {
+    if (readings.empty())
+        return false;
     const DateRule rule = ruleOfEntry(state_.table, taskNo, state_.AmericanDates,
                                       [this]() -> const IniDocument & { return settings(); });
-    return ruleHolds(rule, when);
+    return std::any_of(readings.begin(), readings.end(),
+                       [&](const LocalTime &when) { return ruleHolds(rule, when); });
 }
 
 // The codes and the programs come from the file, not the table, so that an edit applies before

@@ -70,8 +70,8 @@ private:
     bool stillInMinute();
     DueMinutes dueInNextMinute() const;
     bool fileHoldsJudgedTask(int taskNo);
-    std::optional<LocalTime> dueMinuteOf(int taskNo, const DueMinutes &due) const;
-    bool isDue(int taskNo, const LocalTime &when);
+    std::vector<LocalTime> dueReadingsOf(int taskNo, const DueMinutes &due) const;
+    bool isDue(int taskNo, const std::vector<LocalTime> &readings);
     const IniDocument &settings();
 
     AppState &state_;

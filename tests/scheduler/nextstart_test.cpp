@@ -286,14 +286,17 @@ TEST_P(TickMakesThePredictedStarts, OverWeeksOfMinutes)
 
 // Five weeks at UTC for the rules of a month, and six days around a change of offset in each
 // zone: Berlin's forward (31 March 2024) and back (26 October 2031), New York's forward
-// (2 April 2000), Lord Howe's half hour forward (6 October 2024).
+// (2 April 2000), Lord Howe's half hour forward (6 October 2024), and the whole days that Apia
+// (30 December 2011) and Kwajalein (21 August 1993) skipped.
 INSTANTIATE_TEST_SUITE_P(
     Seeds, TickMakesThePredictedStarts,
     testing::Values(Stretch{1, "", 2024, 1, 20, 35, 0},
                     Stretch{2, "Europe/Berlin", 2024, 3, 28, 6, 1},
                     Stretch{3, "Europe/Berlin", 2031, 10, 23, 6, 0},
                     Stretch{4, "America/New_York", 2000, 3, 30, 6, 1},
-                    Stretch{5, "Australia/Lord_Howe", 2024, 10, 3, 6, 0}),
+                    Stretch{5, "Australia/Lord_Howe", 2024, 10, 3, 6, 0},
+                    Stretch{6, "Pacific/Apia", 2011, 12, 28, 5, 0},
+                    Stretch{7, "Pacific/Kwajalein", 1993, 8, 19, 5, 1}),
     [](const auto &row) { return "Seed" + std::to_string(row.param.seed); });
 
 }  // namespace

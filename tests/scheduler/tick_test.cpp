@@ -430,6 +430,29 @@ std::vector<TaskEntry> autumnTasks(const char *inRepeat, const char *lastOfRepea
             {"After", std::string("Type=2\nTime=") + after + "\n"}};
 }
 
+// Apia skips 30 December 2011 and Kwajalein 21 August 1993, from 23:59:59 to 00:00 of the
+// day after. Every time of the skipped day starts at the change, 00:00 too, which is then due
+// on both days; a task whose rule holds on both starts once.
+std::vector<TaskEntry> skippedDayTasks(int day, int month, int year)
+{
+    return {{"SkippedMidnight", dateKeys(day, month, year) + "Time=00:00\n"},
+            {"SkippedHalfPast", dateKeys(day, month, year) + "Time=00:30\n"},
+            {"ResumedMidnight", dateKeys(day + 1, month, year) + "Time=00:00\n"},
+            {"DailyMidnight", "Type=2\nTime=00:00\n"},
+            {"LastBefore", dateKeys(day - 1, month, year) + "Time=23:59\n"},
+            {"DayAfterNext", dateKeys(day + 2, month, year) + "Time=00:00\n"},
+            {"SkippedDayNumber", "Type=3\nDayNo=" + std::to_string(day) + "\nTime=00:00\n"},
+            {"AfterChange", dateKeys(day + 1, month, year) + "Time=00:01\n"}};
+}
+
+std::vector<std::pair<std::string, sys_seconds>> skippedDayStarts(sys_seconds change)
+{
+    return {{"LastBefore", change - minutes(1)},   {"SkippedMidnight", change},
+            {"SkippedHalfPast", change},            {"ResumedMidnight", change},
+            {"DailyMidnight", change},              {"SkippedDayNumber", change},
+            {"AfterChange", change + minutes(1)}};
+}
+
 using test::utc;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -452,7 +475,13 @@ INSTANTIATE_TEST_SUITE_P(
         ZonedCase{"NewYorkBack", "America/New_York", utc(2024, 11, 3, 4, 50), utc(2024, 11, 3, 7, 5),
                   autumnTasks("01:30", "01:59", "02:00"),
                   {{"InRepeat", utc(2024, 11, 3, 5, 30)}, {"LastOfRepeat", utc(2024, 11, 3, 5, 59)},
-                   {"After", utc(2024, 11, 3, 7, 0)}}}),
+                   {"After", utc(2024, 11, 3, 7, 0)}}},
+        ZonedCase{"ApiaSkipsADay", "Pacific/Apia", utc(2011, 12, 30, 9, 55),
+                  utc(2011, 12, 30, 10, 5), skippedDayTasks(30, 12, 2011),
+                  skippedDayStarts(utc(2011, 12, 30, 10, 0))},
+        ZonedCase{"KwajaleinSkipsADay", "Pacific/Kwajalein", utc(1993, 8, 21, 11, 55),
+                  utc(1993, 8, 21, 12, 5), skippedDayTasks(21, 8, 1993),
+                  skippedDayStarts(utc(1993, 8, 21, 12, 0))}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // A clock set forward by hand, or a machine that slept, skips the minutes in between (their
