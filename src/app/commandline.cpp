@@ -115,7 +115,10 @@ std::string usageText()
         text += left + std::string(option.help) + "\n";
     }
     text += "\nThe settings file is QUILLMO.INI beside the program when that file exists or the\n"
-            "program's folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.\n";
+            "program's folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.\n"
+            "\nExit status: 0 on success; 1 when --list cannot read the settings file or\n"
+            "write the list, or another copy already schedules its tasks; 2 for a refused\n"
+            "option or a display that cannot be reached.\n";
     return text;
 }
 

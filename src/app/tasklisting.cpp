@@ -64,7 +64,13 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", file.c_str());
-    const IniDocument settings = readProfile(file);
+    std::string readError;
+    const IniDocument settings = readProfile(file, &readError);
+    if (!readError.empty()) {
+        // An empty list would read as "no tasks"; the file may well hold some.
+        std::fprintf(stderr, "quillmorrow: %s\n", readError.c_str());
+        return 1;
+    }
     state.AmericanDates = profileInt(settings, kGeneral, "American", 0);
     PlainTaskList list;
     reportProblems(LoadTasks(state, list));

@@ -21,7 +21,9 @@ std::string taskListText(const std::vector<TaskOverview> &tasks);
 std::string taskListJson(const std::vector<TaskOverview> &tasks);
 
 // Prints the list of the settings file at `location` on standard output; problems with the
-// file go to standard error. Returns the exit status: 0, or 1 when the output failed.
+// file go to standard error. Returns the exit status: 0, also when there is no settings file
+// yet (the list is empty); 1 when the file exists but cannot be read (a folder, a FIFO, no
+// permission, too large; no list is printed) or the output failed.
 int listTasks(const SettingsLocation &location, const std::string &appDir, bool json);
 
 }  // namespace quill

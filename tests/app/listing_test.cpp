@@ -10,6 +10,10 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 namespace quill {
 namespace {
 
@@ -34,6 +38,8 @@ class ListingTest : public QObject {
     Q_OBJECT
 private slots:
     void listShowsWhatTheRunningSchedulerRecorded();
+    void aSettingsFileThatCannotBeReadFailsTheListing_data();
+    void aSettingsFileThatCannotBeReadFailsTheListing();
 };
 
 void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
@@ -73,6 +79,39 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     scheduler->terminate();
     QVERIFY(scheduler->waitForFinished(5000));
     QVERIFY(!workDir.exists("QUILLMO.LOG"));
+}
+
+void ListingTest::aSettingsFileThatCannotBeReadFailsTheListing_data()
+{
+    QTest::addColumn<QString>("made");  // what stands at the settings file's path
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");   // all of standard error; %1 is the path
+    QTest::newRow("folder") << "folder" << 1 << "quillmorrow: Could not read %1: not a regular file\n";
+    QTest::newRow("FIFO without a writer") << "fifo" << 1
+                                           << "quillmorrow: Could not read %1: not a regular file\n";
+    QTest::newRow("nothing yet") << "nothing" << 0 << "quillmorrow: there is no settings file %1 yet\n";
+}
+
+// An unreadable file must not pass for an empty list; a file not made yet is an empty one.
+void ListingTest::aSettingsFileThatCannotBeReadFailsTheListing()
+{
+    QFETCH(QString, made);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    test::TempDir dir;
+    const std::string path = dir.file("QUILLMO.INI");
+    if (made == "folder")
+        QVERIFY(std::filesystem::create_directory(path));
+    else if (made == "fifo")
+        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+    const QString settings = QString::fromStdString(path);
+    auto list = test::startWithoutDisplay(QUILLMORROW_BINARY, {"--settings", settings, "--list"},
+                                          QString::fromStdString(dir.path().string()));
+    QVERIFY(list->waitForFinished(10000));
+    QCOMPARE(list->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(list->exitCode(), status);
+    QCOMPARE(list->readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromUtf8(list->readAllStandardError()), err.arg(settings));
 }
 
 }  // namespace quill

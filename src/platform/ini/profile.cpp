@@ -64,11 +64,12 @@ bool writeAll(int fd, const std::string &data)
 }
 
 // Reads the whole file; ENOENT is not an error (the file simply has no values yet).
+// O_NONBLOCK: opening a FIFO without a writer would wait for one; it is refused below instead.
 bool readWhole(const std::string &file, std::string &text, std::string &error)
 {
     text.clear();
     error.clear();
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT)
             return true;
