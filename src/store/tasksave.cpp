@@ -21,7 +21,11 @@ constexpr const char *kBadCmdLine =
 constexpr const char *kNoName = "No task name given";
 constexpr const char *kBadName =
     "That Task Name cannot be stored. Please use a name of at most 249 characters, without \"]\", "
-    "line breaks or blanks at either end, that does not begin with \"[\" or \";\".";
+    "tabs, line breaks or other control characters, without blanks at either end, that does not "
+    "begin with \"[\" or \";\".";
+constexpr const char *kReservedName =
+    "That Task Name is the name of the settings file's own [General] section. Please use a "
+    "different one.";
 constexpr const char *kNameInUse = "That Task Name is already in use. Please use a different one.";
 constexpr const char *kBadYear = "Invalid Year given for Date";
 constexpr const char *kBadDay = "Invalid Day given for Date";
@@ -50,12 +54,29 @@ bool isStorableValue(const std::string &value, bool blanksAtEndsMatter)
         && !(blanksAtEndsMatter && blankAtEnd);
 }
 
-// The name is both a section's name and a value of [General].
+// C0 controls, DEL, and the C1 controls as UTF-8 encodes them (U+0080 to U+009F).
+bool holdsControlCharacter(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < text.size()
+            && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (byte < 0x20 || byte == 0x7F || c1)
+            return true;
+    }
+    return false;
+}
+
+// The name is both a section's name and a value of [General], and it is shown as one column
+// of the list line and of --list, whose fields a tab separates.
 bool isStorableName(const std::string &name)
 {
     return IniDocument::isValidSection(name) && characterCount(name) <= kMaxStoredLength
-        && name.front() != '[' && name.front() != ';';
+        && name.front() != '[' && name.front() != ';' && !holdsControlCharacter(name);
 }
+
+// A task of that name would write its keys among the list's own.
+bool isReservedName(const std::string &name) { return IniDocument::sameName(name, kGeneral); }
 
 // Names that differ only in letter case would share one section.
 bool nameInUse(const IniDocument &doc, const std::string &name, int taskNo)
@@ -178,6 +199,8 @@ std::optional<std::string> checkTask(const IniDocument &doc, const TaskForm &for
         return kNoName;
     if (!isStorableName(form.name))
         return kBadName;
+    if (isReservedName(form.name))
+        return kReservedName;
     if (nameInUse(doc, form.name, taskNo))
         return kNameInUse;
     if (form.rule == 1)

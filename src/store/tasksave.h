@@ -40,8 +40,9 @@ std::optional<int> taskNumberFor(const IniDocument &doc, const AppState &state, 
 
 // The message of the first check that the form fails, or nothing when it passes every one.
 // In order: hour (whole number 0 to 23), minute (0 to 59), path given, path storable,
-// parameters storable, name given, name storable, name not used by another task of `doc`
-// (letter case aside), then for Type 1 the date (year a whole number, day 1 to the month's
+// parameters storable, name given, name storable (no control characters either), name not
+// "General" (the list's own section; letter case aside), name not used by another task of
+// `doc` (letter case aside), then for Type 1 the date (year a whole number, day 1 to the month's
 // length with every fourth year a leap year, month 1 to 12) and for Type 3 the day number
 // (1 to 31). Fields that do not read as whole numbers fail their own check.
 std::optional<std::string> checkTask(const IniDocument &doc, const TaskForm &form, int taskNo,

@@ -47,6 +47,21 @@ TEST_F(LoadTasksTest, ExampleFileGivesItsThreeLines)
     EXPECT_EQ(state.table.TaskDesc[3], "Day Number: 05");
 }
 
+// Names the editor now refuses, saved before it did: the tasks still load, the one named
+// General from the keys it wrote into [General].
+TEST_F(LoadTasksTest, NamesTheEditorRefusesStillLoad)
+{
+    EXPECT_TRUE(load("[General]\nNoTasks=2\nTask1=General\nTask2=Tab\there\n"
+                     "Type=3\nDayNo=5\nTime=08:00\nPath=/bin/true\n"
+                     "[Tab\there]\nType=2\nTime=17:00\nPath=/bin/true\n")
+                    .empty());
+    EXPECT_EQ(list.lines, (std::vector<std::string>{"General 08:00 Day Number: 05",
+                                                    "Tab\there 17:00 Every Day in Every Month"}));
+    EXPECT_EQ(state.table.TaskType[1], 3);
+    EXPECT_EQ(state.table.TaskName[2], "Tab\there");
+    EXPECT_EQ(state.table.TaskHour[2], 17);
+}
+
 TEST_F(LoadTasksTest, MonthFirstDates)
 {
     load(kExampleFile, 1);

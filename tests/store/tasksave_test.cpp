@@ -30,7 +30,11 @@ const std::string kBadCmdLine =
 const std::string kNoName = "No task name given";
 const std::string kBadName =
     "That Task Name cannot be stored. Please use a name of at most 249 characters, without \"]\", "
-    "line breaks or blanks at either end, that does not begin with \"[\" or \";\".";
+    "tabs, line breaks or other control characters, without blanks at either end, that does not "
+    "begin with \"[\" or \";\".";
+const std::string kReserved =
+    "That Task Name is the name of the settings file's own [General] section. Please use a "
+    "different one.";
 const std::string kInUse = "That Task Name is already in use. Please use a different one.";
 const std::string kBadYear = "Invalid Year given for Date";
 const std::string kBadDay = "Invalid Day given for Date";
@@ -106,6 +110,15 @@ const CheckCase kCheckCases[] = {
     {.label = "NameBeginsWithSemicolon", .expected = kBadName, .name = ";ab"},
     {.label = "NameWithLeadingBlank", .expected = kBadName, .name = " ab"},
     {.label = "NameWithTrailingTab", .expected = kBadName, .name = "ab\t"},
+    {.label = "NameWithInnerTab", .expected = kBadName, .name = "a\tb"},
+    {.label = "NameWithEscape", .expected = kBadName, .name = "a\x1b[0mb"},
+    {.label = "NameWithDelete", .expected = kBadName, .name = "a\x7f" "b"},
+    {.label = "NameWithC1Control", .expected = kBadName, .name = "a\xC2\x85" "b"},
+    {.label = "NameWithNoBreakSpace", .expected = kPass, .name = "a\xC2\xA0" "b"},
+    {.label = "NameGeneral", .expected = kReserved, .name = "General"},
+    {.label = "NameGeneralInOtherCase", .expected = kReserved, .name = "gENERAL"},
+    {.label = "Task3RenamedGeneral", .expected = kReserved, .editTaskNo = 3, .name = "GENERAL"},
+    {.label = "NameLikeGeneralButLonger", .expected = kPass, .name = "General2"},
     {.label = "Name250", .expected = kBadName, .name = k250},
     {.label = "Name249", .expected = kPass, .name = k249},
     {.label = "Name200TwoByteCharacters", .expected = kPass, .name = repeated(kE, 200)},
