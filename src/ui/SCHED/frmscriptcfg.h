@@ -53,7 +53,8 @@ public:
     static constexpr int kCommandCount = 7;
 
     // Shows one message to the user with an OK button (by default a message box captioned
-    // "Quillmorrow"). Tests replace it so that no box blocks them.
+    // "Quillmorrow" that opens and returns at once, ui/messagebox.h). Tests replace it to read
+    // what it says.
     using MessageSink = std::function<void(const QString &text)>;
 
     // What drives the tick from tmrSched, set once as the window is made. The default,

@@ -10,11 +10,11 @@
 #include "ui/SCHED/minutetimer.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
+#include "ui/messagebox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace quill {
@@ -29,11 +29,7 @@ const QString kListChanged =
 
 void frmScriptcfg::setUpCommands()
 {
-    showMessage_ = [this](const QString &text) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillmorrow"), text, QMessageBox::Ok,
-                        this);
-        box.exec();
-    };
+    showMessage_ = [this](const QString &text) { openMessageBox(this, text); };
     for (int i = 0; i < kCommandCount; ++i)
         connect(cmd_[i], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
 }

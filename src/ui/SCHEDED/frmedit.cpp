@@ -6,13 +6,13 @@
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 #include "ui/SCHEDED/daynumberbar.h"
+#include "ui/messagebox.h"
 
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -49,10 +49,7 @@ QString runModally(QFileDialog &dialog)
 frmEdit::frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidget *parent)
     : QDialog(parent), state_(state), list_(list), clock_(clock), runFileDialog_(runModally)
 {
-    showMessage_ = [this](const QString &text) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillmorrow"), text, QMessageBox::Ok, this);
-        box.exec();
-    };
+    showMessage_ = [this](const QString &text) { openMessageBox(this, text); };
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
     placeControls();

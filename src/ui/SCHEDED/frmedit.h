@@ -47,7 +47,8 @@ public:
 
     frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidget *parent = nullptr);
 
-    // Tests replace the two blocking pieces: the file dialog and the message box.
+    // Tests replace the file dialog, which waits for the user, and the message box (by default
+    // one that opens and returns at once, ui/messagebox.h), to read what it says.
     void setFileDialogRunner(FileDialogRunner runner);
     void setMessageSink(MessageSink sink);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ini/profile.h"
 #include "support/currentdirectory.h"
+#include "support/messageboxes.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -94,9 +96,11 @@ private slots:
     void aboutIsOneBoxCentredWhenLoaded();
     void exitDiscardsTheEditorAndEnds_data();
     void exitDiscardsTheEditorAndEnds();
+    void messageBoxNeverOutlivesTheWindow_data();
+    void messageBoxNeverOutlivesTheWindow();
 
 private:
-    frmScriptcfg *open(const std::string &settings);
+    frmScriptcfg *open(const std::string &settings, bool realMessageBoxes = false);
     void showActive();
     void clickLine(int row, Qt::KeyboardModifiers modifiers = {});
     frmEdit *openEditorOn(int row);
@@ -117,14 +121,15 @@ private:
     QStringList messages_;
 };
 
-frmScriptcfg *CommandsTest::open(const std::string &settings)
+frmScriptcfg *CommandsTest::open(const std::string &settings, bool realMessageBoxes)
 {
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
-    window_->setMessageSink([this](const QString &text) { messages_ << text; });
+    if (!realMessageBoxes)
+        window_->setMessageSink([this](const QString &text) { messages_ << text; });
     // The clock stands at C's minute, so the timer's first wakeup would start C while a test
     // is busy with another command; the tests of the tick call it themselves.
     window_->tmrSched()->stop();
@@ -593,6 +598,42 @@ void CommandsTest::exitDiscardsTheEditorAndEnds()
     QTRY_VERIFY(editor.isNull() && about.isNull());
     QCOMPARE(file(), before);
     QVERIFY(messages_.isEmpty());
+}
+
+void CommandsTest::messageBoxNeverOutlivesTheWindow_data()
+{
+    QTest::addColumn<QString>("whileOpen");
+    QTest::newRow("Invisible pressed") << "Invisible";
+    QTest::newRow("Exit pressed") << "Exit";
+    QTest::newRow("window discarded") << "discard";
+}
+
+// The real box of a task that could not be started, with the window's own buttons pressed
+// meanwhile through the accessibility interface, or the window discarded: the box goes with
+// the window, and nothing is freed twice.
+void CommandsTest::messageBoxNeverOutlivesTheWindow()
+{
+    QFETCH(QString, whileOpen);
+    open(kThreeTasks, true);
+    showActive();
+    const test::CurrentDirectoryGuard logHere(dir_->path());
+    launcher_.failWith = "No such file or directory";
+    clickLine(1);
+    cmd(frmScriptcfg::RunCommand)->click();
+    const QList<QMessageBox *> boxes = test::shownMessageBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0]->text(), QStringLiteral("Task 2 (B) could not be started: No such file or directory"));
+    if (whileOpen == "discard") {
+        window_.reset();
+    } else if (whileOpen == "Invisible") {
+        test::pressThroughAccessibility(cmd(frmScriptcfg::InvisibleCommand));
+        QTRY_VERIFY(!window_->isVisible());
+    } else {
+        const int result = runEventLoop(
+            [this] { test::pressThroughAccessibility(cmd(frmScriptcfg::ExitCommand)); }, 3000);
+        QCOMPARE(result, 0);
+    }
+    QTRY_VERIFY(test::shownMessageBoxes().isEmpty());
 }
 
 }  // namespace quill

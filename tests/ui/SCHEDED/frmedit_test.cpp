@@ -2,6 +2,7 @@
 
 #include "platform/time/clock.h"
 #include "platform/ini/profile.h"
+#include "support/messageboxes.h"
 #include "support/tempdir.h"
 #include "support/testdata.h"
 #include "ui/SCHEDED/daynumberbar.h"
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <csignal>
@@ -74,9 +77,13 @@ private slots:
     void failedWriteKeepsTheDialogAndTheFile();
     void taskMovedMeanwhileIsSavedIntoItsOwnEntry();
     void taskGoneMeanwhileKeepsTheDialogAndTheInput();
+    void messageBoxNeverOutlivesTheEditor_data();
+    void messageBoxNeverOutlivesTheEditor();
+    void cancelWhileTheFileDialogIsOpenEndsBoth();
 
 private:
     frmEdit *open(int newTask, int editTaskNo, int americanDates = 0);
+    frmEdit *openAsShipped(int newTask, int editTaskNo, int americanDates = 0);
     template <typename T>
     T *control(const char *name) const
     {
@@ -103,6 +110,14 @@ private:
 
 frmEdit *FrmEditTest::open(int newTask, int editTaskNo, int americanDates)
 {
+    openAsShipped(newTask, editTaskNo, americanDates);
+    editor->setMessageSink([this](const QString &message) { messages << message; });
+    return editor;
+}
+
+// With the real message box and file dialog.
+frmEdit *FrmEditTest::openAsShipped(int newTask, int editTaskNo, int americanDates)
+{
     if (!dir)
         dir = std::make_unique<TempDir>();
     state.AppDir = dir->dir();
@@ -111,7 +126,6 @@ frmEdit *FrmEditTest::open(int newTask, int editTaskNo, int americanDates)
     state.EditTaskNo = editTaskNo;
     state.AmericanDates = americanDates;
     editor = new frmEdit(state, list, clock);
-    editor->setMessageSink([this](const QString &message) { messages << message; });
     editor->show();
     return editor;
 }
@@ -621,6 +635,74 @@ void FrmEditTest::taskGoneMeanwhileKeepsTheDialogAndTheInput()
     QCOMPARE(fields(), before);
     QCOMPARE(file(), gone);
     QVERIFY(list.lines.empty());
+}
+
+void FrmEditTest::messageBoxNeverOutlivesTheEditor_data()
+{
+    QTest::addColumn<QString>("whileOpen");
+    QTest::addColumn<bool>("editorCloses");
+    QTest::newRow("Cancel pressed") << "cmd(1)" << true;
+    QTest::newRow("Save pressed with the hour mended") << "cmd(0)" << true;
+    QTest::newRow("editor closed by its window") << "close" << true;
+    QTest::newRow("box dismissed") << "OK" << false;
+}
+
+// The real box of a refused Save. Whatever happens to the editor while the box is open (and in
+// a build that keeps its own loop for the box, from within that loop), the box is gone with it,
+// once, and nothing is freed twice; dismissed, it leaves the editor as it was.
+void FrmEditTest::messageBoxNeverOutlivesTheEditor()
+{
+    QFETCH(QString, whileOpen);
+    QFETCH(bool, editorCloses);
+    openAsShipped(1, 1);
+    chooseOnBrowse(QStringLiteral("/opt/tools/backup"));
+    control<QLineEdit>("txtTaskName")->setText(QStringLiteral("Backup"));
+    control<QLineEdit>("txttim(0)")->setText(QStringLiteral("24"));
+    bool acted = false;
+    QTimer::singleShot(0, editor, [&] {
+        const QList<QMessageBox *> boxes = test::shownMessageBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0]->text(), QStringLiteral("Invalid Hour number selected for execution time"));
+        QCOMPARE(boxes[0]->windowTitle(), QStringLiteral("Quillmorrow"));
+        QCOMPARE(boxes[0]->standardButtons(), QMessageBox::Ok);
+        if (whileOpen == "OK") {
+            test::pressThroughAccessibility(boxes[0]->button(QMessageBox::Ok));
+        } else if (whileOpen == "close") {
+            editor->close();
+        } else {
+            control<QLineEdit>("txttim(0)")->setText(QStringLiteral("12"));
+            test::pressThroughAccessibility(control<QPushButton>(whileOpen.toLatin1().constData()));
+        }
+        acted = true;
+    });
+    control<QPushButton>("cmd(0)")->click();
+    QTRY_VERIFY(acted);
+    QTRY_VERIFY(test::shownMessageBoxes().isEmpty());
+    if (editorCloses) {
+        QTRY_VERIFY(editor.isNull());
+    } else {
+        QTest::qWait(50);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(text("txttim(0)"), QStringLiteral("24"));
+    }
+    QCOMPARE(dir->exists("QUILLMO.INI"), whileOpen == "cmd(0)");
+}
+
+// The open-file dialog does wait in a loop of its own; the editor discarded from within it
+// takes the dialog along, and "&Browse" then sets nothing.
+void FrmEditTest::cancelWhileTheFileDialogIsOpenEndsBoth()
+{
+    openAsShipped(1, 1);
+    QPointer<QFileDialog> dialog;
+    QTimer::singleShot(0, editor, [&] {
+        dialog = editor->findChild<QFileDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        test::pressThroughAccessibility(control<QPushButton>("cmd(1)"));
+    });
+    control<QPushButton>("cmdBrowse")->click();
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(dialog.isNull());
+    QCOMPARE(list.lines.size(), std::size_t(0));
 }
 
 }  // namespace quill
