@@ -107,8 +107,8 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
         const LoadedTask task = readTask(doc, i, state.AmericanDates);
         if (!task.timeValid)
             problems.push_back({i, kConversionError, damageOf(task, i)});
-        list.appendTask(task.name + " " + task.time + " " + task.description);
         enter(state.table, i, task);
+        list.appendTask(task.name + " " + task.time + " " + task.description);
     }
     return problems;
 }

@@ -12,6 +12,7 @@ class TaskListView {
 public:
     virtual ~TaskListView() = default;
     virtual void clearTasks() = 0;
+    // LoadTasks has entered the line's task into the table when it appends the line.
     virtual void appendTask(const std::string &line) = 0;
     virtual int taskCount() const = 0;
     virtual void setSelectionCommandsEnabled(bool enabled) = 0;

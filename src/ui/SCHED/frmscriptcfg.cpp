@@ -5,8 +5,10 @@
 #include "ui/SCHED/startup.h"
 #include "ui/look.h"
 #include "ui/twips.h"
+#include "ui/windowrole.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +35,18 @@ const std::array<ButtonDesign, frmScriptcfg::kCommandCount> kButtons = {{
 
 // Tab order after lstTasks: "&Run Task" comes after "&About".
 constexpr std::array<int, frmScriptcfg::kCommandCount> kButtonTabOrder = {0, 1, 2, 4, 5, 3, 6};
+
+// Nothing on the window says how a hidden window comes back.
+const char kInvisibleToolTip[] =
+    "Hides this window while the tasks go on starting; start Quillmorrow again to show it.";
+
+bool isEnterKey(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 
 QRect pixelsOf(const QRect &twips)
@@ -71,6 +85,7 @@ frmScriptcfg::~frmScriptcfg() = default;
 void frmScriptcfg::createControls()
 {
     setObjectName("frmScriptcfg");
+    setAccessibleWindowRole(this, QAccessible::Window);
     setWindowTitle("Quillmorrow");
     setWindowIcon(QIcon(":/icons/quillmorrow.png"));
     setFixedSize(twipsSize(8430, 3015));
@@ -86,10 +101,12 @@ void frmScriptcfg::createTaskList()
 {
     lstTasks_ = new QListWidget(this);
     lstTasks_->setObjectName("lstTasks");
+    lstTasks_->setAccessibleName("Tasks");
     lstTasks_->setGeometry(twipsRect(1800, 120, 6495, 2760));
     lstTasks_->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(lstTasks_, &QListWidget::itemSelectionChanged, this, &frmScriptcfg::lstTasks_Click);
     new TaskToolTips(lstTasks_, state_, clock_);
+    lstTasks_->installEventFilter(this);
     lstTasks_->setFocus();
 }
 
@@ -103,6 +120,7 @@ void frmScriptcfg::createButtons()
         button->setAutoDefault(false);  // the window has no default button
         cmd_[i] = button;
     }
+    cmd_[InvisibleCommand]->setToolTip(kInvisibleToolTip);
 }
 
 void frmScriptcfg::arrangeTabOrder()
@@ -142,14 +160,33 @@ void frmScriptcfg::lstTasks_Click()
     setSelectionCommandsEnabled(lstTasks_->count() > 0 && !lstTasks_->selectedItems().isEmpty());
 }
 
+// Enter on a selected line edits its task, as "&Edit Task" does; a double click stays a click.
+bool frmScriptcfg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstTasks_ && isEnterKey(event) && cmd_[EditCommand]->isEnabled()) {
+        cmd_[EditCommand]->click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void frmScriptcfg::clearTasks()
 {
     lstTasks_->clear();
 }
 
+// A screen reader names the line by its task, which the table holds by the time the line comes;
+// the time and the rule's text follow as its description.
 void frmScriptcfg::appendTask(const std::string &line)
 {
-    lstTasks_->addItem(QString::fromStdString(line));
+    auto *item = new QListWidgetItem(QString::fromStdString(line), lstTasks_);
+    const auto number = static_cast<std::size_t>(lstTasks_->count());
+    const std::vector<std::string> &names = state_.table.TaskName;
+    const std::string name = number < names.size() ? names[number] : std::string();
+    if (!name.empty() && line.starts_with(name + " ")) {
+        item->setData(Qt::AccessibleTextRole, QString::fromStdString(name));
+        item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(line.substr(name.size() + 1)));
+    }
 }
 
 int frmScriptcfg::taskCount() const

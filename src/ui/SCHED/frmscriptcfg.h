@@ -100,6 +100,7 @@ public:
 protected:
     // The frame's close button ends the program as "E&xit" does.
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -130,6 +131,7 @@ private:
     void reportListChanged();
 
     void showEditor(int newTask, int taskNo);
+    void showSavedTask(int taskNo);
     bool editorOpen() const;
     bool raiseOpenEditor();
     void applySelectionCommands();

@@ -147,8 +147,17 @@ void frmScriptcfg::showEditor(int newTask, int taskNo)
     state_.EditTaskNo = taskNo;
     editor_ = new frmEdit(state_, *this, clock_, this);
     connect(editor_, &QDialog::finished, this, &frmScriptcfg::applySelectionCommands);
+    connect(editor_, &frmEdit::taskSaved, this, &frmScriptcfg::showSavedTask);
     editor_->show();
     applySelectionCommands();
+}
+
+// The reload after a save leaves no line selected; the saved task's line, the new last one for
+// a new task, is scrolled into view so the user sees what was saved.
+void frmScriptcfg::showSavedTask(int taskNo)
+{
+    if (QListWidgetItem *line = lstTasks_->item(taskNo - 1))
+        lstTasks_->scrollToItem(line);
 }
 
 // A closed editor lingers hidden until it is deleted; it no longer counts as open.

@@ -3,8 +3,10 @@
 #include "logo.h"
 #include "ui/look.h"
 #include "ui/twips.h"
+#include "ui/windowrole.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -72,9 +74,22 @@ void frmAbout::showEvent(QShowEvent *event)
     }
 }
 
+// OK is no default button, so Enter does not reach it by itself; Enter on it is its click, as
+// Space is.
+void frmAbout::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && cmdLicense->hasFocus()) {
+        cmdLicense->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void frmAbout::setUpWindow()
 {
     setObjectName("frmAbout");
+    setAccessibleWindowRole(this, QAccessible::Dialog);
     setWindowTitle("About Quillmorrow");
     setFixedSize(twipsSize(3015, 2250));
     QPalette background = palette();

@@ -52,6 +52,7 @@ frmEdit::frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidge
     showMessage_ = [this](const QString &text) { openMessageBox(this, text); };
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
+    nameControls();
     placeControls();
     applyLook();
     setTabOrderOfControls();
@@ -254,6 +255,7 @@ void frmEdit::save()
         return;
     }
     LoadTasks(state_, list_);  // a damaged task shows as its line with no description
+    emit taskSaved(outcome.taskNo);
     close();
 }
 

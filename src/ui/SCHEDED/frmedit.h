@@ -52,11 +52,16 @@ public:
     void setFileDialogRunner(FileDialogRunner runner);
     void setMessageSink(MessageSink sink);
 
+signals:
+    // "&Save" wrote the task as number `taskNo` and reloaded the list; the editor closes next.
+    void taskSaved(int taskNo);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createControls();
+    void nameControls();
     void createLabels();
     void createTimeControls();
     void createRuleControls();

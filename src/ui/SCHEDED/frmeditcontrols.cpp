@@ -77,6 +77,37 @@ void frmEdit::createControls()
     createFileDialog();
 }
 
+// What a screen reader calls each field and list: the text of the label beside it, with the
+// part of it where one label serves several. Buttons and options are named by their captions.
+void frmEdit::nameControls()
+{
+    const bool monthFirst = state_.AmericanDates == 1;
+    const struct {
+        QWidget *control;
+        const char *name;
+    } names[] = {
+        {txttim[0], "At this time: hour"},
+        {txttim[1], "At this time: minute"},
+        {txtdte[0], monthFirst ? "Once, on this day: month" : "Once, on this day: day"},
+        {txtdte[1], monthFirst ? "Once, on this day: day" : "Once, on this day: month"},
+        {txtdte[2], "Once, on this day: year"},
+        {cmbRecur[0], "Recurring:"},
+        {cmbRecur[1], "Recurring: in:"},
+        {txtmnthday, "Every month, on this day number:"},
+        {srlmnthday, "Every month, on this day number:"},
+        {txtPath, "The Program or Shortcut this task should execute:"},
+        {txtCmdline, "Any Command Line parameters:"},
+        {cmbWindow, "The style of Window the Program should run in:"},
+        {txtTaskName, "The Name of this task:"},
+    };
+    for (const auto &entry : names)
+        entry.control->setAccessibleName(QString::fromUtf8(entry.name));
+    // On Linux Qt names a drop-down list by its entry and leaves its label to a relation, which
+    // a label's buddy gives. The labels have no mnemonic, so the buddy changes nothing else.
+    lbl[4]->setBuddy(cmbRecur[1]);
+    lbl[8]->setBuddy(cmbWindow);
+}
+
 void frmEdit::createLabels()
 {
     const char *labelTexts[] = {"When this task should be done:",
