@@ -223,6 +223,10 @@ class AccessibilityTest(unittest.TestCase):
                     labels[combo.name] = relation.getTarget(0).name
         self.assertEqual(labels, LABELLED_LISTS)
 
+    def test_invisible_says_how_the_window_comes_back(self):
+        invisible = next(c for c in children(self.main) if c.name == "Invisible")
+        self.assertIn("start Quillmorrow again", invisible.description)
+
     def test_a_task_line_describes_its_time_and_rule(self):
         lines = children(next(c for c in children(self.main) if c.getRoleName() == "list"))
         self.assertEqual([line.description for line in lines],

@@ -7,8 +7,6 @@
 
 #include <QListWidget>
 
-#include <algorithm>
-
 namespace quill {
 
 void frmScriptcfg::bringToFront()
@@ -20,15 +18,10 @@ void frmScriptcfg::bringToFront()
     raiseOpenEditor();
 }
 
-// The list stays scrolled where it was, so the reload that follows every save, this copy's own
-// too, does not take the user back to the first line.
 void frmScriptcfg::refreshTasks()
 {
     const std::optional<PickedTask> picked = pickedTask();
-    const int topLine = lstTasks_->row(lstTasks_->itemAt(0, 0));
     LoadTasks(state_, *this);
-    if (QListWidgetItem *line = lstTasks_->item(std::min(topLine, taskCount() - 1)))
-        lstTasks_->scrollToItem(line, QAbstractItemView::PositionAtTop);
     if (!picked)
         return;
     for (int number = 1; number <= taskCount(); ++number) {
