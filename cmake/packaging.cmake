@@ -2,12 +2,17 @@
 # the libraries the program and its window module link (dpkg-shlibdeps).
 set(CPACK_PACKAGE_NAME quillmorrow)
 set(CPACK_PACKAGE_VENDOR "Quillmorrow")
-set(CPACK_PACKAGE_CONTACT "Quillmorrow <quillmorrow@localhost>")
+set(CPACK_PACKAGE_CONTACT "Quillmorrow developers <developers@quillmorrow.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Start programs at set times")
-set(CPACK_PACKAGE_DESCRIPTION "A small task scheduler for the desktop. It keeps up to 100 \
-named tasks, each with a program, a time of day and a date rule, and starts every due task at \
-second 0 of its minute, with its window shown or hidden, or without any window as a user \
-service.")
+# One line of the package's control file each; a line of its own is a paragraph's end.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A small task scheduler for the desktop. It keeps up to 100 named tasks,"
+  "each with a program, its parameters, a time of day and a date rule: once"
+  "on a date, on a weekday pattern in every month or in one month, or on a"
+  "day number of every month."
+  ""
+  "It starts every due task at second 0 of its minute, with its window shown"
+  "or hidden, or without any window as a user service.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -18,4 +23,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS libxcb1)
 # The window needs the toolkit's display plugins, which its libraries only recommend.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-qpa-plugins)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS qt6-wayland)
+# CPack's own postinst and postrm would only call ldconfig, which has nothing to do here.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/dropldconfig.cmake)
 include(CPack)

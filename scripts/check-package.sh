@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a Release build and checks its desktop files with their own
-# validators. As root it then installs the package and, as an ordinary user, runs the installed
-# program with a task in that user's ~/.config/quillmorrow/QUILLMO.INI and sees the task start;
-# afterwards it removes what it installed. Without root that part is skipped.
+# Builds the Debian package from a Release build and checks it with lintian, which must report
+# no error and no warning but those the package overrides with a comment that says why, and its
+# desktop files with their own validators. As root it then installs the package and, as an
+# ordinary user, runs the installed program with a task in that user's
+# ~/.config/quillmorrow/QUILLMO.INI and sees the task start; afterwards it removes what it
+# installed. Without root that part is skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 user=quillmorrow-check
@@ -16,6 +18,16 @@ cmake --build --preset release-tests -j "$(nproc)"
 rm -f build/release-tests/quillmorrow_*.deb
 (cd build/release-tests && cpack -G DEB >/dev/null)
 deb=$(echo build/release-tests/quillmorrow_*.deb)
+
+echo "== lintian"
+# Each override in the package's overrides file comes after a comment that gives its reason.
+overrides=$(dpkg-deb --fsys-tarfile "$deb" |
+  tar -xOf - ./usr/share/lintian/overrides/quillmorrow 2>/dev/null || true)
+unexplained=$(awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next }
+                   !reason { print } { reason = 0 }' <<<"$overrides")
+[[ -z "$unexplained" ]] || { echo "lintian overrides without a reason:"; echo "$unexplained"; exit 1; }
+report=$(lintian --fail-on error,warning --info "$deb" 2>&1) || { echo "$report"; exit 1; }
+grep -v 'running with root privileges' <<<"$report" || true
 
 echo "== desktop entry, metainfo, manual page"
 desktop-file-validate data/*.desktop
