@@ -18,13 +18,26 @@ struct Option {
     void (*apply)(CommandLine &line, const std::string &value);
 };
 
+// The options that act on one named task.
+void actOnTask(CommandLine &line, Action action, const std::string &name)
+{
+    line.action = action;
+    line.taskName = name;
+}
+
 const std::array kOptions{
     Option{"--settings", "FILE", "use FILE as the settings file",
            [](CommandLine &line, const std::string &value) { line.settingsFile = value; }},
-    Option{"--list", "", "print each task with its next and last start, and exit",
+    Option{"--list", "", "print each task (or task NAME, given after it) with its next and last start, and exit",
            [](CommandLine &line, const std::string &) { line.action = Action::list; }},
     Option{"--json", "", "with --list: print the tasks as a JSON array",
            [](CommandLine &line, const std::string &) { line.json = true; }},
+    Option{"--run", "NAME", "start task NAME now, whatever its rule, and exit",
+           [](CommandLine &line, const std::string &value) { actOnTask(line, Action::runTask, value); }},
+    Option{"--pause", "NAME", "keep task NAME from starting at its times until it is resumed",
+           [](CommandLine &line, const std::string &value) { actOnTask(line, Action::pause, value); }},
+    Option{"--resume", "NAME", "let a paused task NAME start at its times again",
+           [](CommandLine &line, const std::string &value) { actOnTask(line, Action::resume, value); }},
     Option{"--help", "", "show this help and exit",
            [](CommandLine &line, const std::string &) { line.action = Action::help; }},
     Option{"--version", "", "show the version and exit",
@@ -48,6 +61,14 @@ std::string lowerCase(std::string word)
 std::string refusal(const std::string &why)
 {
     return "quillmorrow: " + why + " (see quillmorrow --help)\n";
+}
+
+CommandLine refused(const std::string &why)
+{
+    CommandLine line;
+    line.action = Action::refuse;
+    line.error = refusal(why);
+    return line;
 }
 
 bool isOption(std::string_view argument)
@@ -80,6 +101,16 @@ std::optional<std::string> applyOption(CommandLine &line, int argc, const char *
     return std::nullopt;
 }
 
+// After --list, a word names the one task to list.
+CommandLine withListedName(CommandLine line, const std::vector<std::string> &words)
+{
+    if (words.size() > 1)
+        return refused("--list takes one task name at most");
+    if (words.size() == 1)
+        line.taskName = words.front();
+    return line;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char *const *argv)
@@ -93,18 +124,22 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         } else if (std::string_view(argv[i]) == "--") {
             optionsEnded = true;
         } else if (auto why = applyOption(line, argc, argv, i)) {
-            return {Action::refuse, false, {}, refusal(*why)};
+            return refused(*why);
         }
     }
+    if (line.json && line.action != Action::list)
+        return refused("option '--json' goes with --list");
+    if (line.action == Action::list)
+        return withListedName(line, words);
     line.invisible = words.size() == 1 && lowerCase(words.front()) == "invisible";
-    if (line.json && line.action == Action::run)
-        return {Action::refuse, false, {}, refusal("option '--json' goes with --list")};
     return line;
 }
 
 std::string usageText()
 {
     std::string text = "Usage: quillmorrow [OPTION]... [invisible]\n"
+                       "  or:  quillmorrow [--settings FILE] --list [--json] [NAME]\n"
+                       "  or:  quillmorrow [--settings FILE] --run|--pause|--resume NAME\n"
                        "Starts programs at set times. With the single word \"invisible\" it\n"
                        "runs without a window and needs no display.\n\nOptions:\n";
     for (const Option &option : kOptions) {

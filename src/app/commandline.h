@@ -9,12 +9,13 @@
 namespace quill {
 
 struct CommandLine {
-    enum class Action { run, help, version, list, refuse };
+    enum class Action { run, help, version, list, pause, resume, runTask, refuse };
     Action action = Action::run;
     bool invisible = false;
     std::string settingsFile;  // --settings FILE, as given; empty when not given
     std::string error;         // for refuse: one line naming the option, ending in "\n"
     bool json = false;         // for list: as JSON rather than one line of text per task
+    std::string taskName;      // for pause, resume and runTask; for list, the one task to list
 };
 
 CommandLine parseCommandLine(int argc, const char *const *argv);

@@ -4,6 +4,7 @@
 
 #include "app/commandline.h"
 #include "app/ownfiles.h"
+#include "app/taskcommands.h"
 #include "app/tasklisting.h"
 #include "app/quitonsignal.h"
 #include "app/run/runservices.h"
@@ -120,9 +121,34 @@ std::optional<int> answerCommandLine(const quill::CommandLine &line)
         return 2;
     case Action::run:
     case Action::list:
+    case Action::pause:
+    case Action::resume:
+    case Action::runTask:
         break;
     }
     return std::nullopt;
+}
+
+// --list, --run, --pause and --resume, which need no display and take no part in scheduling.
+std::optional<int> actOnTasks(const quill::CommandLine &line, const quill::SettingsLocation &settings,
+                              const std::string &appDir)
+{
+    using Action = quill::CommandLine::Action;
+    quill::AppState state;
+    state.AppDir = quill::withTrailingSlash(appDir);
+    state.settings = settings;
+    switch (line.action) {
+    case Action::list:
+        return quill::listTasks(settings, appDir, line.json, line.taskName);
+    case Action::pause:
+    case Action::resume:
+        return quill::setPausedFromCommandLine(state.settingsFile(), line.taskName,
+                                               line.action == Action::pause);
+    case Action::runTask:
+        return quill::runFromCommandLine(state.settingsFile(), line.taskName);
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -140,8 +166,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const quill::SettingsLocation settings = quill::locateSettingsFile(*appDir, line.settingsFile);
-    if (line.action == quill::CommandLine::Action::list)
-        return quill::listTasks(settings, *appDir, line.json);
+    if (const auto status = actOnTasks(line, settings, *appDir))
+        return *status;
     if (line.invisible)
         return runWindowless(argv[0], *appDir, settings);
     return runWindowed({argv[0], *appDir, settings});

@@ -1,5 +1,7 @@
 #include "app/tasklisting.h"
 
+#include "app/taskcommands.h"
+
 #include "platform/launch/processinfo.h"
 #include "platform/ini/profile.h"
 #include "store/loadtasks.h"
@@ -30,6 +32,16 @@ void reportProblems(const std::vector<LoadProblem> &problems)
         std::fprintf(stderr, "quillmorrow: %s\n", problem.detail.c_str());
 }
 
+// Only the task of that name, when one is given.
+std::vector<TaskOverview> named(std::vector<TaskOverview> tasks, const std::string &name)
+{
+    if (name.empty())
+        return tasks;
+    std::erase_if(tasks, [&](const TaskOverview &task) { return !IniDocument::sameName(task.name, name); });
+    tasks.resize(std::min<std::size_t>(tasks.size(), 1));  // the file's first of that name
+    return tasks;
+}
+
 }  // namespace
 
 std::string taskListText(const std::vector<TaskOverview> &tasks)
@@ -38,7 +50,7 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
     for (const TaskOverview &task : tasks)
         text += std::to_string(task.number) + "\t" + task.name + "\t" + orDash(task.description)
             + "\t" + orDash(nextText(task)) + "\t" + orDash(task.lastStart) + "\t"
-            + orDash(task.lastResult) + "\n";
+            + orDash(task.lastResult) + "\t" + (task.paused ? "paused" : "-") + "\n";
     return text;
 }
 
@@ -51,11 +63,13 @@ std::string taskListJson(const std::vector<TaskOverview> &tasks)
                                  {"description", QString::fromStdString(task.description)},
                                  {"next", stringOrNull(nextText(task))},
                                  {"last_start", stringOrNull(task.lastStart)},
-                                 {"last_result", stringOrNull(task.lastResult)}});
+                                 {"last_result", stringOrNull(task.lastResult)},
+                                 {"paused", task.paused}});
     return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
 }
 
-int listTasks(const SettingsLocation &location, const std::string &appDir, bool json)
+int listTasks(const SettingsLocation &location, const std::string &appDir, bool json,
+              const std::string &onlyName)
 {
     AppState state;
     state.AppDir = withTrailingSlash(appDir);
@@ -75,8 +89,13 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     PlainTaskList list;
     reportProblems(LoadTasks(state, list));
     const SystemClock clock;
-    const auto tasks = taskOverviews(state, settings, list.taskCount(),
-                                     HistoryFile(historyFileFor(file)).read(), clock);
+    const auto tasks = named(taskOverviews(state, settings, list.taskCount(),
+                                           HistoryFile(historyFileFor(file)).read(), clock),
+                             onlyName);
+    if (!onlyName.empty() && tasks.empty()) {
+        std::fprintf(stderr, "quillmorrow: %s\n", noSuchTaskLine(file, onlyName).c_str());
+        return 1;
+    }
     const std::string text = json ? taskListJson(tasks) : taskListText(tasks);
     return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
 }

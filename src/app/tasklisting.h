@@ -4,9 +4,10 @@
 // while another copy runs.
 //
 // The text has one line per task, its fields separated by tabs: number, name, description (the
-// rule text of its line), next start, last start, last result, with "-" for none. The JSON is
-// an array of objects with the keys number, name, description, next, last_start and
-// last_result, null for none. Times are local ISO 8601: 2024-03-08T17:00, the last start with
+// rule text of its line), next start, last start, last result, with "-" for none, and last
+// "paused" for a paused task ("-" else). The JSON is an array of objects with the keys number,
+// name, description, next, last_start and last_result, null for none, and paused (true or
+// false). A paused task has no next start. Times are local ISO 8601: 2024-03-08T17:00, the last start with
 // seconds.
 
 #include "platform/files/settingslocation.h"
@@ -20,10 +21,12 @@ namespace quill {
 std::string taskListText(const std::vector<TaskOverview> &tasks);
 std::string taskListJson(const std::vector<TaskOverview> &tasks);
 
-// Prints the list of the settings file at `location` on standard output; problems with the
-// file go to standard error. Returns the exit status: 0, also when there is no settings file
-// yet (the list is empty); 1 when the file exists but cannot be read (a folder, a FIFO, no
-// permission, too large; no list is printed) or the output failed.
-int listTasks(const SettingsLocation &location, const std::string &appDir, bool json);
+// Prints the list of the settings file at `location` on standard output, or only the task
+// named `onlyName` when it is not empty; problems with the file go to standard error. Returns
+// the exit status: 0, also when there is no settings file yet (the list is empty); 1 when the
+// file exists but cannot be read (a folder, a FIFO, no permission, too large; no list is
+// printed), when no task has the name asked for, or when the output failed.
+int listTasks(const SettingsLocation &location, const std::string &appDir, bool json,
+              const std::string &onlyName = {});
 
 }  // namespace quill

@@ -35,6 +35,8 @@ void recordMissedStarts(const SkippedMinutes &skipped, const AppState &state, in
     const IniDocument settings = readProfile(state.settingsFile());
     const sys_seconds from = std::max(skipped.from(), skipped.to() - kMissedSearch);
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
+        if (table.TaskPaused[i])
+            continue;  // a paused task was not to start, so it missed nothing
         const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
                                           [&]() -> const IniDocument & { return settings; });
         for (const sys_seconds start :

@@ -103,6 +103,8 @@ std::vector<std::optional<LocalTime>> nextStarts(const AppState &state, const In
     const TaskTable &table = state.table;
     std::vector<std::optional<LocalTime>> starts(count + 1);
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
+        if (table.TaskPaused[i])
+            continue;  // it starts only when resumed, and no one can tell when that will be
         const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
                                           [&]() -> const IniDocument & { return settings; });
         if (const auto start = nextStartFrom(clock, table.TaskHour[i], table.TaskMinute[i], rule,

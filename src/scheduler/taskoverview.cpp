@@ -14,7 +14,8 @@ std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument
     const LastStarts last = lastStarts(history, isRunning);
     std::vector<TaskOverview> tasks;
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskName.size()); ++i) {
-        TaskOverview task{i, table.TaskName[i], table.TaskDesc[i], next[i], {}, {}};
+        TaskOverview task{i, table.TaskName[i], table.TaskDesc[i], next[i], {}, {},
+                          table.TaskPaused[i] != 0};
         if (const auto found = last.find(task.name); found != last.end()) {
             task.lastStart = found->second.time;
             task.lastResult = found->second.result;

@@ -176,6 +176,8 @@ std::vector<LocalTime> SchedulingTick::dueReadingsOf(int taskNo, const DueMinute
     const TaskTable &table = state_.table;
     if (taskNo >= static_cast<int>(table.TaskType.size()))
         return {};
+    if (table.TaskPaused[taskNo])
+        return {};  // a paused task is kept but never due; Run Task still starts it
     const int hour = table.TaskHour[taskNo];
     const int minute = table.TaskMinute[taskNo];
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || due.empty())

@@ -3,6 +3,7 @@
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
 #include "store/taskfile.h"
+#include "store/taskflags.h"
 
 #include <algorithm>
 
@@ -68,6 +69,8 @@ void enter(TaskTable &table, int i, const LoadedTask &task)
     table.TaskMinute[i] = task.minute;
     table.TaskDesc[i] = task.description;
     table.TaskName[i] = task.name;
+    table.TaskPaused[i] = task.paused;
+    table.TaskCatchUp[i] = task.catchUp;
 }
 
 }  // namespace
@@ -84,6 +87,8 @@ LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates)
         entry.type = profileInt(doc, entry.name, "Type", 0);
         entry.description = describeTask(doc, entry.name, entry.type, americanDates);
     }
+    entry.paused = taskFlag(doc, entry.name, kPausedKey);
+    entry.catchUp = taskFlag(doc, entry.name, kCatchUpKey);
     return entry;
 }
 
@@ -107,6 +112,7 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
         const LoadedTask task = readTask(doc, i, state.AmericanDates);
         if (!task.timeValid)
             problems.push_back({i, kConversionError, damageOf(task, i)});
+        // The entry first: a list that marks a line (a paused task's sign) reads it.
         enter(state.table, i, task);
         list.appendTask(task.name + " " + task.time + " " + task.description);
     }

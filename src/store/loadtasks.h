@@ -36,6 +36,8 @@ struct LoadedTask {
     int hour = 0;
     int minute = 0;
     std::string description;
+    bool paused = false;   // Paused=1
+    bool catchUp = false;  // CatchUp=1
 };
 LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates);
 

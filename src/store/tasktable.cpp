@@ -12,6 +12,8 @@ void TaskTable::reserve(int n)
     TaskMinute.resize(size);
     TaskDesc.resize(size);
     TaskName.resize(size);
+    TaskPaused.resize(size);
+    TaskCatchUp.resize(size);
 }
 
 }  // namespace quill

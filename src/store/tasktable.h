@@ -19,6 +19,10 @@ struct TaskTable {
     // The name each line was loaded with, so a command or the tick can tell whether the file
     // still holds that task at that number.
     std::vector<std::string> TaskName = std::vector<std::string>(kMaxTasks + 1);
+    // Keys of the task's own section beyond the rule: Paused=1 keeps the tick from starting it,
+    // CatchUp=1 makes up a start that was missed (taskflags.h).
+    std::vector<char> TaskPaused = std::vector<char>(kMaxTasks + 1);
+    std::vector<char> TaskCatchUp = std::vector<char>(kMaxTasks + 1);
 
     // Makes room for entries 1 to n.
     void reserve(int n);

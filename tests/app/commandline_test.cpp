@@ -18,6 +18,7 @@ struct LineCase {
     bool invisible;
     std::string settingsFile;
     std::string error;
+    std::string taskName = {};
 };
 
 void PrintTo(const LineCase &c, std::ostream *out) { *out << c.name; }
@@ -49,7 +50,16 @@ const LineCase kLines[] = {
     {"HelpAmongOthers", {"invisible", "--help"}, Action::help, true, "", ""},
     {"Version", {"--version"}, Action::version, false, "", ""},
     {"List", {"--list", "--settings", "my.ini"}, Action::list, false, "my.ini", ""},
-    {"ListBeatsInvisible", {"invisible", "--list"}, Action::list, true, "", ""},
+    {"ListTakesAWordAsTheTaskName", {"invisible", "--list"}, Action::list, false, "", "", "invisible"},
+    {"ListOneTask", {"--list", "Report", "--json"}, Action::list, false, "", "", "Report"},
+    {"ListTwoNames", {"--list", "a", "b"}, Action::refuse, false, "", refusal("--list takes one task name at most")},
+    {"Run", {"--run", "Report"}, Action::runTask, false, "", "", "Report"},
+    {"RunWithEquals", {"--run=Daily backup"}, Action::runTask, false, "", "", "Daily backup"},
+    {"Pause", {"--settings", "my.ini", "--pause", "Report"}, Action::pause, false, "my.ini", "", "Report"},
+    {"Resume", {"--resume", "Report"}, Action::resume, false, "", "", "Report"},
+    {"PauseWithoutName", {"--pause"}, Action::refuse, false, "",
+     refusal("option '--pause' needs a value: --pause NAME")},
+    {"JsonWithRun", {"--run", "x", "--json"}, Action::refuse, false, "", refusal("option '--json' goes with --list")},
     {"JsonWithoutList", {"--json"}, Action::refuse, false, "", refusal("option '--json' goes with --list")},
     {"UnknownLongOption", {"--list-all"}, Action::refuse, false, "",
      refusal("unknown option '--list-all'")},
@@ -78,6 +88,7 @@ TEST_P(CommandLineTest, Reads)
         return;
     EXPECT_EQ(line.invisible, c.invisible);
     EXPECT_EQ(line.settingsFile, c.settingsFile);
+    EXPECT_EQ(line.taskName, c.taskName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLineTest, testing::ValuesIn(kLines),
@@ -93,7 +104,8 @@ TEST(CommandLineTexts, UsageNamesEveryOptionAndVersionIsOneLine)
 {
     const std::string usage = usageText();
     EXPECT_TRUE(usage.starts_with("Usage: quillmorrow "));
-    for (const char *option : {"--settings FILE", "--list", "--json", "--help", "--version", "invisible"})
+    for (const char *option : {"--settings FILE", "--list", "--json", "--run NAME", "--pause NAME",
+                               "--resume NAME", "--help", "--version", "invisible"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(versionText(), "quillmorrow 1.0\n");
 }

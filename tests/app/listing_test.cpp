@@ -25,11 +25,38 @@ constexpr const char *kTasks = "[General]\nNoTasks=3\nTask1=Exit3\nTask2=Tomorro
                                "Time=08:15\nPath=/bin/true\n"
                                "[Never]\nType=0\nTime=08:15\nPath=/bin/true\n";
 
+// Two tasks of 17:00; one is paused while the scheduler runs.
+constexpr const char *kPausable = "[General]\nNoTasks=2\nTask1=Held\nTask2=Exit3\n"
+                                  "[Held]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 4\"\n"
+                                  "[Exit3]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 3\"\n";
+
 // The sanitizers' runtime wants to come first among the libraries; the preloaded one comes first.
 QStringList fakedAt(const char *when)
 {
     return {QStringLiteral("LD_PRELOAD=") + LIBFAKETIME, QStringLiteral("FAKETIME=@") + when,
             "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
+struct Outcome {
+    int status = -1;
+    QByteArray out, err;
+};
+
+// One run of the program's command line, on the real clock.
+Outcome commandLine(const QStringList &arguments, const QString &workDir)
+{
+    auto process = test::startWithoutDisplay(QUILLMORROW_BINARY, arguments, workDir);
+    if (!process->waitForFinished(10000))
+        return {};
+    return {process->exitCode(), process->readAllStandardOutput(), process->readAllStandardError()};
+}
+
+int countOf(const std::string &text, const std::string &part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 }  // namespace
@@ -40,6 +67,7 @@ private slots:
     void listShowsWhatTheRunningSchedulerRecorded();
     void aSettingsFileThatCannotBeReadFailsTheListing_data();
     void aSettingsFileThatCannotBeReadFailsTheListing();
+    void aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask();
 };
 
 void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
@@ -58,9 +86,9 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     QVERIFY(list->waitForFinished(10000));
     QCOMPARE(list->exitCode(), 0);
     QCOMPARE(list->readAllStandardOutput(),
-             QByteArray("1\tExit3\tEvery Day in Every Month\t2024-03-09T17:00\t2024-03-08T17:00:00\texit 3\n"
-                        "2\tTomorrow\t09-03-2024\t2024-03-09T08:15\t-\t-\n"
-                        "3\tNever\t-\t-\t-\t-\n"));
+             QByteArray("1\tExit3\tEvery Day in Every Month\t2024-03-09T17:00\t2024-03-08T17:00:00\texit 3\t-\n"
+                        "2\tTomorrow\t09-03-2024\t2024-03-09T08:15\t-\t-\t-\n"
+                        "3\tNever\t-\t-\t-\t-\t-\n"));
 
     auto json = test::startWithoutDisplay(QUILLMORROW_BINARY, {"--list", "--json", "--settings", settings},
                                           work, fakedAt("2024-03-08 17:00:30"));
@@ -68,7 +96,7 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     const QJsonArray tasks = QJsonDocument::fromJson(json->readAllStandardOutput()).array();
     QCOMPARE(tasks.size(), 3);
     const QJsonObject first = tasks[0].toObject();
-    QCOMPARE(first.keys(), (QStringList{"description", "last_result", "last_start", "name", "next", "number"}));
+    QCOMPARE(first.keys(), (QStringList{"description", "last_result", "last_start", "name", "next", "number", "paused"}));
     QCOMPARE(first["number"].toInt(), 1);
     QCOMPARE(first["last_start"].toString(), "2024-03-08T17:00:00");
     QCOMPARE(first["last_result"].toString(), "exit 3");
@@ -112,6 +140,51 @@ void ListingTest::aSettingsFileThatCannotBeReadFailsTheListing()
     QCOMPARE(list->exitCode(), status);
     QCOMPARE(list->readAllStandardOutput(), QByteArray());
     QCOMPARE(QString::fromUtf8(list->readAllStandardError()), err.arg(settings));
+}
+
+// The pause is a change of the file, which the running copy reloads before the minute: of the
+// two tasks of 17:00 only the other one starts. --run starts the paused one all the same, and
+// the history records that start and its end like any other.
+void ListingTest::aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask()
+{
+    test::TempDir settingsDir, workDir;
+    settingsDir.write("tasks.ini", kPausable);
+    const QString settings = QString::fromStdString(settingsDir.file("tasks.ini"));
+    const QString work = QString::fromStdString(workDir.path().string());
+    auto scheduler = test::startWithoutDisplay(QUILLMORROW_BINARY, {"invisible", "--settings", settings},
+                                               work, fakedAt("2024-03-08 16:59:52"));
+    QVERIFY(scheduler->waitForStarted(5000));
+
+    QCOMPARE(commandLine({"--settings", settings, "--pause", "held"}, work).status, 0);
+    QVERIFY(settingsDir.read("tasks.ini").find("[Held]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 4\"\nPaused=1\n")
+            != std::string::npos);
+    const Outcome unknown = commandLine({"--settings", settings, "--pause", "Nobody"}, work);
+    QCOMPARE(unknown.status, 1);
+    QCOMPARE(unknown.err, "quillmorrow: no task named 'Nobody' in " + settings.toUtf8() + "\n");
+
+    QTRY_VERIFY_WITH_TIMEOUT(settingsDir.read("tasks.HISTORY").find("\tend\t") != std::string::npos, 20000);
+    QCOMPARE(countOf(settingsDir.read("tasks.HISTORY"), "\tHeld\t"), 0);
+
+    const Outcome listed = commandLine({"--settings", settings, "--list", "Held"}, work);
+    QCOMPARE(listed.status, 0);
+    QCOMPARE(listed.out, "1\tHeld\tEvery Day in Every Month\t-\t-\t-\tpaused\n");
+    const Outcome json = commandLine({"--settings", settings, "--list", "--json", "Held"}, work);
+    QCOMPARE(QJsonDocument::fromJson(json.out).array().at(0).toObject()["paused"], true);
+
+    QCOMPARE(commandLine({"--settings", settings, "--run", "Held"}, work).status, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(settingsDir.read("tasks.HISTORY"), "\tHeld\t"), 2, 10000);
+    QVERIFY(settingsDir.read("tasks.HISTORY").find("\tend\t1\tHeld\t") != std::string::npos);
+    QVERIFY(settingsDir.read("tasks.HISTORY").find("\texit 4\t") != std::string::npos);
+
+    QCOMPARE(commandLine({"--settings", settings, "--resume", "Held"}, work).status, 0);
+    QVERIFY(commandLine({"--settings", settings, "--list", "Held"}, work).out.endsWith("\t-\n"));
+    const Outcome noSuch = commandLine({"--settings", settings, "--list", "Nobody"}, work);
+    QCOMPARE(noSuch.status, 1);
+    QVERIFY(noSuch.out.isEmpty());
+    QCOMPARE(commandLine({"--settings", settings, "--run", "Nobody"}, work).status, 1);
+
+    scheduler->terminate();
+    QVERIFY(scheduler->waitForFinished(5000));
 }
 
 }  // namespace quill

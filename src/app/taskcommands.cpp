@@ -1,0 +1,115 @@
+#include "app/taskcommands.h"
+
+#include "platform/time/clock.h"
+#include "platform/launch/posixlauncher.h"
+#include "platform/ini/profile.h"
+#include "scheduler/historyrecorder.h"
+#include "scheduler/runtask.h"
+#include "store/taskflags.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+int fail(const std::string &line)
+{
+    std::fprintf(stderr, "quillmorrow: %s\n", line.c_str());
+    return 1;
+}
+
+// Starts the task, records the start, tells `report` how it went ('1', or '0' and the reason),
+// then waits for the program's end and records it.
+[[noreturn]] void startAndRecord(const IniDocument &settings, int taskNo,
+                                 const std::string &settingsFile, int report)
+{
+    const SystemClock clock;
+    PosixLauncher launcher;
+    HistoryRecorder recorder(launcher, settingsFile, clock);
+    const LaunchResult result = RunTask(settings, taskNo, recorder);
+    const std::string message = result.started ? "1" : "0" + result.reason;
+    [[maybe_unused]] const auto written = ::write(report, message.data(), message.size());
+    ::close(report);
+    while (!launcher.running().empty()) {
+        pollfd ended{launcher.endedDescriptor(), POLLIN, 0};
+        ::poll(&ended, 1, 1000);  // without pidfds the descriptor never wakes: look each second
+        launcher.reapFinished();
+    }
+    std::_Exit(0);
+}
+
+std::string readAll(int fd)
+{
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    return text;
+}
+
+// The recorder leaves in a child of its own, so that this command can end while the program
+// runs; the child's child gets a session of its own and is not waited for here.
+int startDetached(const IniDocument &settings, int taskNo, const std::string &settingsFile)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return fail("cannot start the task: " + std::string(std::strerror(errno)));
+    const pid_t child = ::fork();
+    if (child < 0)
+        return fail("cannot start the task: " + std::string(std::strerror(errno)));
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::fork() != 0)
+            std::_Exit(0);
+        ::setsid();
+        startAndRecord(settings, taskNo, settingsFile, pipeFds[1]);
+    }
+    ::close(pipeFds[1]);
+    ::waitpid(child, nullptr, 0);
+    const std::string answer = readAll(pipeFds[0]);
+    ::close(pipeFds[0]);
+    if (answer == "1")
+        return 0;
+    return 1;  // RunTask has said why on standard error and in the log
+}
+
+}  // namespace
+
+std::string noSuchTaskLine(const std::string &settingsFile, const std::string &name)
+{
+    return "no task named '" + name + "' in " + settingsFile;
+}
+
+int setPausedFromCommandLine(const std::string &settingsFile, const std::string &name, bool paused)
+{
+    if (!taskNumberNamed(readProfile(settingsFile), name))
+        return fail(noSuchTaskLine(settingsFile, name));
+    const ProfileStatus status = setTaskFlag(settingsFile, name, kPausedKey, paused);
+    if (!status)
+        return fail(std::string(paused ? "the task was not paused: " : "the task was not resumed: ")
+                    + status.error);
+    return 0;
+}
+
+int runFromCommandLine(const std::string &settingsFile, const std::string &name)
+{
+    const IniDocument settings = readProfile(settingsFile);
+    const std::optional<int> taskNo = taskNumberNamed(settings, name);
+    if (!taskNo)
+        return fail(noSuchTaskLine(settingsFile, name));
+    std::fflush(nullptr);
+    return startDetached(settings, *taskNo, settingsFile);
+}
+
+}  // namespace quill

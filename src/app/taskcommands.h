@@ -1,0 +1,23 @@
+#pragma once
+// The command line's acts on one named task: --pause NAME and --resume NAME change the task's
+// Paused key in the settings file (every running copy reloads the file when it changes), and
+// --run NAME starts the task now, as "&Run Task" does, whatever its rule and even when it is
+// paused. Names are matched as the settings file matches them (ASCII case ignored). Each
+// returns the exit status: 0, or 1 with one line on standard error (no such task, a file
+// that cannot be written, a program that cannot be started).
+
+#include <string>
+
+namespace quill {
+
+int setPausedFromCommandLine(const std::string &settingsFile, const std::string &name, bool paused);
+
+// The start and the program's end go to the history as any start's do. The command returns
+// once the program has started; a small process of its own, in a session of its own, waits
+// for the program's end to record it.
+int runFromCommandLine(const std::string &settingsFile, const std::string &name);
+
+// The line said for a name the settings file does not hold.
+std::string noSuchTaskLine(const std::string &settingsFile, const std::string &name);
+
+}  // namespace quill
