@@ -291,6 +291,27 @@ TEST_F(TickTest, ReadiesTheNextMinutesDueTasksAndDropsThemOnceItIsHandled)
     EXPECT_FALSE(tick->nextMinuteHasTimedTasks());
 }
 
+// A paused task keeps its line but neither starts nor is readied; Paused=0 or another value
+// leaves it running, and a reload after the key changes applies at the next minute.
+TEST_F(TickTest, APausedTaskIsNeitherReadiedNorStartedUntilResumed)
+{
+    load({{"Held", "Type=2\nTime=13:06\nPaused=1\n"},
+          {"NotHeld", "Type=2\nTime=13:06\nPaused=0\n"},
+          {"Odd", "Type=2\nTime=13:06\nPaused=yes\n"}});
+    EXPECT_EQ(list.taskCount(), 3);
+    startAt(localTime(2024, 5, 6, 13, 5, 30));
+    tick->prepareNext();
+    ASSERT_EQ(launcher.preparations.size(), 1u);
+    ASSERT_EQ(launcher.preparations[0].size(), 2u);
+    EXPECT_EQ(launcher.preparations[0][0].program, "NotHeld");
+    tickAt(localTime(2024, 5, 6, 13, 6, 0));
+    EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"NotHeld", "Odd"}));
+
+    load({{"Held", "Type=2\nTime=13:06\nPaused=0\n"}});
+    tickAt(localTime(2024, 5, 7, 13, 6, 0));
+    EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"NotHeld", "Odd", "Held"}));
+}
+
 // A tick handed the minute that the copy scheduling before it handled last goes on from there.
 TEST_F(TickTest, AHandedOverMinuteIsWhereTheTickGoesOn)
 {

@@ -1,6 +1,7 @@
 #include "ui/SCHED/frmscriptcfg.h"
 
 #include "ui/SCHED/minutetimer.h"
+#include "ui/SCHED/pausedmark.h"
 #include "ui/SCHED/tasktooltips.h"
 #include "ui/SCHED/startup.h"
 #include "ui/look.h"
@@ -107,6 +108,7 @@ void frmScriptcfg::createTaskList()
     connect(lstTasks_, &QListWidget::itemSelectionChanged, this, &frmScriptcfg::lstTasks_Click);
     new TaskToolTips(lstTasks_, state_, clock_);
     lstTasks_->installEventFilter(this);
+    createTaskMenu();
     lstTasks_->setFocus();
 }
 
@@ -176,7 +178,7 @@ void frmScriptcfg::clearTasks()
 }
 
 // A screen reader names the line by its task, which the table holds by the time the line comes;
-// the time and the rule's text follow as its description.
+// the time and the rule's text follow as its description, and whether the task is paused.
 void frmScriptcfg::appendTask(const std::string &line)
 {
     auto *item = new QListWidgetItem(QString::fromStdString(line), lstTasks_);
@@ -187,6 +189,7 @@ void frmScriptcfg::appendTask(const std::string &line)
         item->setData(Qt::AccessibleTextRole, QString::fromStdString(name));
         item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(line.substr(name.size() + 1)));
     }
+    markPaused(*item, number < state_.table.TaskPaused.size() && state_.table.TaskPaused[number]);
 }
 
 int frmScriptcfg::taskCount() const

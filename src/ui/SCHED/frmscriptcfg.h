@@ -29,6 +29,7 @@
 #include <vector>
 
 class QListWidget;
+class QMenu;
 class QPushButton;
 
 namespace quill {
@@ -87,6 +88,9 @@ public:
     // Shows the window, restored and raised even when it was hidden or minimized; an open
     // editor stays open and comes up above it.
     void bringToFront();
+    // The selected line's task paused or resumed (Paused in its section), as the line's context
+    // menu does; a failure to write is told.
+    void setPaused(bool paused);
     // Reloads the list and the table after the settings file changed on disk. The selected
     // task stays selected when the file still names it.
     void refreshTasks();
@@ -111,6 +115,9 @@ private:
     void startSchedule(const TickDriver &driveTick);
     void setUpCommands();
     void lstTasks_Click();
+    void createTaskMenu();
+    void showTaskMenu(const QPoint &at);
+    QMenu *taskMenu(bool paused);
 
     void newTask();
     void deleteSelectedTask();

@@ -52,8 +52,10 @@ QString lastText(const TaskOverview &task, const QLocale &locale)
 
 QString taskToolTip(const TaskOverview &task, const QLocale &locale)
 {
-    return QObject::tr("Next start: %1\nLast start: %2")
-        .arg(nextText(task, locale), lastText(task, locale));
+    const QString text = QObject::tr("Next start: %1\nLast start: %2")
+                             .arg(nextText(task, locale), lastText(task, locale));
+    return task.paused ? text + QObject::tr("\nPaused: only Run Task starts it until it is resumed")
+                       : text;
 }
 
 TaskToolTips::TaskToolTips(QListWidget *list, const AppState &state, const Clock &clock)

@@ -1,0 +1,56 @@
+// The context menu of a task's line: the line's commands in one place, with the pause.
+
+#include "ui/SCHED/frmscriptcfg.h"
+
+#include "store/taskflags.h"
+#include "ui/SCHED/pausedmark.h"
+
+#include <QListWidget>
+#include <QMenu>
+
+namespace quill {
+
+void frmScriptcfg::createTaskMenu()
+{
+    lstTasks_->setItemDelegate(new PausedMark(lstTasks_));
+    lstTasks_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstTasks_, &QWidget::customContextMenuRequested, this, &frmScriptcfg::showTaskMenu);
+}
+
+// The line under the pointer is selected first, so every entry acts on the line the user sees
+// the menu at, as the buttons do.
+void frmScriptcfg::showTaskMenu(const QPoint &at)
+{
+    QListWidgetItem *line = lstTasks_->itemAt(at);
+    if (!line)
+        return;
+    lstTasks_->setCurrentItem(line);
+    QMenu *menu = taskMenu(line->data(kPausedRole).toBool());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(lstTasks_->viewport()->mapToGlobal(at));
+}
+
+QMenu *frmScriptcfg::taskMenu(bool paused)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName("taskMenu");
+    menu->addAction(tr("&Edit"), this, [this] { cmd_Click(EditCommand); });
+    menu->addAction(tr("&Run"), this, [this] { cmd_Click(RunCommand); });
+    menu->addAction(paused ? tr("Res&ume") : tr("&Pause"), this, [this, paused] { setPaused(!paused); });
+    return menu;
+}
+
+// A change of the file, as from the command line: every copy reloads it, this one at once.
+void frmScriptcfg::setPaused(bool paused)
+{
+    const std::optional<PickedTask> picked = pickedTask();
+    if (!picked)
+        return;
+    const ProfileStatus status = setTaskFlag(state_.settingsFile(), picked->name, kPausedKey, paused);
+    if (!status)
+        showMessage_((paused ? tr("The task was not paused: ") : tr("The task was not resumed: "))
+                     + QString::fromStdString(status.error));
+    refreshTasks();
+}
+
+}  // namespace quill
