@@ -3,6 +3,7 @@
 #include "platform/ini/textcapacity.h"
 #include "store/descriptions.h"
 #include "store/taskfile.h"
+#include "store/taskflags.h"
 
 #include <algorithm>
 
@@ -222,6 +223,9 @@ ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool
     writes.set(section, "Path", form.path);
     writes.set(section, "CmdLine", form.cmdLine);
     writes.set(section, "WinStyle", std::to_string(form.winStyle));
+    // A task that never had the key keeps the file as a reader of the spec's keys knows it.
+    if (form.catchUp && (*form.catchUp || doc.value(section, kCatchUpKey)))
+        writes.set(section, kCatchUpKey, *form.catchUp ? "1" : "0");
     if (newTask)
         writes.set(kGeneral, "NoTasks", std::to_string(taskNo));
     writes.set(kGeneral, taskKey(taskNo), form.name);

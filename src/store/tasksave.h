@@ -25,6 +25,8 @@ struct TaskForm {
     std::string cmdLine;              // txtCmdline
     int winStyle = 0;                 // window-style code: position in cmbWindow + 1
     std::string name;                 // txtTaskName
+    // The "start when missed" check box: CatchUp=1 or 0. Nothing leaves the key as it is.
+    std::optional<bool> catchUp;
     // For an edited task: the name Task<EditTaskNo> held when the editor opened it. The task is
     // saved where the list holds that name when Save runs, so a task that another copy of the
     // program moved is still saved into its own entry; one whose name the list no longer holds
@@ -49,7 +51,8 @@ std::optional<std::string> checkTask(const IniDocument &doc, const TaskForm &for
                                      int americanDates);
 
 // Writes a checked form as task `taskNo` into `doc`: the rule's keys (none when no rule is
-// selected), Time, Path, CmdLine, WinStyle into the section named by the task; then, for a new
+// selected), Time, Path, CmdLine, WinStyle (and CatchUp, when it is on or the section has it)
+// into the section named by the task; then, for a new
 // task, [General] NoTasks = taskNo; then [General] Task<taskNo> = the name.
 ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool newTask,
                         int americanDates);

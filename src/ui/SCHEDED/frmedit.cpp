@@ -5,9 +5,11 @@
 #include "store/descriptions.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
+#include "store/taskflags.h"
 #include "ui/SCHEDED/daynumberbar.h"
 #include "ui/messagebox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -60,6 +62,7 @@ frmEdit::frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidge
     centreOnScreen();
     FillLists();
     loadTask();
+    connectPreview();
 }
 
 void frmEdit::setFileDialogRunner(FileDialogRunner runner) { runFileDialog_ = std::move(runner); }
@@ -139,6 +142,7 @@ void frmEdit::loadExistingTask()
     txttim[0]->setText(time.left(2));
     txttim[1]->setText(time.right(2));
     selectCode(cmbWindow, profileInt(doc, name, "WinStyle", 1));
+    chkCatchUp->setChecked(taskFlag(doc, name, kCatchUpKey));
 }
 
 void frmEdit::loadRule(const IniDocument &doc, const std::string &name)
@@ -244,6 +248,7 @@ TaskForm frmEdit::taskForm() const
     form.winStyle = selectedCode(cmbWindow);
     form.name = s(txtTaskName->text());
     form.openedName = openedName_;
+    form.catchUp = chkCatchUp->isChecked();
     return form;
 }
 

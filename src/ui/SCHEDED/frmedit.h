@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QFrame;
@@ -68,6 +69,10 @@ private:
     void createDayNumberControls();
     void createProgramControls();
     void createFileDialog();
+    void createPreviewControls();
+    void placePreviewControls();
+    void connectPreview();
+    void showPreview();
     void placeControls();
     void applyLook();
     void setTabOrderOfControls();
@@ -118,6 +123,11 @@ private:
     QComboBox *cmbWindow = nullptr;
     QLineEdit *txtTaskName = nullptr;
     std::array<QPushButton *, 2> cmd{};
+
+    // Below the controls above: the next starts of the rule as the fields stand, and the
+    // "start when missed" choice (CatchUp).
+    QLabel *lblPreview = nullptr;
+    QCheckBox *chkCatchUp = nullptr;
 };
 
 }  // namespace quill

@@ -2,9 +2,11 @@
 
 #include "ui/SCHEDED/frmedit.h"
 #include "ui/SCHEDED/daynumberbar.h"
+#include "ui/SCHEDED/frmeditpreview.h"
 #include "ui/look.h"
 #include "ui/twips.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -75,6 +77,7 @@ void frmEdit::createControls()
     createRuleControls();
     createProgramControls();
     createFileDialog();
+    createPreviewControls();
 }
 
 // What a screen reader calls each field and list: the text of the label beside it, with the
@@ -190,7 +193,7 @@ void frmEdit::createFileDialog()
 
 void frmEdit::placeControls()
 {
-    setFixedSize(twipsSize(5550, 6255));
+    setFixedSize(twipsSize(5550, 6255 + kPreviewHeight));
     const struct {
         QWidget *control;
         int left, top, width, height;
@@ -215,6 +218,7 @@ void frmEdit::placeControls()
     };
     for (const auto &place : places)
         place.control->setGeometry(twipsRect(place.left, place.top, place.width, place.height));
+    placePreviewControls();
 }
 
 void frmEdit::applyLook()
@@ -262,7 +266,7 @@ void frmEdit::setTabOrderOfControls()
                                     txtdte[1], txtdte[2], cmdToday,    opt[1],      cmbRecur[0],
                                     cmbRecur[1], opt[2],  txtmnthday,  srlmnthday,  txtPath,
                                     cmdBrowse, txtCmdline, cmbWindow,  txtTaskName, cmd[0],
-                                    cmd[1]};
+                                    cmd[1],    chkCatchUp};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     txttim[0]->setFocus();

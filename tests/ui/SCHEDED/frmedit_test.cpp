@@ -8,6 +8,7 @@
 #include "ui/SCHEDED/daynumberbar.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -80,6 +81,10 @@ private slots:
     void messageBoxNeverOutlivesTheEditor_data();
     void messageBoxNeverOutlivesTheEditor();
     void cancelWhileTheFileDialogIsOpenEndsBoth();
+
+    void previewFollowsTheFields_data();
+    void previewFollowsTheFields();
+    void startWhenMissedIsLoadedAndSaved();
 
 private:
     frmEdit *open(int newTask, int editTaskNo, int americanDates = 0);
@@ -288,7 +293,8 @@ void FrmEditTest::everyCaptionFitsItsBox()
 void FrmEditTest::layoutLookAndTabOrder()
 {
     open(1, 1);
-    QCOMPARE(editor->size(), QSize(370, 417));
+    QCOMPARE(editor->size(), QSize(370, 417 + 56));  // grown downward for the preview alone
+    QVERIFY(control<QWidget>("lblPreview")->geometry().top() >= 417);
     QCOMPARE(editor->minimumSize(), editor->maximumSize());
     QCOMPARE(control<QWidget>("txtdte(2)")->geometry(), QRect(232, 64, 49, 28));
     QCOMPARE(control<QWidget>("cmd(1)")->geometry(), QRect(184, 384, 65, 25));
@@ -305,7 +311,7 @@ void FrmEditTest::layoutLookAndTabOrder()
     const QStringList expected{"txttim(0)", "txttim(1)", "cmdNow", "opt(0)", "txtdte(0)", "txtdte(1)",
                                "txtdte(2)", "cmdToday", "opt(1)", "cmbRecur(0)", "cmbRecur(1)", "opt(2)",
                                "txtmnthday", "srlmnthday", "txtPath", "cmdBrowse", "txtCmdline",
-                               "cmbWindow", "txtTaskName", "cmd(0)", "cmd(1)"};
+                               "cmbWindow", "txtTaskName", "cmd(0)", "cmd(1)", "chkCatchUp"};
     QStringList chain;
     QWidget *w = control<QWidget>("txttim(0)");
     do {
@@ -703,6 +709,75 @@ void FrmEditTest::cancelWhileTheFileDialogIsOpenEndsBoth()
     QTRY_VERIFY(editor.isNull());
     QVERIFY(dialog.isNull());
     QCOMPARE(list.lines.size(), std::size_t(0));
+}
+
+}  // namespace quill
+
+
+namespace quill {
+
+// What the user does to a new task's fields (opened at 14:05 on Thursday 7 March 2024), and the
+// preview's text after it. Each step is "control=text" for a field typed over, "control"
+// for a button clicked, or "control#n" for a list's entry n.
+void FrmEditTest::previewFollowsTheFields_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("preview");
+    QTest::newRow("as opened") << QStringList{} << "Next starts: Thu 7 Mar 2024 14:05";
+    QTest::newRow("a minute gone") << QStringList{"txttim(1)=04"} << "never: that date has passed";
+    QTest::newRow("last year") << QStringList{"txtdte(2)=2023"} << "never: that date has passed";
+    QTest::newRow("February 31st") << QStringList{"txtdte(0)=31", "txtdte(1)=02", "txtdte(2)=2025"}
+                                   << "never: February has no day 31";
+    QTest::newRow("no hour") << QStringList{"txttim(0)="} << "never: the time is not one from 00:00 to 23:59";
+    QTest::newRow("recurring") << QStringList{"opt(1)", "cmbRecur(0)#11"}
+                               << "Next starts: Mon 1 Apr 2024 14:05, Mon 6 May 2024 14:05, Mon 3 Jun 2024 14:05";
+    QTest::newRow("day 31 by the bar's field")
+        << QStringList{"opt(2)", "txtmnthday=31", "txttim(0)=08", "txttim(1)=00"}
+        << "Next starts: Sun 31 Mar 2024 08:00, Fri 31 May 2024 08:00, Wed 31 Jul 2024 08:00";
+    QTest::newRow("day 32") << QStringList{"opt(2)", "txtmnthday=32"} << "never: no month has a day 32";
+}
+
+void FrmEditTest::previewFollowsTheFields()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, preview);
+    QLocale::setDefault(QLocale::c());
+    open(1, 1);
+    for (const QString &step : steps) {
+        const QString name = step.section(QRegularExpression("[=#]"), 0, 0);
+        if (step.contains('=')) {
+            auto *field = control<QLineEdit>(qPrintable(name));
+            field->selectAll();
+            QTest::keyClicks(field, step.section('=', 1));
+            if (step.endsWith('='))
+                QTest::keyClick(field, Qt::Key_Delete);
+        } else if (step.contains('#')) {
+            control<QComboBox>(qPrintable(name))->setCurrentIndex(step.section('#', 1).toInt());
+        } else {
+            control<QAbstractButton>(qPrintable(name))->click();
+        }
+    }
+    QCOMPARE(control<QLabel>("lblPreview")->text(), preview);
+    QLocale::setDefault(QLocale::system());
+}
+
+void FrmEditTest::startWhenMissedIsLoadedAndSaved()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(QString(kExampleFile).replace("CmdLine=-v\n", "CmdLine=-v\nCatchUp=1\n"));
+    open(0, 3);
+    QVERIFY(control<QCheckBox>("chkCatchUp")->isChecked());
+    control<QCheckBox>("chkCatchUp")->click();
+    control<QPushButton>("cmd(0)")->click();
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(file().contains("CmdLine=-v\nCatchUp=0\n") && !file().contains("CatchUp=1"));
+
+    open(0, 2);
+    QVERIFY(!control<QCheckBox>("chkCatchUp")->isChecked());
+    control<QCheckBox>("chkCatchUp")->click();
+    control<QPushButton>("cmd(0)")->click();
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(file().contains("WinStyle=3\nCatchUp=1\n"));
 }
 
 }  // namespace quill

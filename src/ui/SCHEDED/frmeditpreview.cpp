@@ -1,0 +1,82 @@
+// The editor's preview of the next starts, and the "start when missed" choice beneath it.
+
+#include "ui/SCHEDED/frmedit.h"
+#include "ui/SCHEDED/frmeditpreview.h"
+
+#include "platform/time/clock.h"
+#include "scheduler/rulepreview.h"
+#include "ui/twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace quill {
+namespace {
+
+// Starts fall on whole minutes: the locale's short time without its seconds.
+QString startText(const LocalTime &t, const QLocale &locale)
+{
+    const QDate date(t.year, t.month, t.day);
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    return locale.toString(date, QStringLiteral("ddd ")) + locale.toString(date, QLocale::ShortFormat)
+        + " " + locale.toString(QTime(t.hour, t.minute), timeFormat);
+}
+
+QString previewText(const RulePreview &preview, const QLocale &locale)
+{
+    if (preview.starts.empty())
+        return QString::fromStdString(preview.never);
+    QStringList starts;
+    for (const LocalTime &start : preview.starts)
+        starts << startText(start, locale);
+    return QObject::tr("Next starts: %1").arg(starts.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
+void frmEdit::createPreviewControls()
+{
+    lblPreview = new QLabel(this);
+    lblPreview->setObjectName(QStringLiteral("lblPreview"));
+    lblPreview->setWordWrap(true);
+    lblPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    chkCatchUp = new QCheckBox(tr("Start when &missed (once, as soon as it can)"), this);
+    chkCatchUp->setObjectName(QStringLiteral("chkCatchUp"));
+}
+
+void frmEdit::placePreviewControls()
+{
+    lblPreview->setGeometry(twipsRect(120, 6255, 5295, 480));
+    chkCatchUp->setGeometry(twipsRect(120, 6255 + 495, 5295, 285));
+}
+
+// Every field the rule is made of; the day-number bar moves the day field.
+void frmEdit::connectPreview()
+{
+    for (QLineEdit *field : {txttim[0], txttim[1], txtdte[0], txtdte[1], txtdte[2], txtmnthday})
+        connect(field, &QLineEdit::textChanged, this, &frmEdit::showPreview);
+    for (QComboBox *list : cmbRecur)
+        connect(list, &QComboBox::currentIndexChanged, this, &frmEdit::showPreview);
+    for (QRadioButton *option : opt)
+        connect(option, &QRadioButton::toggled, this, &frmEdit::showPreview);
+    // The starts are counted from now, which moves on while the dialog is open.
+    auto *minutely = new QTimer(this);
+    connect(minutely, &QTimer::timeout, this, &frmEdit::showPreview);
+    minutely->start(std::chrono::seconds(20));
+    showPreview();
+}
+
+void frmEdit::showPreview()
+{
+    lblPreview->setText(previewText(previewRule(taskForm(), state_.AmericanDates, clock_), QLocale()));
+}
+
+}  // namespace quill

@@ -1,0 +1,9 @@
+#pragma once
+// The part of the editor below the controls it has always had: the dialog grows downward by
+// kPreviewHeight twips for it, and nothing above moves.
+
+namespace quill {
+
+inline constexpr int kPreviewHeight = 840;
+
+}  // namespace quill
