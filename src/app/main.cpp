@@ -80,6 +80,7 @@ int runWindowless(char *programName, const std::string &appDir,
     scheduling.recordMissedStarts(tick, list);
     quill::MinuteTimer tmrSched;
     scheduling.drive(tmrSched, tick);
+    scheduling.makeUpAfterStart(tick, list);
     return app.exec();
 }
 

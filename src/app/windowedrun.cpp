@@ -41,6 +41,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::frmScriptcfg window(state, services.recorder, services.clock, start.appDir,
                                scheduling.tickDriver());
     scheduling.recordMissedStarts(window.tick(), window);
+    scheduling.makeUpAfterStart(window.tick(), window);
     quill::warnIfSet(role.error());
     quill::WindowRequests requests(turn.listener);
     QObject::connect(&requests, &quill::WindowRequests::showRequested, &window,

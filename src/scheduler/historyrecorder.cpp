@@ -29,6 +29,7 @@ void HistoryRecorder::recordStart(const LaunchRequest &request, const LaunchResu
 {
     HistoryEvent event{
         .time = isoSecond(clock_.now()), .taskNo = request.taskNo, .name = request.taskName};
+    event.madeUpFor = request.madeUpFor;
     if (result.started) {
         started_[result.processId] = {request.taskNo, request.taskName};
         event.processId = result.processId;

@@ -1,6 +1,7 @@
 #include "scheduler/missedstarts.h"
 
 #include "platform/ini/profile.h"
+#include "scheduler/catchup.h"
 #include "scheduler/nextstart.h"
 
 #include <algorithm>
@@ -50,6 +51,9 @@ void recordMissedStartsOf(SchedulingTick &tick, const AppState &state, const Tas
 {
     tick.setSkipObserver([&state, &list, &clock, &recorder](const SkippedMinutes &skipped) {
         recordMissedStarts(skipped, state, list.taskCount(), clock, recorder);
+        const IniDocument settings = readProfile(state.settingsFile());
+        makeUp(missedCatchUps(skipped, state, settings, list.taskCount(), clock), settings, clock,
+               recorder);
     });
 }
 

@@ -21,7 +21,8 @@ inline constexpr int kMissedPerTask = 10;
 void recordMissedStarts(const SkippedMinutes &skipped, const AppState &state, int count,
                         const Clock &clock, HistoryRecorder &recorder);
 
-// Makes the tick record the missed starts of every span it reports.
+// Makes the tick record the missed starts of every span it reports, and make up the CatchUp
+// tasks' (catchup.h).
 void recordMissedStartsOf(SchedulingTick &tick, const AppState &state, const TaskListView &list,
                           const Clock &clock, HistoryRecorder &recorder);
 

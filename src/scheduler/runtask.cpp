@@ -21,7 +21,9 @@ std::string commandLineOf(const std::string &path, const std::string &cmdLine)
     return cmdLine.empty() ? path : path + " " + cmdLine;
 }
 
-void reportFailure(int taskNo, const std::string &name, const std::string &reason)
+}  // namespace
+
+void reportStartFailure(int taskNo, const std::string &name, const std::string &reason)
 {
     const std::string line =
         "Could not start task " + std::to_string(taskNo) + " (" + name + "): " + reason;
@@ -29,8 +31,6 @@ void reportFailure(int taskNo, const std::string &name, const std::string &reaso
     if (appendLogLine(line))
         std::fprintf(stderr, "%s\n", line.c_str());
 }
-
-}  // namespace
 
 LaunchResult RunTask(const AppState &state, int taskNo, Launcher &launcher)
 {
@@ -51,7 +51,7 @@ std::vector<LaunchResult> RunTasks(const IniDocument &doc, const std::vector<int
     std::vector<LaunchResult> results = launcher.launchAll(requests);
     for (std::size_t i = 0; i < results.size(); ++i)
         if (!results[i].started)
-            reportFailure(requests[i].taskNo, requests[i].taskName, results[i].reason);
+            reportStartFailure(requests[i].taskNo, requests[i].taskName, results[i].reason);
     return results;
 }
 

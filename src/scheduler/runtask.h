@@ -24,6 +24,9 @@ LaunchResult RunTask(const IniDocument &settings, int taskNo, Launcher &launcher
 std::vector<LaunchResult> RunTasks(const IniDocument &settings, const std::vector<int> &taskNos,
                                    Launcher &launcher);
 
+// How RunTask reports a program that could not be started.
+void reportStartFailure(int taskNo, const std::string &name, const std::string &reason);
+
 // What RunTask hands to the launcher for task `taskNo` of the snapshot.
 LaunchRequest launchRequestOf(const IniDocument &settings, int taskNo);
 

@@ -189,6 +189,8 @@ std::string historyLine(const HistoryEvent &e)
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "\t%.3f", e.seconds);
         line += seconds;
+    } else if (e.kind == HistoryEvent::Kind::Start && !e.madeUpFor.empty()) {
+        line += "\t" + escaped(e.madeUpFor);
     }
     return line;
 }
@@ -210,6 +212,8 @@ std::optional<HistoryEvent> parseHistoryLine(std::string_view line)
     e.time = unescaped(fields[0]);
     e.name = unescaped(fields[3]);
     e.detail = unescaped(fields[5]);
+    if (e.kind == HistoryEvent::Kind::Start && fields.size() > 6)
+        e.madeUpFor = unescaped(fields[6]);
     return e;
 }
 

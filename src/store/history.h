@@ -10,7 +10,10 @@
 //   2024-03-08T17:05:00  could not start 3  Backup  0     /opt/backup: No such file or directory
 //   2024-03-09T08:00:00  missed          4  Payroll 0
 //
-// The end line carries how long the program ran, in seconds, as a seventh field.
+// The end line carries how long the program ran, in seconds, as a seventh field. A start that
+// makes up for a missed one (CatchUp=1) carries the minute it makes up for as a seventh field:
+//
+//   2024-03-09T08:00:03  start           4  Payroll 4712  /opt/payroll  2024-03-08T17:00
 //
 // Lines are appended whole, one write each, so two copies may append at once and a reader
 // never sees half a line (it skips an unfinished last line). When the file passes kHistoryLimit
@@ -41,6 +44,7 @@ struct HistoryEvent {
     int processId = 0;        // Start and End
     std::string detail = {};  // Start: the command line; End: "exit N" or "signal N"; Failure: why
     double seconds = 0;  // End: how long the program ran
+    std::string madeUpFor = {};  // Start: the missed minute it makes up for (ISO); else empty
 
     bool operator==(const HistoryEvent &) const = default;
 };

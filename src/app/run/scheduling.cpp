@@ -1,6 +1,7 @@
 #include "app/run/scheduling.h"
 
 #include "app/run/warning.h"
+#include "scheduler/catchup.h"
 #include "scheduler/missedstarts.h"
 
 namespace quill {
@@ -24,6 +25,13 @@ std::function<void(MinuteTimer &, SchedulingTick &)> RunScheduling::tickDriver()
 void RunScheduling::recordMissedStarts(SchedulingTick &tick, const TaskListView &list)
 {
     recordMissedStartsOf(tick, state_, list, clock_, recorder_);
+}
+
+void RunScheduling::makeUpAfterStart(const SchedulingTick &tick, const TaskListView &list)
+{
+    if (role_.held())
+        quill::makeUpAfterStart(role_.handedOverMinute(), tick, state_, list.taskCount(), clock_,
+                                recorder_);
 }
 
 void RunScheduling::reloadOnChange(QObject *context, std::function<void()> reload)

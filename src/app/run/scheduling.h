@@ -33,8 +33,12 @@ public:
     // drive() as a function, for a window that owns its timer and its tick.
     std::function<void(MinuteTimer &, SchedulingTick &)> tickDriver();
 
-    // Records the missed starts of `list`'s tasks in every span of minutes `tick` reports.
+    // Records the missed starts of `list`'s tasks in every span of minutes `tick` reports, and
+    // makes up those of its CatchUp tasks (catchup.h).
     void recordMissedStarts(SchedulingTick &tick, const TaskListView &list);
+    // For a copy that holds the turn from its start, once `tick` is driven: makes up the
+    // starts its CatchUp tasks missed while no copy ran.
+    void makeUpAfterStart(const SchedulingTick &tick, const TaskListView &list);
 
     // Calls `reload`, in `context`'s thread, each time the settings file changes.
     void reloadOnChange(QObject *context, std::function<void()> reload);

@@ -13,6 +13,7 @@ struct LaunchRequest {
     int showValue = 0;        // 1, 2, 3, 4, 6 or 0, from WinStyle
     int taskNo = 0;           // the task it starts and its name, for the history
     std::string taskName = {};
+    std::string madeUpFor = {};  // a start made up for a missed one: that minute, for the history
 
     bool operator==(const LaunchRequest &) const = default;
 };

@@ -1,0 +1,124 @@
+#include "scheduler/catchup.h"
+
+#include "platform/ini/profile.h"
+#include "scheduler/nextstart.h"
+#include "scheduler/runtask.h"
+#include "scheduler/wallminute.h"
+#include "store/historytail.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quill {
+
+using namespace std::chrono;
+
+namespace {
+
+// The newest start in [from, to) of table entry `i`.
+std::optional<sys_seconds> newestStartIn(const AppState &state, const IniDocument &settings, int i,
+                                         const Clock &clock, sys_seconds from, sys_seconds to)
+{
+    const TaskTable &table = state.table;
+    const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
+                                      [&]() -> const IniDocument & { return settings; });
+    std::optional<sys_seconds> newest;
+    for (auto start = nextStart(clock, table.TaskHour[i], table.TaskMinute[i], rule, from);
+         start && *start < to;
+         start = nextStart(clock, table.TaskHour[i], table.TaskMinute[i], rule, *start + minutes(1)))
+        newest = start;
+    return newest;
+}
+
+bool dueAt(const AppState &state, const IniDocument &settings, int i, const Clock &clock,
+           sys_seconds minute)
+{
+    return newestStartIn(state, settings, i, clock, minute, minute + minutes(1)).has_value();
+}
+
+// The newest line of each task in the history's tail, and of the history as a whole.
+struct HistoryTimes {
+    LastStarts byTask;
+    std::string newest;  // local ISO time; empty when there is none
+};
+
+HistoryTimes historyTimes(const std::string &settingsFile)
+{
+    const HistoryTail tail = readHistoryTail(historyFileFor(settingsFile));
+    HistoryTimes times{lastStarts(tail.events, [](int) { return false; }), {}};
+    if (!tail.events.empty())
+        times.newest = tail.events.back().time;
+    return times;
+}
+
+// The instant a local ISO time of the history stands for, in the clock's zone.
+std::optional<sys_seconds> instantOfIso(const std::string &iso, const Clock &clock)
+{
+    LocalTime t;
+    if (std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
+                    &t.minute, &t.second) < 5)
+        return std::nullopt;
+    return startInstant(clock, localSecondsOf(t));
+}
+
+}  // namespace
+
+std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const AppState &state,
+                                        const IniDocument &settings, int count, const Clock &clock)
+{
+    const TaskTable &table = state.table;
+    const sys_seconds from = std::max(skipped.from(), skipped.to() - kCatchUpSpan);
+    std::vector<MissedStart> missed;
+    for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
+        if (!table.TaskCatchUp[i] || table.TaskPaused[i])
+            continue;
+        const auto newest = newestStartIn(state, settings, i, clock, from, skipped.to());
+        if (newest && !dueAt(state, settings, i, clock, skipped.resumed.instant()))
+            missed.push_back({i, *newest});
+    }
+    return missed;
+}
+
+void makeUp(const std::vector<MissedStart> &missed, const IniDocument &settings, const Clock &clock,
+            HistoryRecorder &recorder)
+{
+    std::vector<LaunchRequest> requests;
+    for (const MissedStart &start : missed) {
+        requests.push_back(launchRequestOf(settings, start.taskNo));
+        requests.back().madeUpFor = isoMinute(clock.at(start.minute));
+    }
+    const std::vector<LaunchResult> results = recorder.launchAll(requests);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (!results[i].started)
+            reportStartFailure(requests[i].taskNo, requests[i].taskName, results[i].reason);
+}
+
+void makeUpAfterStart(std::optional<sys_seconds> lastHandled, const SchedulingTick &tick,
+                      const AppState &state, int count, const Clock &clock, HistoryRecorder &recorder)
+{
+    const HistoryTimes history = historyTimes(state.settingsFile());
+    const auto since = lastHandled ? lastHandled : instantOfIso(history.newest, clock);
+    if (!since)
+        return;  // no scheduler ran here before, so nothing was missed
+    const WallMinute current = wallMinuteOf(clock.now());
+    // The tick counts a minute it starts in after its second 0 as handled: that one was missed.
+    const bool currentIsHandled = tick.lastHandled() == current;
+    const WallMinute resumed = currentIsHandled ? wallMinuteAt(clock, current.instant() + minutes(1))
+                                                : current;
+    const SkippedMinutes skipped{wallMinuteAt(clock, floor<minutes>(*since)), resumed};
+    if (skipped.from() >= skipped.to())
+        return;
+    const IniDocument settings = readProfile(state.settingsFile());
+    std::vector<MissedStart> missed = missedCatchUps(skipped, state, settings, count, clock);
+    std::erase_if(missed, [&](const MissedStart &start) {
+        const auto found = history.byTask.find(state.table.TaskName[start.taskNo]);
+        const auto answered = found == history.byTask.end() ? std::nullopt
+                                                            : instantOfIso(found->second.time, clock);
+        return answered && *answered >= start.minute;
+    });
+    for (const MissedStart &start : missed)
+        recorder.recordMissed(start.taskNo, state.table.TaskName[start.taskNo], clock.at(start.minute));
+    makeUp(missed, settings, clock, recorder);
+}
+
+}  // namespace quill

@@ -1,0 +1,99 @@
+#include "store/historytail.h"
+
+#include "platform/files/regularfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+// The bytes [from, to) of `fd`.
+std::string readRange(int fd, off_t from, off_t to)
+{
+    std::string bytes(static_cast<std::size_t>(to - from), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got, from + off_t(got));
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+// Parses the whole lines of `bytes`; returns how many bytes they take.
+std::size_t appendLines(std::string_view bytes, std::vector<HistoryEvent> &events)
+{
+    std::size_t used = 0;
+    for (std::size_t end; (end = bytes.find('\n', used)) != std::string_view::npos; used = end + 1)
+        if (auto event = parseHistoryLine(bytes.substr(used, end - used)))
+            events.push_back(std::move(*event));
+    return used;
+}
+
+int openForReading(const std::string &path, struct stat &facts)
+{
+    std::string why;
+    const int fd = openOwnRegularFile(path, O_RDONLY, 0, why);
+    if (fd >= 0 && ::fstat(fd, &facts) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+HistoryTail readHistoryTail(const std::string &path, std::size_t maxBytes)
+{
+    HistoryTail tail;
+    struct stat facts {};
+    const int fd = openForReading(path, facts);
+    if (fd < 0)
+        return tail;
+    const off_t from = facts.st_size > off_t(maxBytes) ? facts.st_size - off_t(maxBytes) : 0;
+    std::string bytes = readRange(fd, from, facts.st_size);
+    ::close(fd);
+    std::size_t skip = 0;
+    if (from > 0) {  // the first line is cut, unless the bound fell just after a line end
+        const std::size_t firstEnd = bytes.find('\n');
+        skip = firstEnd == std::string::npos ? bytes.size() : firstEnd + 1;
+    }
+    tail.whole = from == 0;
+    tail.inode = facts.st_ino;
+    tail.end = from + off_t(skip + appendLines(std::string_view(bytes).substr(skip), tail.events));
+    return tail;
+}
+
+bool followHistory(const std::string &path, HistoryTail &previous, std::size_t maxBytes)
+{
+    struct stat facts {};
+    const int fd = openForReading(path, facts);
+    if (fd < 0) {
+        const bool had = !previous.events.empty();
+        previous = HistoryTail{};
+        return had;
+    }
+    if (facts.st_ino != previous.inode || facts.st_size < previous.end) {
+        ::close(fd);
+        previous = readHistoryTail(path, maxBytes);
+        return true;
+    }
+    const std::string bytes = readRange(fd, previous.end, facts.st_size);
+    ::close(fd);
+    const std::size_t before = previous.events.size();
+    previous.end += off_t(appendLines(bytes, previous.events));
+    const bool changed = previous.events.size() != before;
+    // A reader that follows for days keeps as many events as a fresh tail would hold.
+    if (previous.events.size() > kHistoryTailEvents) {
+        previous.events.erase(previous.events.begin(),
+                              previous.events.end() - std::ptrdiff_t(kHistoryTailEvents));
+        previous.whole = false;
+    }
+    return changed;
+}
+
+}  // namespace quill

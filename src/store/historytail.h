@@ -1,0 +1,36 @@
+#pragma once
+// Reading the newest part of the history file only: from its end back by a bound, and then
+// what is appended after that, so that showing or checking the recent events costs the same
+// whatever the file's size. Only a regular file of this user is read, never through a link.
+
+#include "store/history.h"
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace quill {
+
+inline constexpr std::size_t kHistoryTailBytes = 256 * 1024;
+// The most events a followed tail keeps (a history line is some 60 to 250 bytes).
+inline constexpr std::size_t kHistoryTailEvents = 4000;
+
+struct HistoryTail {
+    std::vector<HistoryEvent> events;  // oldest first; lines that do not read are skipped
+    off_t end = 0;      // where the read stopped: the next read of appended lines starts here
+    ino_t inode = 0;    // which file it was: a compaction puts a new one in place
+    bool whole = true;  // the file's start was reached
+};
+
+// The whole lines among the file's last `maxBytes` (a line cut by that bound is left out, as is
+// an unfinished last line). A missing or unreadable file gives no events.
+HistoryTail readHistoryTail(const std::string &path, std::size_t maxBytes = kHistoryTailBytes);
+
+// The whole lines appended since `previous` was read, added to it. When the file was replaced
+// or became shorter (a compaction), its tail is read afresh instead. Returns whether anything
+// changed.
+bool followHistory(const std::string &path, HistoryTail &previous,
+                   std::size_t maxBytes = kHistoryTailBytes);
+
+}  // namespace quill

@@ -1,0 +1,86 @@
+// Starts made up after a miss, through the real program: it is stopped over its task's minute
+// and started again later, with libfaketime putting its wall clock there.
+
+#include "support/displaylessprocess.h"
+#include "support/tempdir.h"
+
+#include <QTest>
+
+namespace quill {
+namespace {
+
+// Two tasks of 17:00; only the first is made up when missed.
+constexpr const char *kTasks = "[General]\nNoTasks=2\nTask1=Made\nTask2=Plain\n"
+                               "[Made]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 5\"\nCatchUp=1\n"
+                               "[Plain]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 6\"\n";
+
+QStringList fakedAt(const char *when)
+{
+    return {QStringLiteral("LD_PRELOAD=") + LIBFAKETIME, QStringLiteral("FAKETIME=@") + when,
+            "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=verify_asan_link_order=0"};
+}
+
+int countOf(const std::string &text, const std::string &part)
+{
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+class CatchUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aStartMissedWhileStoppedIsMadeUpOnceAtTheNextStart();
+
+private:
+    // Runs the windowless scheduler from `when` for about two seconds of its clock.
+    void runBriefly(const char *when);
+
+    std::unique_ptr<test::TempDir> settingsDir_, workDir_;
+};
+
+void CatchUpTest::runBriefly(const char *when)
+{
+    const QString settings = QString::fromStdString(settingsDir_->file("tasks.ini"));
+    auto scheduler = test::startWithoutDisplay(QUILLMORROW_BINARY, {"invisible", "--settings", settings},
+                                               QString::fromStdString(workDir_->path().string()),
+                                               fakedAt(when));
+    QVERIFY(scheduler->waitForStarted(5000));
+    QTest::qWait(2000);  // the start-up, its first tick and a made-up start take a few milliseconds
+    QCOMPARE(scheduler->state(), QProcess::Running);
+    scheduler->terminate();
+    QVERIFY(scheduler->waitForFinished(5000));
+}
+
+// The first run ends before 17:00, the second starts at 17:05: the task that asks for it is
+// made up once, for 17:00, beside its missed line; the other is left alone. A third start
+// finds the miss answered and makes up nothing more.
+void CatchUpTest::aStartMissedWhileStoppedIsMadeUpOnceAtTheNextStart()
+{
+    settingsDir_ = std::make_unique<test::TempDir>();
+    workDir_ = std::make_unique<test::TempDir>();
+    settingsDir_->write("tasks.ini", kTasks);
+    runBriefly("2024-03-08 16:59:50");
+    QVERIFY(settingsDir_->read("tasks.HISTORY").empty());
+
+    runBriefly("2024-03-08 17:05:20");
+    const std::string history = settingsDir_->read("tasks.HISTORY");
+    QVERIFY2(history.find("2024-03-08T17:00:00\tmissed\t1\tMade\t0\t\n") != std::string::npos, history.c_str());
+    QVERIFY2(history.find("\tstart\t1\tMade\t") != std::string::npos, history.c_str());
+    QVERIFY2(history.find("/bin/sh -c \"exit 5\"\t2024-03-08T17:00\n") != std::string::npos, history.c_str());
+    QVERIFY2(history.find("\tend\t1\tMade\t") != std::string::npos, history.c_str());
+    QCOMPARE(countOf(history, "\tPlain\t"), 0);
+    QVERIFY(history.starts_with("2024-03-08T17:00:00\tmissed"));  // the miss first, then its start
+
+    runBriefly("2024-03-08 17:07:20");
+    QCOMPARE(countOf(settingsDir_->read("tasks.HISTORY"), "\tstart\t"), 1);
+    QVERIFY(!workDir_->exists("QUILLMO.LOG"));
+}
+
+}  // namespace quill
+
+QTEST_GUILESS_MAIN(quill::CatchUpTest)
+#include "missedwhilestopped_test.moc"

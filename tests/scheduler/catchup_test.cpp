@@ -1,0 +1,95 @@
+#include "scheduler/catchup.h"
+#include "scheduler/missedstarts.h"
+#include "schedulertestsupport.h"
+#include "store/loadtasks.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace quill {
+namespace {
+
+using test::localTime;
+
+struct GapCase {
+    const char *name;
+    const char *keys;     // the task's section, without its Path
+    LocalTime resumed;    // the tick after the one of 08:59:00 on Friday 8 March 2024
+    const char *madeUp;   // the minute its made-up start is for; empty for none
+};
+
+void PrintTo(const GapCase &c, std::ostream *out) { *out << c.name; }
+
+const GapCase kGaps[] = {
+    {"OneMissedStart", "Type=2\nTime=10:30\nCatchUp=1\n", localTime(2024, 3, 8, 11, 0, 0), "2024-03-08T10:30"},
+    {"ManyMissedMakeOneForTheNewest", "Type=2\nTime=10:30\nCatchUp=1\n", localTime(2024, 3, 20, 11, 0, 0),
+     "2024-03-20T10:30"},
+    {"WithoutCatchUpNothing", "Type=2\nTime=10:30\n", localTime(2024, 3, 8, 11, 0, 0), ""},
+    {"CatchUpOtherThanOne", "Type=2\nTime=10:30\nCatchUp=2\n", localTime(2024, 3, 8, 11, 0, 0), ""},
+    {"PausedNothing", "Type=2\nTime=10:30\nCatchUp=1\nPaused=1\n", localTime(2024, 3, 8, 11, 0, 0), ""},
+    {"NoStartInTheGap", "Type=2\nTime=12:00\nCatchUp=1\n", localTime(2024, 3, 8, 11, 0, 0), ""},
+    {"DueInTheResumedMinuteStartsThereOnly", "Type=2\nTime=11:00\nCatchUp=1\n",
+     localTime(2024, 3, 9, 11, 0, 0), ""},
+    {"MissedMoreThan31DaysAgo", "Type=1\nDateDay=8\nDateMonth=3\nDateYear=2024\nTime=10:30\nCatchUp=1\n",
+     localTime(2024, 4, 9, 11, 0, 0), ""},
+    {"MissedWithin31Days", "Type=1\nDateDay=8\nDateMonth=3\nDateYear=2024\nTime=10:30\nCatchUp=1\n",
+     localTime(2024, 4, 7, 11, 0, 0), "2024-03-08T10:30"},
+};
+
+class MadeUpAfterAGap : public testing::TestWithParam<GapCase> {
+protected:
+    test::TempDir dir;
+    AppState state;
+    PlainTaskList list;
+    FixedClock clock{localTime(2024, 3, 8, 8, 59, 30)};
+    test::RecordingLauncher launcher{clock};
+    HistoryRecorder recorder{launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock};
+};
+
+// The clock jumps (set forward, or a sleep) between two ticks: a CatchUp task that missed a
+// start in between starts once at the tick that notices, recorded as made up for the newest
+// missed minute, after the missed lines.
+TEST_P(MadeUpAfterAGap, StartsOnceForTheNewestMissedMinute)
+{
+    dir.write("QUILLMO.INI", test::settingsWith({{"Task", GetParam().keys}}, 0));
+    state.AppDir = dir.dir();
+    ASSERT_TRUE(LoadTasks(state, list).empty());
+    SchedulingTick tick{state, list, clock, recorder};
+    recordMissedStartsOf(tick, state, list, clock, recorder);
+    clock.set(localTime(2024, 3, 8, 8, 59, 0));
+    tick.onTimer();
+    clock.set(GetParam().resumed);
+    tick.onTimer();
+
+    std::vector<std::string> madeUp;
+    bool missedBefore = false;
+    for (const HistoryEvent &e : recorder.history().read()) {
+        if (e.kind == HistoryEvent::Kind::Missed && madeUp.empty())
+            missedBefore = true;
+        if (e.kind == HistoryEvent::Kind::Start && !e.madeUpFor.empty())
+            madeUp.push_back(e.madeUpFor);
+    }
+    const std::string expected = GetParam().madeUp;
+    EXPECT_EQ(madeUp, expected.empty() ? std::vector<std::string>{} : std::vector{expected});
+    if (!expected.empty())
+        EXPECT_TRUE(missedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, MadeUpAfterAGap, testing::ValuesIn(kGaps),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A start line names the minute it makes up for; readers of the line before that field see a
+// start like any other.
+TEST(MadeUpStartLine, KeepsItsMinuteThroughTheFile)
+{
+    HistoryEvent start{.time = "2024-03-08T11:00:01", .taskNo = 1, .name = "Task", .processId = 7,
+                       .detail = "/bin/true"};
+    start.madeUpFor = "2024-03-08T10:30";
+    EXPECT_EQ(historyLine(start), "2024-03-08T11:00:01\tstart\t1\tTask\t7\t/bin/true\t2024-03-08T10:30");
+    EXPECT_EQ(parseHistoryLine(historyLine(start)), start);
+    start.madeUpFor.clear();
+    EXPECT_EQ(parseHistoryLine("2024-03-08T11:00:01\tstart\t1\tTask\t7\t/bin/true"), start);
+}
+
+}  // namespace
+}  // namespace quill
