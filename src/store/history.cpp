@@ -189,6 +189,8 @@ std::string historyLine(const HistoryEvent &e)
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "\t%.3f", e.seconds);
         line += seconds;
+        if (!e.outputFile.empty())
+            line += "\t" + escaped(e.outputFile);
     } else if (e.kind == HistoryEvent::Kind::Start && !e.madeUpFor.empty()) {
         line += "\t" + escaped(e.madeUpFor);
     }
@@ -214,6 +216,8 @@ std::optional<HistoryEvent> parseHistoryLine(std::string_view line)
     e.detail = unescaped(fields[5]);
     if (e.kind == HistoryEvent::Kind::Start && fields.size() > 6)
         e.madeUpFor = unescaped(fields[6]);
+    if (isEnd && fields.size() > 7)
+        e.outputFile = unescaped(fields[7]);
     return e;
 }
 

@@ -10,7 +10,8 @@
 //   2024-03-08T17:05:00  could not start 3  Backup  0     /opt/backup: No such file or directory
 //   2024-03-09T08:00:00  missed          4  Payroll 0
 //
-// The end line carries how long the program ran, in seconds, as a seventh field. A start that
+// The end line carries how long the program ran, in seconds, as a seventh field, and the file
+// that kept what the program printed, when one did, as an eighth. A start that
 // makes up for a missed one (CatchUp=1) carries the minute it makes up for as a seventh field:
 //
 //   2024-03-09T08:00:03  start           4  Payroll 4712  /opt/payroll  2024-03-08T17:00
@@ -45,6 +46,7 @@ struct HistoryEvent {
     std::string detail = {};  // Start: the command line; End: "exit N" or "signal N"; Failure: why
     double seconds = 0;  // End: how long the program ran
     std::string madeUpFor = {};  // Start: the missed minute it makes up for (ISO); else empty
+    std::string outputFile = {};  // End: the file that kept what the program printed, if any
 
     bool operator==(const HistoryEvent &) const = default;
 };

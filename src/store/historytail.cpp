@@ -68,6 +68,18 @@ HistoryTail readHistoryTail(const std::string &path, std::size_t maxBytes)
     return tail;
 }
 
+std::string readOwnFileTail(const std::string &path, std::size_t maxBytes)
+{
+    struct stat facts {};
+    const int fd = openForReading(path, facts);
+    if (fd < 0)
+        return {};
+    const off_t from = facts.st_size > off_t(maxBytes) ? facts.st_size - off_t(maxBytes) : 0;
+    std::string bytes = readRange(fd, from, facts.st_size);
+    ::close(fd);
+    return bytes;
+}
+
 bool followHistory(const std::string &path, HistoryTail &previous, std::size_t maxBytes)
 {
     struct stat facts {};

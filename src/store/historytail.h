@@ -33,4 +33,8 @@ HistoryTail readHistoryTail(const std::string &path, std::size_t maxBytes = kHis
 bool followHistory(const std::string &path, HistoryTail &previous,
                    std::size_t maxBytes = kHistoryTailBytes);
 
+// At most the last `maxBytes` of a file of this user's own (a program's kept output), or
+// nothing when it is missing, a link or anything but a regular file.
+std::string readOwnFileTail(const std::string &path, std::size_t maxBytes);
+
 }  // namespace quill

@@ -34,6 +34,7 @@ class QPushButton;
 
 namespace quill {
 
+class HistoryWindow;
 class MinuteTimer;
 class frmAbout;
 class frmEdit;
@@ -79,6 +80,7 @@ public:
     SchedulingTick &tick() { return tick_; }
     frmEdit *editor() const;   // the editor, until it is discarded; else null
     frmAbout *about() const;   // the About box, until it is discarded; else null
+    HistoryWindow *history() const;  // the history window, until it is closed; else null
 
     void setMessageSink(MessageSink sink);
 
@@ -91,6 +93,9 @@ public:
     // The selected line's task paused or resumed (Paused in its section), as the line's context
     // menu does; a failure to write is told.
     void setPaused(bool paused);
+    // Opens the history window (Ctrl+H, and the line's menu) on the selected task's starts, or
+    // every task's when no line is selected; an open one turns to them.
+    void showHistory();
     // Reloads the list and the table after the settings file changed on disk. The selected
     // task stays selected when the file still names it.
     void refreshTasks();
@@ -150,6 +155,7 @@ private:
     MessageSink showMessage_;
     QPointer<frmEdit> editor_;
     QPointer<frmAbout> about_;
+    QPointer<HistoryWindow> history_;
     bool selectionArmed_ = false;  // a line of the list is selected
     bool exiting_ = false;
     QListWidget *lstTasks_ = nullptr;

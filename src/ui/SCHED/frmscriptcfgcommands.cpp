@@ -7,6 +7,7 @@
 #include "store/loadtasks.h"
 #include "store/taskdelete.h"
 #include "store/taskfile.h"
+#include "ui/SCHED/historywindow.h"
 #include "ui/SCHED/minutetimer.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
@@ -131,6 +132,8 @@ void frmScriptcfg::exitProgram()
         editor_->close();
     if (about_)
         about_->close();
+    if (history_)
+        history_->close();
     hide();
     QCoreApplication::quit();
 }

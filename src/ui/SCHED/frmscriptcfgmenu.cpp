@@ -1,12 +1,16 @@
-// The context menu of a task's line: the line's commands in one place, with the pause.
+// The context menu of a task's line: the line's commands in one place, with the pause and the
+// history; and the history window.
 
 #include "ui/SCHED/frmscriptcfg.h"
 
+#include "store/history.h"
 #include "store/taskflags.h"
+#include "ui/SCHED/historywindow.h"
 #include "ui/SCHED/pausedmark.h"
 
 #include <QListWidget>
 #include <QMenu>
+#include <QShortcut>
 
 namespace quill {
 
@@ -15,6 +19,9 @@ void frmScriptcfg::createTaskMenu()
     lstTasks_->setItemDelegate(new PausedMark(lstTasks_));
     lstTasks_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lstTasks_, &QWidget::customContextMenuRequested, this, &frmScriptcfg::showTaskMenu);
+    auto *historyKey = new QShortcut(QKeySequence(tr("Ctrl+H")), this);
+    historyKey->setObjectName("historyKey");
+    connect(historyKey, &QShortcut::activated, this, &frmScriptcfg::showHistory);
 }
 
 // The line under the pointer is selected first, so every entry acts on the line the user sees
@@ -37,6 +44,8 @@ QMenu *frmScriptcfg::taskMenu(bool paused)
     menu->addAction(tr("&Edit"), this, [this] { cmd_Click(EditCommand); });
     menu->addAction(tr("&Run"), this, [this] { cmd_Click(RunCommand); });
     menu->addAction(paused ? tr("Res&ume") : tr("&Pause"), this, [this, paused] { setPaused(!paused); });
+    menu->addSeparator();
+    menu->addAction(tr("&History…"), this, &frmScriptcfg::showHistory);
     return menu;
 }
 
@@ -51,6 +60,19 @@ void frmScriptcfg::setPaused(bool paused)
         showMessage_((paused ? tr("The task was not paused: ") : tr("The task was not resumed: "))
                      + QString::fromStdString(status.error));
     refreshTasks();
+}
+
+HistoryWindow *frmScriptcfg::history() const { return history_; }
+
+void frmScriptcfg::showHistory()
+{
+    const std::optional<PickedTask> picked = pickedTask();
+    if (!history_)
+        history_ = new HistoryWindow(historyFileFor(state_.settingsFile()), this);
+    history_->showTask(picked ? picked->name : std::string());
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
 }
 
 }  // namespace quill

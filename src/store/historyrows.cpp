@@ -1,0 +1,59 @@
+#include "store/historyrows.h"
+
+#include "platform/ini/inidocument.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace quill {
+namespace {
+
+HistoryRow rowOf(const HistoryEvent &e, std::string result)
+{
+    HistoryRow row{e.time, e.taskNo, e.name, std::move(result), std::nullopt, e.madeUpFor, {}};
+    return row;
+}
+
+// An end line may name the file that kept what the program printed, after its run time.
+std::string outputFileOf(const HistoryEvent &end) { return end.outputFile; }
+
+}  // namespace
+
+std::vector<HistoryRow> historyRows(const std::vector<HistoryEvent> &events, const std::string &onlyTask,
+                                    const std::function<bool(int processId)> &isRunning)
+{
+    std::vector<HistoryRow> rows;
+    std::unordered_map<int, std::size_t> running;  // process id -> its start's row
+    for (const HistoryEvent &e : events) {
+        if (!onlyTask.empty() && !IniDocument::sameName(e.name, onlyTask))
+            continue;
+        switch (e.kind) {
+        case HistoryEvent::Kind::Start:
+            running[e.processId] = rows.size();
+            rows.push_back(rowOf(e, "running"));
+            break;
+        case HistoryEvent::Kind::End:
+            if (const auto found = running.find(e.processId); found != running.end()) {
+                HistoryRow &row = rows[found->second];
+                row.result = e.detail;
+                row.seconds = e.seconds;
+                row.outputFile = outputFileOf(e);
+                running.erase(found);
+            }
+            break;
+        case HistoryEvent::Kind::Failure:
+            rows.push_back(rowOf(e, "could not start: " + e.detail));
+            break;
+        case HistoryEvent::Kind::Missed:
+            rows.push_back(rowOf(e, "missed"));
+            break;
+        }
+    }
+    for (const auto &[processId, index] : running)
+        if (!isRunning(processId))
+            rows[index].result.clear();
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+}  // namespace quill

@@ -1,0 +1,155 @@
+#include "ui/SCHED/historywindow.h"
+
+#include "store/historyrows.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace quill {
+namespace {
+
+// The most of a program's kept output that is shown: its end, where the outcome is.
+constexpr std::size_t kOutputShown = 64 * 1024;
+
+QString q(const std::string &text) { return QString::fromStdString(text); }
+
+QString timeText(const std::string &iso) { return q(iso).replace('T', ' '); }
+
+QString resultText(const HistoryRow &row)
+{
+    QString text = row.result.empty() ? QStringLiteral("-") : q(row.result);
+    if (!row.madeUpFor.empty())
+        text += QObject::tr(" (made up for %1)").arg(timeText(row.madeUpFor));
+    return text;
+}
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+}  // namespace
+
+QString runTimeText(double seconds)
+{
+    if (seconds < 10)
+        return QStringLiteral("%1 s").arg(seconds, 0, 'f', 1);
+    const long whole = std::lround(seconds);
+    if (whole < 60)
+        return QStringLiteral("%1 s").arg(whole);
+    if (whole < 3600)
+        return QStringLiteral("%1 min %2 s").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 h %2 min").arg(whole / 3600).arg(whole / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
+HistoryWindow::HistoryWindow(std::string historyFile, QWidget *parent)
+    : QWidget(parent, Qt::Window), historyFile_(std::move(historyFile))
+{
+    setObjectName(QStringLiteral("frmHistory"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    createControls();
+    followTimer_ = new QTimer(this);
+    connect(followTimer_, &QTimer::timeout, this, &HistoryWindow::follow);
+    followTimer_->start(1000);
+    resize(640, 420);
+}
+
+void HistoryWindow::createControls()
+{
+    tblHistory_ = new QTableWidget(0, 4, this);
+    tblHistory_->setObjectName(QStringLiteral("tblHistory"));
+    tblHistory_->setHorizontalHeaderLabels({tr("Time"), tr("Task"), tr("Result"), tr("Run time")});
+    tblHistory_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblHistory_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblHistory_->verticalHeader()->hide();
+    tblHistory_->horizontalHeader()->setStretchLastSection(true);
+    connect(tblHistory_, &QTableWidget::itemSelectionChanged, this, &HistoryWindow::showOutputOfSelected);
+    txtOutput_ = new QPlainTextEdit(this);
+    txtOutput_->setObjectName(QStringLiteral("txtOutput"));
+    txtOutput_->setReadOnly(true);
+    cmdOlder_ = new QPushButton(tr("Show &older"), this);
+    cmdOlder_->setObjectName(QStringLiteral("cmdOlder"));
+    connect(cmdOlder_, &QPushButton::clicked, this, &HistoryWindow::showOlder);
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName(QStringLiteral("lblStatus"));
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(tblHistory_);
+    splitter->addWidget(txtOutput_);
+    splitter->setStretchFactor(0, 3);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(lblStatus_, 1);
+    bottom->addWidget(cmdOlder_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+    layout->addLayout(bottom);
+}
+
+void HistoryWindow::showTask(const std::string &name)
+{
+    task_ = name;
+    setWindowTitle(name.empty() ? tr("History of all tasks") : tr("History of %1").arg(q(name)));
+    readTail();
+}
+
+void HistoryWindow::readTail()
+{
+    tail_ = readHistoryTail(historyFile_, tailBytes_);
+    fillRows();
+}
+
+void HistoryWindow::follow()
+{
+    if (followHistory(historyFile_, tail_, tailBytes_))
+        fillRows();
+}
+
+void HistoryWindow::showOlder()
+{
+    tailBytes_ *= 4;
+    readTail();
+}
+
+// The selected row stays selected when rows come in above it.
+void HistoryWindow::fillRows()
+{
+    const int selected = tblHistory_->currentRow();
+    const std::size_t before = shown_.size();
+    shown_ = historyRows(tail_.events, task_);
+    tblHistory_->setRowCount(static_cast<int>(shown_.size()));
+    for (int i = 0; i < static_cast<int>(shown_.size()); ++i) {
+        const HistoryRow &row = shown_[i];
+        tblHistory_->setItem(i, 0, cell(timeText(row.time)));
+        tblHistory_->setItem(i, 1, cell(q(row.name)));
+        tblHistory_->setItem(i, 2, cell(resultText(row)));
+        tblHistory_->setItem(i, 3, cell(row.seconds ? runTimeText(*row.seconds) : QString()));
+    }
+    tblHistory_->resizeColumnsToContents();
+    if (selected >= 0 && before > 0 && shown_.size() >= before)
+        tblHistory_->selectRow(selected + static_cast<int>(shown_.size() - before));
+    cmdOlder_->setEnabled(!tail_.whole);
+    lblStatus_->setText(tail_.whole ? QString() : tr("Older starts are not shown."));
+    showOutputOfSelected();
+}
+
+void HistoryWindow::showOutputOfSelected()
+{
+    const int row = tblHistory_->currentRow();
+    const bool any = row >= 0 && row < static_cast<int>(shown_.size());
+    const std::string file = any ? shown_[row].outputFile : std::string();
+    txtOutput_->setPlainText(file.empty() ? QString() : QString::fromUtf8(readOwnFileTail(file, kOutputShown)));
+    txtOutput_->setPlaceholderText(any ? tr("No output of this run was kept.") : QString());
+}
+
+}  // namespace quill
