@@ -226,6 +226,11 @@ ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool
     // A task that never had the key keeps the file as a reader of the spec's keys knows it.
     if (form.catchUp && (*form.catchUp || doc.value(section, kCatchUpKey)))
         writes.set(section, kCatchUpKey, *form.catchUp ? "1" : "0");
+    // An edited task stays paused under a new name; a new task never takes the pause of a
+    // deleted task's section that had its name.
+    const bool paused = !newTask && form.openedName && taskFlag(doc, *form.openedName, kPausedKey);
+    if (paused || doc.value(section, kPausedKey))
+        writes.set(section, kPausedKey, paused ? "1" : "0");
     if (newTask)
         writes.set(kGeneral, "NoTasks", std::to_string(taskNo));
     writes.set(kGeneral, taskKey(taskNo), form.name);

@@ -25,13 +25,13 @@ struct TaskForm {
     std::string cmdLine;              // txtCmdline
     int winStyle = 0;                 // window-style code: position in cmbWindow + 1
     std::string name;                 // txtTaskName
-    // The "start when missed" check box: CatchUp=1 or 0. Nothing leaves the key as it is.
-    std::optional<bool> catchUp;
     // For an edited task: the name Task<EditTaskNo> held when the editor opened it. The task is
     // saved where the list holds that name when Save runs, so a task that another copy of the
     // program moved is still saved into its own entry; one whose name the list no longer holds
     // is refused rather than written over another task's entry.
     std::optional<std::string> openedName;
+    // The "start when missed" check box: CatchUp=1 or 0. Nothing leaves the key as it is.
+    std::optional<bool> catchUp = {};
 };
 
 // The number the task is saved under: for a new task (NewTask = 1) the number after the last

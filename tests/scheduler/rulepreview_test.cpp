@@ -170,8 +170,9 @@ TEST(PreviewAgainstTheNextStart, AgreesOverRandomRules)
         const std::string row = "round " + std::to_string(round) + ": " + said(preview) + " / "
             + list.lines[0];
         ASSERT_EQ(next.has_value(), !preview.starts.empty()) << row;
-        if (next)
+        if (next) {
             ASSERT_EQ(minuteText(*next), minuteText(preview.starts.front())) << row;
+        }
     }
     EXPECT_GT(saved, 100);  // the table above is not mostly refusals
 }

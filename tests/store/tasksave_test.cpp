@@ -385,6 +385,34 @@ TEST_F(SaveWriteTest, EditedTaskKeepsItsNumberAndItsOldSection)
     EXPECT_EQ(value("Renamed", "Type"), "1");
 }
 
+// The pause belongs to the task, not to its section's name: it goes with a rename, and a new
+// task does not take it from a deleted task's section of the same name. The start-when-missed
+// choice is written when it is on, or to turn off a key the section has.
+TEST_F(SaveWriteTest, PauseAndCatchUpFollowTheTask)
+{
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=1\nTask1=B\n\n[B]\nType=3\nDayNo=9\nPaused=1\n\n"
+                             "[Backup]\nPaused=1\nCatchUp=1\n");
+    TaskForm renamed = backup();
+    renamed.name = "Renamed";
+    renamed.openedName = "B";
+    renamed.catchUp = true;
+    ASSERT_EQ(saveExisting(1, renamed).result, SaveOutcome::Result::saved);
+    EXPECT_EQ(value("Renamed", "Paused"), "1");
+    EXPECT_EQ(value("Renamed", "CatchUp"), "1");
+
+    TaskForm fresh = backup();
+    fresh.catchUp = false;
+    ASSERT_EQ(saveNew(fresh).result, SaveOutcome::Result::saved);
+    EXPECT_EQ(value("Backup", "Paused"), "0");
+    EXPECT_EQ(value("Backup", "CatchUp"), "0");
+
+    TaskForm plain = report();
+    plain.catchUp = false;
+    ASSERT_EQ(saveNew(plain).result, SaveOutcome::Result::saved);
+    EXPECT_EQ(value("Report", "Paused"), "<none>");
+    EXPECT_EQ(value("Report", "CatchUp"), "<none>");
+}
+
 // Another copy deleted task 1 while task 2, B, was open here: B is now task 1 and C task 2.
 TEST_F(SaveWriteTest, EditedTaskThatAnotherCopyMovedIsSavedIntoItsOwnEntry)
 {
