@@ -71,8 +71,7 @@ TEST_P(MadeUpAfterAGap, StartsOnceForTheNewestMissedMinute)
     }
     const std::string expected = GetParam().madeUp;
     EXPECT_EQ(madeUp, expected.empty() ? std::vector<std::string>{} : std::vector{expected});
-    if (!expected.empty())
-        EXPECT_TRUE(missedBefore);
+    EXPECT_TRUE(expected.empty() || missedBefore);  // the missed line comes first
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, MadeUpAfterAGap, testing::ValuesIn(kGaps),
