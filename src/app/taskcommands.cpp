@@ -32,7 +32,8 @@ int fail(const std::string &line)
 {
     const SystemClock clock;
     PosixLauncher launcher;
-    HistoryRecorder recorder(launcher, settingsFile, clock);
+    HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock);
+    launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
     const LaunchResult result = RunTask(settings, taskNo, recorder);
     const std::string message = result.started ? "1" : "0" + result.reason;
     [[maybe_unused]] const auto written = ::write(report, message.data(), message.size());

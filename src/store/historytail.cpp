@@ -36,8 +36,7 @@ std::size_t appendLines(std::string_view bytes, std::vector<HistoryEvent> &event
 
 int openForReading(const std::string &path, struct stat &facts)
 {
-    std::string why;
-    const int fd = openOwnRegularFile(path, O_RDONLY, 0, why);
+    const int fd = openOwnRegularFile(path, O_RDONLY, 0).fd;
     if (fd >= 0 && ::fstat(fd, &facts) != 0) {
         ::close(fd);
         return -1;

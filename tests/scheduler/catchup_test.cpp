@@ -53,6 +53,7 @@ TEST_P(MadeUpAfterAGap, StartsOnceForTheNewestMissedMinute)
 {
     dir.write("QUILLMO.INI", test::settingsWith({{"Task", GetParam().keys}}, 0));
     state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
     ASSERT_TRUE(LoadTasks(state, list).empty());
     SchedulingTick tick{state, list, clock, recorder};
     recordMissedStartsOf(tick, state, list, clock, recorder);

@@ -158,6 +158,7 @@ TEST(PreviewAgainstTheNextStart, AgreesOverRandomRules)
         dir.write("QUILLMO.INI", american ? "[General]\nAmerican=1\n" : "[General]\n");
         AppState state;
         state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
         state.AmericanDates = american;
         state.NewTask = 1;
         state.EditTaskNo = 1;

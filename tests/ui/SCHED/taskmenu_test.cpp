@@ -53,6 +53,7 @@ void TaskMenuTest::init()
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", kTwoTasks);
     state_ = AppState{};
+    state_.settings.file = dir_->file("QUILLMO.INI");
     launcher_ = test::RecordingLauncher{};
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
     window_->setMessageSink([](const QString &text) { QFAIL(qPrintable(text)); });
