@@ -69,6 +69,7 @@ void HistoryWindow::createControls()
 {
     tblHistory_ = new QTableWidget(0, 4, this);
     tblHistory_->setObjectName(QStringLiteral("tblHistory"));
+    tblHistory_->setAccessibleName(tr("Starts"));
     tblHistory_->setHorizontalHeaderLabels({tr("Time"), tr("Task"), tr("Result"), tr("Run time")});
     tblHistory_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblHistory_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -78,6 +79,7 @@ void HistoryWindow::createControls()
     txtOutput_ = new QPlainTextEdit(this);
     txtOutput_->setObjectName(QStringLiteral("txtOutput"));
     txtOutput_->setReadOnly(true);
+    txtOutput_->setAccessibleName(tr("Output of the selected start"));
     cmdOlder_ = new QPushButton(tr("Show &older"), this);
     cmdOlder_->setObjectName(QStringLiteral("cmdOlder"));
     connect(cmdOlder_, &QPushButton::clicked, this, &HistoryWindow::showOlder);

@@ -48,6 +48,7 @@ void frmEdit::createPreviewControls()
     lblPreview->setObjectName(QStringLiteral("lblPreview"));
     lblPreview->setWordWrap(true);
     lblPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblPreview->setAccessibleName(tr("Next starts"));
     chkCatchUp = new QCheckBox(tr("Start when &missed (once, as soon as it can)"), this);
     chkCatchUp->setObjectName(QStringLiteral("chkCatchUp"));
 }
