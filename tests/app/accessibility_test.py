@@ -76,6 +76,7 @@ EDITOR = [
     ("text", "The Name of this task:"),
     ("push button", "Save"),
     ("push button", "Cancel"),
+    ("check box", "Start when missed (once, as soon as it can)"),
 ]
 
 
