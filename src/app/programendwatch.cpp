@@ -9,6 +9,10 @@ namespace quill {
 ProgramEndWatch::ProgramEndWatch(PosixLauncher &launcher, QObject *parent)
     : QObject(parent), launcher_(launcher)
 {
+    if (launcher_.outputDescriptor() >= 0) {
+        outputNotifier_ = new QSocketNotifier(launcher_.outputDescriptor(), QSocketNotifier::Read, this);
+        connect(outputNotifier_, &QSocketNotifier::activated, this, [this] { launcher_.drainOutput(); });
+    }
     if (launcher_.endedDescriptor() < 0)
         return;
     notifier_ = new QSocketNotifier(launcher_.endedDescriptor(), QSocketNotifier::Read, this);

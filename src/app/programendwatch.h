@@ -1,6 +1,7 @@
 #pragma once
-// Collects each program the launcher started as soon as it ends: the event loop watches the
-// launcher's end descriptor, so no zombie outlives its program and nothing polls.
+// Collects each program the launcher started as soon as it ends, and what it prints as it
+// prints it: the event loop watches the launcher's end and output descriptors, so no zombie
+// outlives its program, no program waits on a full pipe, and nothing polls.
 
 #include <QObject>
 
@@ -18,6 +19,7 @@ public:
 private:
     PosixLauncher &launcher_;
     QSocketNotifier *notifier_ = nullptr;
+    QSocketNotifier *outputNotifier_ = nullptr;
 };
 
 }  // namespace quill

@@ -47,8 +47,10 @@ void HistoryRecorder::recordEnd(const ProgramEnd &end)
     if (found == started_.end())
         return;
     const std::string how = (end.bySignal ? "signal " : "exit ") + std::to_string(end.status);
-    record({HistoryEvent::Kind::End, isoSecond(clock_.now()), found->second.taskNo,
-            found->second.name, end.processId, how, end.ran.count() / 1000.0});
+    record({.kind = HistoryEvent::Kind::End, .time = isoSecond(clock_.now()),
+            .taskNo = found->second.taskNo, .name = found->second.name,
+            .processId = end.processId, .detail = how, .seconds = end.ran.count() / 1000.0,
+            .outputFile = end.outputFile});
     started_.erase(found);
 }
 

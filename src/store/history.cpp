@@ -165,6 +165,13 @@ std::string historyFileFor(const std::string &settingsFile)
     return path.string();
 }
 
+std::string outputFolderFor(const std::string &settingsFile)
+{
+    std::filesystem::path path(settingsFile);
+    path.replace_extension(".OUTPUT");
+    return path.string();
+}
+
 std::string isoMinute(const LocalTime &t)
 {
     char out[32];

@@ -54,6 +54,8 @@ struct HistoryEvent {
 // The history file of a settings file: in its folder, its name with the extension (if any)
 // replaced by ".HISTORY": QUILLMO.INI gives QUILLMO.HISTORY.
 std::string historyFileFor(const std::string &settingsFile);
+// The folder beside it for what started programs print: QUILLMO.INI gives QUILLMO.OUTPUT.
+std::string outputFolderFor(const std::string &settingsFile);
 
 // Local ISO 8601: 2024-03-08T17:00, or with seconds 2024-03-08T17:00:05.
 std::string isoMinute(const LocalTime &t);

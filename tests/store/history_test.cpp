@@ -26,12 +26,26 @@ TEST(HistoryFileName, SitsBesideTheSettingsFileWithItsOwnExtension)
     EXPECT_EQ(historyFileFor("/home/ann/QUILLMO.INI"), "/home/ann/QUILLMO.HISTORY");
     EXPECT_EQ(historyFileFor("/home/ann/my.tasks.ini"), "/home/ann/my.tasks.HISTORY");
     EXPECT_EQ(historyFileFor("/home/ann/tasks"), "/home/ann/tasks.HISTORY");
+    EXPECT_EQ(outputFolderFor("/home/ann/QUILLMO.INI"), "/home/ann/QUILLMO.OUTPUT");
 }
 
 TEST(HistoryLine, IsTabSeparatedWithTheRunTimeLast)
 {
     const HistoryEvent end{Kind::End, "2024-03-08T17:00:12", 2, "Report", 4711, "exit 0", 12.034};
     EXPECT_EQ(historyLine(end), "2024-03-08T17:00:12\tend\t2\tReport\t4711\texit 0\t12.034");
+}
+
+// The file of what the program printed comes last, so a reader of seven fields reads the line
+// as before; a line of seven fields reads with no file.
+TEST(HistoryLine, NamesTheOutputFileInAnEighthField)
+{
+    HistoryEvent end{.kind = Kind::End, .time = "2024-03-08T17:00:12", .taskNo = 2, .name = "Report",
+                     .processId = 4711, .detail = "exit 3", .seconds = 1.5, .outputFile = "/o/2-x.out"};
+    const std::string line = historyLine(end);
+    EXPECT_EQ(line, "2024-03-08T17:00:12\tend\t2\tReport\t4711\texit 3\t1.500\t/o/2-x.out");
+    EXPECT_EQ(parseHistoryLine(line), end);
+    end.outputFile.clear();
+    EXPECT_EQ(parseHistoryLine("2024-03-08T17:00:12\tend\t2\tReport\t4711\texit 3\t1.500"), end);
 }
 
 class HistoryFileTest : public testing::Test {

@@ -12,6 +12,7 @@ RunServices::RunServices(const std::string &appDir, const std::string &settingsF
     launcher.setStarter(ownFilePath(appDir, kStarterName));
     launcher.setWindowStyler(&windowStyles);
     launcher.setEndListener([this](const ProgramEnd &end) { recorder.recordEnd(end); });
+    launcher.setOutputFolder(outputFolderFor(settingsFile));
 }
 
 }  // namespace quill

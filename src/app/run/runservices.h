@@ -1,7 +1,8 @@
 #pragma once
 // The services both runs start programs with, made in this order and kept for the whole run:
-// the clock, the window styles, the launcher with its starter, the watch that collects ended
-// programs, and the recorder that writes every start, end and failure to the history.
+// the clock, the window styles, the launcher with its starter and the folder for what the
+// programs print, the watch that collects ended programs and drains their output, and the
+// recorder that writes every start, end and failure to the history.
 
 #include "app/programendwatch.h"
 #include "platform/launch/posixlauncher.h"

@@ -21,6 +21,7 @@ struct ProgramEnd {
     bool bySignal = false;           // ended by a signal rather than by exiting
     int status = 0;                  // the exit status, or the number of that signal
     std::chrono::milliseconds ran{}; // from the start until it was collected
+    std::string outputFile = {};     // what it printed (outputcapture.h); empty for none
 };
 
 using ProgramEndListener = std::function<void(const ProgramEnd &)>;

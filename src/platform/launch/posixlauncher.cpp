@@ -42,14 +42,15 @@ private:
     std::vector<char *> pointers_;
 };
 
-// Starts the plan; the result is 0 or the error number.
-int spawn(LaunchPlan &plan, pid_t &pid, char **environment)
+// Starts the plan with `output` as its standard output and error (-1: ours); the result is 0
+// or the error number.
+int spawn(LaunchPlan &plan, pid_t &pid, char **environment, int output)
 {
     std::vector<char *> argv;
     for (std::string &word : plan.argv)
         argv.push_back(word.data());
     argv.push_back(nullptr);
-    const SpawnSetup setup(plan.folder);
+    const SpawnSetup setup(plan.folder, output);
     return ::posix_spawn(&pid, plan.file.c_str(), &setup.actions, &setup.attributes, argv.data(),
                          environment);
 }
@@ -69,16 +70,16 @@ std::string interpreterOf(const std::string &head)
 }
 
 // Starts the plan; a script without a #! line, which the system refuses, runs with /bin/sh.
-int startPlan(LaunchPlan &plan, pid_t &pid, char **environment)
+int startPlan(LaunchPlan &plan, pid_t &pid, char **environment, int output)
 {
-    const int error = spawn(plan, pid, environment);
+    const int error = spawn(plan, pid, environment, output);
     const std::string head = error == ENOEXEC ? headOf(plan.file) : std::string();
     if (error != ENOEXEC || !isScriptWithoutInterpreterLine(head.data(), head.size()))
         return error;
     plan.argv.front() = plan.file;
     plan.argv.insert(plan.argv.begin(), "/bin/sh");
     plan.file = "/bin/sh";
-    return spawn(plan, pid, environment);
+    return spawn(plan, pid, environment, output);
 }
 
 // The system says "no such file" for a script whose interpreter is missing: name the
@@ -95,7 +96,19 @@ std::string startError(const LaunchPlan &plan, int error)
     return plan.file + ": " + std::strerror(error);
 }
 
+// Our end of a pipe's writing side is closed once the process that writes to it has it.
+void closeWriteEnd(const OutputCapture::Pipe &pipe)
+{
+    if (pipe.writeEnd >= 0)
+        ::close(pipe.writeEnd);
+}
+
 }  // namespace
+
+PosixLauncher::PosixLauncher()
+{
+    reaper_.setListener([this](const ProgramEnd &end) { ended(end); });
+}
 
 PosixLauncher::~PosixLauncher() { dropAllPrepared(); }
 
@@ -145,10 +158,15 @@ void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests)
             continue;  // its start fails the same way, and says why then
         std::string startupId = startupIdFor(request);
         StartEnvironment environment(startupId);
-        PreparedStart start(starter_, plan, environment.data());
-        if (!start.ready())
+        const OutputCapture::Pipe output = capture_.open();
+        PreparedStart start(starter_, plan, environment.data(), output.writeEnd);
+        closeWriteEnd(output);
+        if (!start.ready()) {
+            capture_.drop(output.id);
             return;
-        prepared_.push_back({request, std::move(plan), std::move(startupId), std::move(start)});
+        }
+        prepared_.push_back(
+            {request, std::move(plan), std::move(startupId), output.id, std::move(start)});
     }
 }
 
@@ -156,11 +174,16 @@ LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan pl
 {
     const std::string startupId = startupIdFor(request);
     StartEnvironment environment(startupId);
+    const OutputCapture::Pipe output = capture_.open();
     const auto startedAt = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (const int error = startPlan(plan, pid, environment.data()); error != 0)
+    const int error = startPlan(plan, pid, environment.data(), output.writeEnd);
+    closeWriteEnd(output);
+    if (error != 0) {
+        capture_.drop(output.id);
         return {false, 0, startError(plan, error)};
-    started(pid, request, startupId, startedAt);
+    }
+    started(pid, output.id, request, startupId, startedAt);
     return {true, pid, {}};
 }
 
@@ -187,17 +210,20 @@ LaunchResult PosixLauncher::finish(Released &released)
     const int error = prepared.start.outcome();
     if (error != 0) {
         reaper_.discard(prepared.start.processId());
+        capture_.drop(prepared.capture);
         return {false, 0, startError(prepared.plan, error)};
     }
-    started(prepared.start.processId(), prepared.request, prepared.startupId, released.startedAt);
+    started(prepared.start.processId(), prepared.capture, prepared.request, prepared.startupId,
+            released.startedAt);
     return {true, prepared.start.processId(), {}};
 }
 
-void PosixLauncher::started(int processId, const LaunchRequest &request,
+void PosixLauncher::started(int processId, int capture, const LaunchRequest &request,
                             const std::string &startupId,
                             std::chrono::steady_clock::time_point startedAt)
 {
     reaper_.watch(processId, request.commandLine, startedAt);
+    capture_.started(capture, processId, request.taskNo);
     if (!startupId.empty())
         styler_->started(processId, request.showValue, startupId);
 }
@@ -206,6 +232,15 @@ void PosixLauncher::drop(Prepared &&prepared)
 {
     prepared.start.cancel();
     reaper_.discard(prepared.start.processId());
+    capture_.drop(prepared.capture);
+}
+
+// What the program printed up to its end is in its file before the end is told.
+void PosixLauncher::ended(ProgramEnd end)
+{
+    end.outputFile = capture_.ended(end.processId);
+    if (endListener_)
+        endListener_(end);
 }
 
 void PosixLauncher::dropAllPrepared()

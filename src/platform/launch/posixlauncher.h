@@ -9,8 +9,9 @@
 // - a .sh file that is not executable: /bin/sh runs it with the parameters' words.
 // The parameters are split as a shell splits words, with nothing expanded (shellwords.h).
 //
-// The started program gets a session of its own, /dev/null as standard input, our standard
-// output and error and none of our other descriptors, our current directory (unless Path=
+// The started program gets a session of its own, /dev/null as standard input, as standard
+// output and error a pipe into a file of its run (outputcapture.h; our own output when no
+// folder was set or no pipe could be made) and none of our other descriptors, our current directory (unless Path=
 // names another) and our environment,
 // no blocked or ignored signals. It is never waited for: an event loop watches
 // endedDescriptor() and calls reapFinished() when it becomes readable, so a program is
@@ -34,6 +35,7 @@
 #include "platform/launch/childreaper.h"
 #include "platform/launch/launcher.h"
 #include "platform/launch/launchplan.h"
+#include "platform/launch/outputcapture.h"
 #include "platform/launch/preparedstart.h"
 #include "platform/x11/windowstyler.h"
 
@@ -43,7 +45,7 @@ namespace quill {
 
 class PosixLauncher : public Launcher {
 public:
-    PosixLauncher() = default;
+    PosixLauncher();
     ~PosixLauncher() override;  // readied starts end without running anything
     PosixLauncher(const PosixLauncher &) = delete;
     PosixLauncher &operator=(const PosixLauncher &) = delete;
@@ -61,8 +63,15 @@ public:
 
     // Readable when a started program has ended; then call reapFinished().
     int endedDescriptor() const { return reaper_.descriptor(); }
-    // Told of every started program that has ended and been collected.
-    void setEndListener(ProgramEndListener listener) { reaper_.setListener(std::move(listener)); }
+    // Told of every started program that has ended and been collected, with the file of what
+    // it printed.
+    void setEndListener(ProgramEndListener listener) { endListener_ = std::move(listener); }
+    // Where the files of what the programs print go; empty (the default) for our own output.
+    void setOutputFolder(std::string folder) { capture_.setFolder(std::move(folder)); }
+    // Readable when a started program's output waits; then call drainOutput().
+    int outputDescriptor() const { return capture_.descriptor(); }
+    void drainOutput() { capture_.drain(); }
+    const OutputCapture &outputCapture() const { return capture_; }
     // The started programs that have not been collected yet.
     const std::vector<ChildReaper::Child> &running() const { return reaper_.children(); }
     // The starter program (quillmorrow-starter) that readied starts wait in; without one,
@@ -76,6 +85,7 @@ private:
         LaunchRequest request;
         LaunchPlan plan;
         std::string startupId;  // empty for a start without a style
+        int capture;            // the pipe its output goes to, or -1
         PreparedStart start;
     };
     struct Released {
@@ -87,8 +97,9 @@ private:
     LaunchResult spawnNow(const LaunchRequest &request, LaunchPlan plan);
     std::optional<Prepared> takePrepared(const LaunchRequest &request, const LaunchPlan &plan);
     LaunchResult finish(Released &released);
-    void started(int processId, const LaunchRequest &request, const std::string &startupId,
-                 std::chrono::steady_clock::time_point startedAt);
+    void started(int processId, int capture, const LaunchRequest &request,
+                 const std::string &startupId, std::chrono::steady_clock::time_point startedAt);
+    void ended(ProgramEnd end);
     void drop(Prepared &&prepared);
     void dropAllPrepared();
     bool wantsStyle(const LaunchRequest &request) const;
@@ -96,6 +107,8 @@ private:
     std::string nextStartupId();
 
     ChildReaper reaper_;
+    OutputCapture capture_;
+    ProgramEndListener endListener_;
     std::string starter_;
     std::vector<Prepared> prepared_;
     WindowStyler *styler_ = nullptr;

@@ -24,12 +24,13 @@ std::vector<char *> starterArguments(const std::string &starter, const LaunchPla
 
 }  // namespace
 
-PreparedStart::PreparedStart(const std::string &starter, const LaunchPlan &plan, char **environment)
+PreparedStart::PreparedStart(const std::string &starter, const LaunchPlan &plan, char **environment,
+                             int output)
 {
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return;
-    const SpawnSetup setup({}, pair[1], kControlDescriptor);
+    const SpawnSetup setup({}, output, pair[1], kControlDescriptor);
     std::vector<char *> argv = starterArguments(starter, plan);
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, starter.c_str(), &setup.actions, &setup.attributes,

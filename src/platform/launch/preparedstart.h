@@ -6,7 +6,7 @@
 // and the programs load side by side on the machine's cores instead of one after another.
 //
 // The starter is set up as a spawned program is (posixlauncher.h): a session of its own,
-// /dev/null as standard input, none of our other descriptors (the locks and sockets of this
+// /dev/null as standard input, the output the program is to have, none of our other descriptors (the locks and sockets of this
 // copy are not kept open by it), no blocked or ignored signals, our environment (with the
 // start's own startup id). It enters the plan's folder and runs the plan's file only when
 // released; a file the system refuses as a script without a #! line runs with /bin/sh. Until
@@ -25,8 +25,10 @@ public:
     static constexpr int kControlDescriptor = 3;
 
     // Spawns `starter` for the plan, with `environment` (NAME=value, ending in a null pointer)
-    // for the program; check ready(). Runs nothing of the plan.
-    PreparedStart(const std::string &starter, const LaunchPlan &plan, char **environment);
+    // for the program and `output` as its standard output and error (-1: ours), which the
+    // program keeps; check ready(). Runs nothing of the plan.
+    PreparedStart(const std::string &starter, const LaunchPlan &plan, char **environment,
+                  int output = -1);
     // A starter that was not released ends without running anything; who collects it is the
     // caller's (processId()).
     ~PreparedStart() { cancel(); }

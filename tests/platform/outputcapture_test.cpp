@@ -1,0 +1,199 @@
+// What started programs print, kept in bounded files of their runs: spawned starts and starts
+// readied in the starter alike, a flood of output cut, a run without output leaving no file,
+// a folder planted as a link refused, and the newest few files of each task kept.
+
+#include "platform/launch/posixlauncher.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace quill {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::size_t kTenMegabytes = 10 * 1000 * 1000;
+
+class OutputCaptureTest : public testing::Test {
+protected:
+    OutputCaptureTest()
+    {
+        launcher.setOutputFolder(dir.file("QUILLMO.OUTPUT"));
+        launcher.setEndListener([this](const ProgramEnd &end) { ends.push_back(end); });
+    }
+
+    LaunchRequest script(const std::string &name, const std::string &body, int taskNo = 1)
+    {
+        dir.write(name, "#!/bin/sh\n" + body);
+        fs::permissions(dir.path() / name, fs::perms(0755));
+        return {dir.file(name), "", name, 1, taskNo, "T" + std::to_string(taskNo)};
+    }
+
+    LaunchResult start(const LaunchRequest &request, bool readied)
+    {
+        if (readied) {
+            launcher.setStarter(QUILLMORROW_STARTER);
+            launcher.prepare({request});
+            EXPECT_EQ(launcher.preparedCount(), 1u);
+        }
+        return launcher.launch(request);
+    }
+
+    // Runs the event loop's part until `count` programs have ended.
+    void awaitEnds(std::size_t count, std::chrono::seconds within = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + within;
+        while (ends.size() < count && std::chrono::steady_clock::now() < deadline) {
+            pollfd fds[] = {{launcher.outputDescriptor(), POLLIN, 0},
+                            {launcher.endedDescriptor(), POLLIN, 0}};
+            ::poll(fds, 2, 100);
+            if (fds[0].revents)
+                launcher.drainOutput();
+            if (fds[1].revents)
+                launcher.reapFinished();
+        }
+        ASSERT_EQ(ends.size(), count);
+    }
+
+    std::string contentOf(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::vector<std::string> filesOfFolder()
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::directory_iterator(dir.path() / "QUILLMO.OUTPUT"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    test::TempDir dir;
+    PosixLauncher launcher;
+    std::vector<ProgramEnd> ends;
+};
+
+struct CaptureCase {
+    const char *name;
+    const char *body;       // of the task's script
+    std::string expected;   // the file's content
+};
+void PrintTo(const CaptureCase &c, std::ostream *os) { *os << c.name; }
+
+class CaptureTable : public OutputCaptureTest,
+                     public testing::WithParamInterface<std::tuple<CaptureCase, bool>> {};
+
+TEST_P(CaptureTable, TheRunsFileHoldsWhatItPrinted)
+{
+    const auto &[c, readied] = GetParam();
+    const LaunchResult result = start(script("task", c.body), readied);
+    ASSERT_TRUE(result.started) << result.reason;
+    awaitEnds(1);
+    const std::string file = ends[0].outputFile;
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(fs::path(file).parent_path(), dir.path() / "QUILLMO.OUTPUT");
+    EXPECT_TRUE(fs::path(file).filename().string().starts_with("1-"));
+    EXPECT_TRUE(fs::path(file).filename().string().ends_with(
+        std::to_string(result.processId) + ".out"));
+    EXPECT_EQ(contentOf(file), c.expected);
+    struct stat folder {}, kept {};
+    ASSERT_EQ(::stat((dir.path() / "QUILLMO.OUTPUT").c_str(), &folder), 0);
+    ASSERT_EQ(::stat(file.c_str(), &kept), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_EQ(kept.st_mode & 0777, 0600u);
+}
+
+const std::string kKeptZeros(64 * 1024, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, CaptureTable,
+    testing::Combine(
+        testing::Values(
+            CaptureCase{"OutputAndErrorInTheirOrder", "echo out\necho err >&2\nprintf end\n",
+                        "out\nerr\nend"},
+            CaptureCase{"TenMegabytesCutWithALastLine", "head -c 10000000 /dev/zero\n",
+                        kKeptZeros + "\nquillmorrow: "
+                            + std::to_string(kTenMegabytes - kKeptZeros.size())
+                            + " more bytes were left out\n"},
+            CaptureCase{"ACutAtALineEndAddsNoEmptyLine",
+                        "yes 0123456789abcde | head -c 65540\n",
+                        [] {
+                            std::string lines;
+                            while (lines.size() < 64 * 1024)
+                                lines += "0123456789abcde\n";
+                            return lines + "quillmorrow: 4 more bytes were left out\n";
+                        }()}),
+        testing::Bool()),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name)
+            + (std::get<1>(info.param) ? "Readied" : "Spawned");
+    });
+
+TEST_F(OutputCaptureTest, ARunThatPrintsNothingLeavesNoFile)
+{
+    ASSERT_TRUE(start(script("quiet", "exit 3\n"), false).started);
+    awaitEnds(1);
+    EXPECT_EQ(ends[0].status, 3);
+    EXPECT_EQ(ends[0].outputFile, "");
+    EXPECT_FALSE(dir.exists("QUILLMO.OUTPUT/."));
+    EXPECT_EQ(launcher.outputCapture().openCount(), 0u);
+}
+
+// Its end is told when it ends; what a program it left running prints later still goes to the
+// file, and the pipe is closed when that one ends too.
+TEST_F(OutputCaptureTest, AProgramLeftRunningKeepsWritingToTheRunsFile)
+{
+    ASSERT_TRUE(start(script("leaves", "echo first\n(sleep 0.3; echo later) &\n"), false).started);
+    awaitEnds(1);
+    const std::string file = ends[0].outputFile;
+    ASSERT_FALSE(file.empty());
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (launcher.outputCapture().openCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        pollfd watched{launcher.outputDescriptor(), POLLIN, 0};
+        if (::poll(&watched, 1, 100) > 0)
+            launcher.drainOutput();
+    }
+    EXPECT_EQ(contentOf(file), "first\nlater\n");
+}
+
+TEST_F(OutputCaptureTest, KeepsTheNewestRunsOfEachTask)
+{
+    const LaunchRequest other = script("other", "echo other\n", 11);
+    ASSERT_TRUE(launcher.launch(other).started);
+    awaitEnds(1);
+    const LaunchRequest request = script("talks", "echo hello\n", 1);
+    for (int run = 0; run < 7; ++run) {
+        ASSERT_TRUE(launcher.launch(request).started);
+        awaitEnds(ends.size() + 1);
+    }
+    const std::vector<std::string> files = filesOfFolder();
+    ASSERT_EQ(files.size(), 6u);  // five of task 1, one of task 11
+    EXPECT_TRUE(files.back().starts_with("11-"));
+    EXPECT_EQ(fs::path(ends.back().outputFile).filename(), files[4]);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(fs::path(ends[ends.size() - 5 + i].outputFile).filename(), files[i]);
+}
+
+TEST_F(OutputCaptureTest, AFolderPlantedAsALinkIsNotWrittenThrough)
+{
+    fs::create_directory(dir.path() / "elsewhere");
+    fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "QUILLMO.OUTPUT");
+    ASSERT_TRUE(start(script("talks", "echo hello\nexit 4\n"), false).started);
+    awaitEnds(1);
+    EXPECT_EQ(ends[0].status, 4);
+    EXPECT_EQ(ends[0].outputFile, "");
+    EXPECT_TRUE(fs::is_empty(dir.path() / "elsewhere"));
+    EXPECT_NE(launcher.outputCapture().error(), "");
+}
+
+}  // namespace
+}  // namespace quill
