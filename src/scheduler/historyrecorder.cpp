@@ -27,8 +27,8 @@ std::vector<LaunchResult> HistoryRecorder::launchAll(const std::vector<LaunchReq
 
 void HistoryRecorder::recordStart(const LaunchRequest &request, const LaunchResult &result)
 {
-    HistoryEvent event{
-        .time = isoSecond(clock_.now()), .taskNo = request.taskNo, .name = request.taskName};
+    const LocalTime now = clock_.now();
+    HistoryEvent event{.time = isoSecond(now), .taskNo = request.taskNo, .name = request.taskName};
     event.madeUpFor = request.madeUpFor;
     if (result.started) {
         started_[result.processId] = {request.taskNo, request.taskName};
@@ -39,6 +39,8 @@ void HistoryRecorder::recordStart(const LaunchRequest &request, const LaunchResu
         event.detail = result.reason;
     }
     record(event);
+    if (!result.started)
+        tellFailure(request.taskNo, request.taskName, "could not start: " + result.reason, now);
 }
 
 void HistoryRecorder::recordEnd(const ProgramEnd &end)
@@ -47,11 +49,14 @@ void HistoryRecorder::recordEnd(const ProgramEnd &end)
     if (found == started_.end())
         return;
     const std::string how = (end.bySignal ? "signal " : "exit ") + std::to_string(end.status);
-    record({.kind = HistoryEvent::Kind::End, .time = isoSecond(clock_.now()),
-            .taskNo = found->second.taskNo, .name = found->second.name,
-            .processId = end.processId, .detail = how, .seconds = end.ran.count() / 1000.0,
-            .outputFile = end.outputFile});
+    const LocalTime now = clock_.now();
+    const StartedTask task = std::move(found->second);
     started_.erase(found);
+    record({.kind = HistoryEvent::Kind::End, .time = isoSecond(now), .taskNo = task.taskNo,
+            .name = task.name, .processId = end.processId, .detail = how,
+            .seconds = end.ran.count() / 1000.0, .outputFile = end.outputFile});
+    if (end.bySignal || end.status != 0)
+        tellFailure(task.taskNo, task.name, how, now);
 }
 
 void HistoryRecorder::recordMissed(int taskNo, const std::string &name, const LocalTime &due)
@@ -59,6 +64,13 @@ void HistoryRecorder::recordMissed(int taskNo, const std::string &name, const Lo
     LocalTime minute = due;
     minute.second = 0;
     record({HistoryEvent::Kind::Missed, isoSecond(minute), taskNo, name, 0, {}, 0});
+}
+
+void HistoryRecorder::tellFailure(int taskNo, const std::string &name, const std::string &result,
+                                  const LocalTime &time) const
+{
+    if (failureListener_)
+        failureListener_({taskNo, name, result, time});
 }
 
 void HistoryRecorder::record(const HistoryEvent &event)

@@ -12,10 +12,20 @@
 #include "platform/launch/launcher.h"
 #include "store/history.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
 namespace quill {
+
+// A start that failed, or a started program that ended with a non-zero status or by a signal.
+struct TaskFailure {
+    int taskNo = 0;
+    std::string name;
+    std::string result;  // as --list words it: "exit 3", "signal 9", "could not start: why"
+    LocalTime time;      // when it failed or ended
+};
+using TaskFailureListener = std::function<void(const TaskFailure &)>;
 
 class HistoryRecorder : public Launcher {
 public:
@@ -34,6 +44,8 @@ public:
     void recordMissed(int taskNo, const std::string &name, const LocalTime &due);
 
     const HistoryFile &history() const { return history_; }
+    // Told of each failure once it has been recorded.
+    void setFailureListener(TaskFailureListener listener) { failureListener_ = std::move(listener); }
 
 private:
     struct StartedTask {
@@ -48,7 +60,11 @@ private:
     HistoryFile history_;
     const Clock &clock_;
     std::unordered_map<int, StartedTask> started_;  // by process id, until the program ends
+    void tellFailure(int taskNo, const std::string &name, const std::string &result,
+                     const LocalTime &time) const;
+
     std::string lastError_;
+    TaskFailureListener failureListener_;
 };
 
 }  // namespace quill

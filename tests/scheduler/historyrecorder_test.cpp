@@ -66,6 +66,30 @@ TEST_F(HistoryRecorderTest, RecordsTheEndOfAProgramItStartedOnly)
     EXPECT_EQ(recorded[1], (HistoryEvent{Kind::End, "2024-03-08T17:00:12", 1, "Report", 4242, "signal 9", 12.034}));
 }
 
+// A failure to start, a non-zero status and a signal are told, in --list's words; a clean end
+// and another program's end are not.
+TEST_F(HistoryRecorderTest, TellsEachFailureInTheWordsOfTheList)
+{
+    load({{"Report", "Type=2\nTime=17:00\n"}, {"Broken", "Type=2\nTime=17:00\n"}});
+    std::vector<std::string> told;
+    recorder.setFailureListener([&](const TaskFailure &f) {
+        told.push_back(std::to_string(f.taskNo) + " " + f.name + ": " + f.result + " at "
+                       + std::to_string(f.time.second));
+    });
+    launcher.failing = {"Broken"};
+    testing::internal::CaptureStderr();
+    RunTask(state, 2, recorder);
+    testing::internal::GetCapturedStderr();
+    for (const auto &[bySignal, status] : {std::pair{false, 0}, {false, 3}, {true, 9}}) {
+        RunTask(state, 1, recorder);
+        clock.set(localTime(2024, 3, 8, 17, 0, 5 + status));
+        recorder.recordEnd({4242, "Report", bySignal, status, std::chrono::milliseconds(10)});
+    }
+    recorder.recordEnd({777, "other", false, 1, std::chrono::milliseconds(1)});
+    EXPECT_EQ(told, (std::vector<std::string>{"2 Broken: could not start: it was told to fail at 0",
+                                              "1 Report: exit 3 at 8", "1 Report: signal 9 at 14"}));
+}
+
 TEST_F(HistoryRecorderTest, RecordsAMissedStartAtItsMinute)
 {
     recorder.recordMissed(3, "Payroll", localTime(2024, 3, 9, 8, 0, 17));
