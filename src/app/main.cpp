@@ -7,7 +7,9 @@
 #include "app/taskcommands.h"
 #include "app/tasklisting.h"
 #include "app/quitonsignal.h"
+#include "app/run/notices.h"
 #include "app/run/runservices.h"
+#include "app/run/taskwindowopener.h"
 #include "app/run/scheduling.h"
 #include "app/run/warning.h"
 #include "app/schedulerrole.h"
@@ -78,6 +80,9 @@ int runWindowless(char *programName, const std::string &appDir,
     scheduling.reloadOnChange(&app, [&] { reload(state, list); });
     quill::SchedulingTick tick(state, list, services.clock, services.recorder);
     scheduling.recordMissedStarts(tick, list);
+    quill::TaskWindowOpener opener(state.settingsFile());
+    quill::startNotices(services.recorder, state.settingsFile(), appDir,
+                        [&opener](int taskNo) { opener.show(taskNo); }, &app);
     quill::MinuteTimer tmrSched;
     scheduling.drive(tmrSched, tick);
     scheduling.makeUpAfterStart(tick, list);

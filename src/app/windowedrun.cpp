@@ -2,6 +2,7 @@
 
 #include "app/displayfailure.h"
 #include "app/quitonsignal.h"
+#include "app/run/notices.h"
 #include "app/run/runservices.h"
 #include "app/run/scheduling.h"
 #include "app/run/warning.h"
@@ -42,10 +43,14 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
                                scheduling.tickDriver());
     scheduling.recordMissedStarts(window.tick(), window);
     scheduling.makeUpAfterStart(window.tick(), window);
+    quill::startNotices(services.recorder, state.settingsFile(), start.appDir,
+                        [&window](int taskNo) { window.showTask(taskNo); }, &*app);
     quill::warnIfSet(role.error());
     quill::WindowRequests requests(turn.listener);
     QObject::connect(&requests, &quill::WindowRequests::showRequested, &window,
                      &quill::frmScriptcfg::bringToFront);
+    QObject::connect(&requests, &quill::WindowRequests::taskShowRequested, &window,
+                     &quill::frmScriptcfg::showTask);
     scheduling.reloadOnChange(&window, [&window] { window.refreshTasks(); });
     window.show();
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.

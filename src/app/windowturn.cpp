@@ -18,12 +18,17 @@ using namespace std::chrono;
 // A copy with the window that is still starting, or just ending, gets this long to answer or
 // to let go of its lock.
 constexpr milliseconds kLookTime{2000};
-constexpr milliseconds kAnswerTime{1000};
+constexpr milliseconds kAnswerTime{kAnswerTimeMs};
 constexpr milliseconds kRetry{20};
+
+std::string windowFilesBase(const std::string &settingsFile, const std::string &folder)
+{
+    return folder + "/" + runtimeFileName("window", settingsFile, "");
+}
 
 WindowTurn turnOrForward(const std::string &settingsFile, const std::string &folder)
 {
-    const std::string base = folder + "/" + runtimeFileName("window", settingsFile, "");
+    const std::string base = windowFilesBase(settingsFile, folder);
     WindowTurn turn;
     turn.lock = std::make_unique<InstanceLock>(base + ".lock");
     if (!turn.lock->isOpen()) {
@@ -61,6 +66,15 @@ WindowTurn takeWindowTurn(const std::string &settingsFile)
         return turn;
     }
     return turnOrForward(settingsFile, folder.path);
+}
+
+bool askWindowToShowTask(const std::string &settingsFile, int taskNo)
+{
+    const RuntimeDir folder = runtimeDir();
+    return folder
+        && askLocal(windowFilesBase(settingsFile, folder.path) + ".socket", showTaskRequest(taskNo),
+                    kAnswerTime)
+        == std::string(kShownReply);
 }
 
 struct WindowRequests::Peer {
@@ -117,11 +131,15 @@ void WindowRequests::readPeer(int fd)
         n > 0 ? peer.line.feed({buffer, static_cast<std::size_t>(n)}) : RequestLine::State::refused;
     if (state == RequestLine::State::incomplete)
         return;
-    const bool show = state == RequestLine::State::complete && peer.line.line() == kShowRequest;
+    const std::optional<int> show = state == RequestLine::State::complete
+        ? parseShowRequest(peer.line.line())
+        : std::nullopt;
     if (show)
         sendLine(fd, kShownReply);
     dropPeer(fd);
-    if (show)
+    if (show && *show > 0)
+        emit taskShowRequested(*show);
+    else if (show)
         emit showRequested();
 }
 

@@ -35,7 +35,13 @@ struct WindowTurn {
 // Reports on standard error when the other copy does not answer.
 WindowTurn takeWindowTurn(const std::string &settingsFile);
 
-// The listening end: each request "show" from a later start emits showRequested().
+// Asks the copy with the window, if one runs, to show it with task `taskNo` selected; true when
+// it did. Waits at most kAnswerTimeMs.
+inline constexpr int kAnswerTimeMs = 1000;
+bool askWindowToShowTask(const std::string &settingsFile, int taskNo);
+
+// The listening end: each request "show" from a later start emits showRequested(), and "show N"
+// emits taskShowRequested(N).
 class WindowRequests : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +51,7 @@ public:
 
 signals:
     void showRequested();
+    void taskShowRequested(int taskNo);
 
 private:
     struct Peer;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +111,28 @@ INSTANTIATE_TEST_SUITE_P(
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+struct ShowCase {
+    const char *line;
+    std::optional<int> taskNo;
+};
+void PrintTo(const ShowCase &c, std::ostream *os) { *os << '"' << c.line << '"'; }
+
+class ShowRequestTest : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(ShowRequestTest, ReadsTheWindowOrOneTaskAndNothingElse)
+{
+    EXPECT_EQ(parseShowRequest(GetParam().line), GetParam().taskNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ShowRequestTest,
+                         testing::Values(ShowCase{"show", 0}, ShowCase{"show 1", 1},
+                                         ShowCase{"show 100", 100}, ShowCase{"show 101", {}},
+                                         ShowCase{"show 0", {}}, ShowCase{"show 07", {}},
+                                         ShowCase{"show -1", {}}, ShowCase{"show +1", {}},
+                                         ShowCase{"show  1", {}}, ShowCase{"show 1 ", {}},
+                                         ShowCase{"show ", {}}, ShowCase{"show 9999", {}},
+                                         ShowCase{"shown", {}}, ShowCase{"Show 1", {}}));
 
 TEST(LocalSocket, AskingWhereNoOneListensGivesNothingAtOnce)
 {

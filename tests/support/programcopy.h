@@ -54,6 +54,8 @@ public:
     {
         QFile::copy(binary, program());
         QFile::copy(windowModule, dir() + "/quillmorrow-window.so");
+        QFile::copy(QFileInfo(windowModule).absolutePath() + "/quillmorrow-notices.so",
+                    dir() + "/quillmorrow-notices.so");
         QFile::copy(QFileInfo(binary).absolutePath() + "/quillmorrow-starter", dir() + "/quillmorrow-starter");
         ::chmod(runtime_.path().c_str(), 0700);
     }

@@ -108,6 +108,23 @@ int acceptLocalPeer(int listener)
     }
 }
 
+std::optional<int> parseShowRequest(std::string_view line)
+{
+    if (line == kShowRequest)
+        return 0;
+    const std::string prefix = std::string(kShowRequest) + " ";
+    if (!line.starts_with(prefix))
+        return std::nullopt;
+    const std::string_view number = line.substr(prefix.size());
+    if (number.empty() || number.size() > 3 || number.front() == '0'
+        || number.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const int taskNo = std::stoi(std::string(number));
+    return taskNo <= kMaxTaskNumber ? std::optional<int>(taskNo) : std::nullopt;
+}
+
+std::string showTaskRequest(int taskNo) { return std::string(kShowRequest) + " " + std::to_string(taskNo); }
+
 RequestLine::State RequestLine::feed(std::string_view bytes)
 {
     for (const char c : bytes) {

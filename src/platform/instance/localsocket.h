@@ -14,6 +14,13 @@ namespace quill {
 inline constexpr std::size_t kMaxRequestLine = 64;  // without its "\n"
 inline constexpr std::string_view kShowRequest = "show";
 inline constexpr std::string_view kShownReply = "shown";
+// "show N" also selects task N (1 to kMaxTaskNumber) in the window.
+inline constexpr int kMaxTaskNumber = 100;
+
+// What a show request asks for: 0 for the window alone ("show"), N for "show N"; nothing for any
+// other line (another word, a number out of range, a sign, a leading zero, blanks).
+std::optional<int> parseShowRequest(std::string_view line);
+std::string showTaskRequest(int taskNo);
 
 struct LocalListener {
     int fd = -1;        // non-blocking and close-on-exec; the caller closes it

@@ -96,6 +96,8 @@ public:
     // Opens the history window (Ctrl+H, and the line's menu) on the selected task's starts, or
     // every task's when no line is selected; an open one turns to them.
     void showHistory();
+    // Brings the window to the front with task `taskNo` selected, when the list has it.
+    void showTask(int taskNo);
     // Reloads the list and the table after the settings file changed on disk. The selected
     // task stays selected when the file still names it.
     void refreshTasks();

@@ -18,6 +18,13 @@ void frmScriptcfg::bringToFront()
     raiseOpenEditor();
 }
 
+void frmScriptcfg::showTask(int taskNo)
+{
+    bringToFront();
+    if (taskNo >= 1 && taskNo <= taskCount())
+        lstTasks_->setCurrentRow(taskNo - 1);
+}
+
 void frmScriptcfg::refreshTasks()
 {
     const std::optional<PickedTask> picked = pickedTask();

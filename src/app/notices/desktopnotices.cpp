@@ -1,0 +1,107 @@
+#include "app/notices/desktopnotices.h"
+
+#include "platform/ini/profile.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <cstdio>
+
+namespace quill {
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kDefaultAction = QStringLiteral("default");
+
+QString text(const std::string &utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+std::string noticeBody(const TaskFailure &failure)
+{
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", failure.time.hour, failure.time.minute,
+                  failure.time.second);
+    return failure.result + " at " + time;
+}
+
+DesktopNotices::DesktopNotices(QDBusConnection bus, std::string settingsFile, ShowTask showTask,
+                               QObject *parent)
+    : QObject(parent), bus_(std::move(bus)), settingsFile_(std::move(settingsFile)),
+      showTask_(std::move(showTask))
+{
+    if (!bus_.isConnected())
+        return;
+    bus_.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+                 SLOT(actionInvoked(uint, QString)));
+    bus_.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+                 SLOT(noticeClosed(uint, uint)));
+}
+
+bool DesktopNotices::wanted() const
+{
+    return GetPrivateProfileInt("General", "Notify", 1, settingsFile_) != 0;
+}
+
+void DesktopNotices::failed(const TaskFailure &failure)
+{
+    if (!bus_.isConnected() || !wanted())
+        return;
+    Notice &notice = notices_[failure.name];
+    notice.taskNo = failure.taskNo;
+    if (notice.awaitingId)
+        notice.waiting = failure;
+    else
+        post(failure, notice);
+}
+
+void DesktopNotices::post(const TaskFailure &failure, Notice &notice)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                       QStringLiteral("Notify"));
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("org.quillmorrow.Quillmorrow")}};
+    call << QStringLiteral("Quillmorrow") << notice.id << QStringLiteral("quillmorrow")
+         << text(failure.name + " failed") << text(noticeBody(failure))
+         << QStringList{kDefaultAction, QStringLiteral("Show")} << hints << qint32(-1);
+    notice.awaitingId = true;
+    auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, name = failure.name](QDBusPendingCallWatcher *done) { posted(name, done); });
+}
+
+// A service that is not there or refuses the call leaves the task without a notice to replace.
+void DesktopNotices::posted(const std::string &name, QDBusPendingCallWatcher *call)
+{
+    call->deleteLater();
+    const QDBusPendingReply<uint> reply = *call;
+    Notice &notice = notices_[name];
+    notice.awaitingId = false;
+    notice.id = reply.isValid() ? reply.value() : 0;
+    if (std::optional<TaskFailure> waiting = std::exchange(notice.waiting, std::nullopt))
+        post(*waiting, notice);
+}
+
+void DesktopNotices::actionInvoked(uint id, const QString &action)
+{
+    if (id == 0 || action != kDefaultAction)
+        return;
+    for (const auto &[name, notice] : notices_)
+        if (notice.id == id && showTask_) {
+            showTask_(notice.taskNo);
+            return;
+        }
+}
+
+void DesktopNotices::noticeClosed(uint id, uint /*reason*/)
+{
+    for (auto &[name, notice] : notices_)
+        if (notice.id == id && id != 0)
+            notice.id = 0;
+}
+
+}  // namespace quill

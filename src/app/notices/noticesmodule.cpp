@@ -1,0 +1,14 @@
+#include "app/notices/noticesmodule.h"
+
+#include "app/notices/desktopnotices.h"
+
+namespace quill {
+
+extern "C" __attribute__((visibility("default"))) void quillStartNotices(const NoticesStart &start)
+{
+    auto *notices = new DesktopNotices(QDBusConnection::sessionBus(), start.settingsFile,
+                                       start.showTask, start.parent);
+    start.recorder->setFailureListener([notices](const TaskFailure &f) { notices->failed(f); });
+}
+
+}  // namespace quill

@@ -1,0 +1,28 @@
+#pragma once
+// The notices module, quillmorrow-notices.so: desktop notices through QtDBus, which both runs
+// load only where a session bus is to be had (app/run/notices.h).
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+namespace quill {
+
+class HistoryRecorder;
+
+inline constexpr const char *kNoticesModuleName = "quillmorrow-notices.so";
+inline constexpr const char *kStartNoticesSymbol = "quillStartNotices";
+
+struct NoticesStart {
+    HistoryRecorder *recorder;          // whose failures are told
+    std::string settingsFile;           // whose [General] Notify= key is read
+    std::function<void(int)> showTask;  // the notice's default action, with the task's number
+    QObject *parent;                    // owns the notices
+};
+
+// Connects to the session bus and tells the recorder's failures from now on.
+extern "C" void quillStartNotices(const NoticesStart &start);
+using StartNotices = void (*)(const NoticesStart &start);
+
+}  // namespace quill
