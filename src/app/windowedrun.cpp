@@ -7,8 +7,11 @@
 #include "app/run/scheduling.h"
 #include "app/run/warning.h"
 #include "app/schedulerrole.h"
+#include "app/settingswatch.h"
 #include "app/windowturn.h"
 #include "store/appstate.h"
+#include "store/history.h"
+#include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
 
 #include <QApplication>
@@ -52,6 +55,10 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     QObject::connect(&requests, &quill::WindowRequests::taskShowRequested, &window,
                      &quill::frmScriptcfg::showTask);
     scheduling.reloadOnChange(&window, [&window] { window.refreshTasks(); });
+    // The marks of failed starts follow the history, whichever copy writes it.
+    quill::SettingsWatch historyWatch(quill::historyFileFor(state.settingsFile()));
+    QObject::connect(&historyWatch, &quill::SettingsWatch::changed, window.failureMarks(),
+                     &quill::FailureMarks::scheduleRefresh);
     window.show();
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");

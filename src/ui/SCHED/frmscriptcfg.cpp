@@ -1,5 +1,6 @@
 #include "ui/SCHED/frmscriptcfg.h"
 
+#include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/minutetimer.h"
 #include "ui/SCHED/pausedmark.h"
 #include "ui/SCHED/tasktooltips.h"
@@ -109,6 +110,7 @@ void frmScriptcfg::createTaskList()
     new TaskToolTips(lstTasks_, state_, clock_);
     lstTasks_->installEventFilter(this);
     createTaskMenu();
+    failureMarks_ = new FailureMarks(lstTasks_, state_);
     lstTasks_->setFocus();
 }
 
@@ -172,9 +174,11 @@ bool frmScriptcfg::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Every load starts here; the marks follow once the list is full.
 void frmScriptcfg::clearTasks()
 {
     lstTasks_->clear();
+    failureMarks_->scheduleRefresh();
 }
 
 // A screen reader names the line by its task, which the table holds by the time the line comes;

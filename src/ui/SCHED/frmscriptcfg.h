@@ -35,6 +35,7 @@ class QPushButton;
 namespace quill {
 
 class HistoryWindow;
+class FailureMarks;
 class MinuteTimer;
 class frmAbout;
 class frmEdit;
@@ -75,6 +76,7 @@ public:
     QListWidget *lstTasks() const { return lstTasks_; }
     QPushButton *cmd(int index) const { return cmd_.at(index); }
     MinuteTimer *tmrSched() const { return tmrSched_; }
+    FailureMarks *failureMarks() const { return failureMarks_; }
     AppState &state() const { return state_; }
     Launcher &launcher() const { return launcher_; }
     SchedulingTick &tick() { return tick_; }
@@ -163,6 +165,7 @@ private:
     QListWidget *lstTasks_ = nullptr;
     std::array<QPushButton *, kCommandCount> cmd_{};
     MinuteTimer *tmrSched_ = nullptr;
+    FailureMarks *failureMarks_ = nullptr;
 };
 
 // Where a window of outer size `outer` stands when centred on `screen`: first the top, then

@@ -1,4 +1,5 @@
 #include "ui/SCHED/tasktooltips.h"
+#include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
@@ -32,7 +33,59 @@ private slots:
     void textInTheUsersLocale_data();
     void textInTheUsersLocale();
     void restingOnALineShowsItsTaskAsTheFilesSayNow();
+    void failedResults_data();
+    void failedResults();
+    void aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas();
 };
+
+void TaskToolTipsTest::failedResults_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("exit 0") << "exit 0" << false;
+    QTest::newRow("exit 3") << "exit 3" << true;
+    QTest::newRow("exit 10") << "exit 10" << true;
+    QTest::newRow("signal 9") << "signal 9" << true;
+    QTest::newRow("could not start") << "could not start: /x: No such file" << true;
+    QTest::newRow("running") << "running" << false;
+    QTest::newRow("missed") << "missed" << false;
+    QTest::newRow("unknown") << "" << false;
+}
+
+void TaskToolTipsTest::failedResults()
+{
+    QFETCH(QString, result);
+    QFETCH(bool, failed);
+    QCOMPARE(isFailedResult(result.toStdString()), failed);
+}
+
+// The mark follows the history; the line's text, which the tick reads back, never changes.
+void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
+{
+    test::TempDir dir;
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=2\nTask1=Payroll\nTask2=Report\n"
+                             "[Payroll]\nType=3\nDayNo=5\nTime=08:00\nPath=/bin/true\n"
+                             "[Report]\nType=3\nDayNo=6\nTime=17:00\nPath=/bin/true\n");
+    dir.write("QUILLMO.HISTORY", "1997-03-05T08:00:00\tstart\t1\tPayroll\t42\t/bin/true\n"
+                                 "1997-03-05T08:00:01\tend\t1\tPayroll\t42\texit 3\t0.500\n"
+                                 "1997-03-05T08:00:00\tcould not start\t2\tReport\t0\t/x: gone\n");
+    AppState state;
+    test::RecordingLauncher launcher;
+    FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});
+    frmScriptcfg window(state, launcher, clock, dir.dir());
+    QListWidget *list = window.lstTasks();
+    const QStringList texts{list->item(0)->text(), list->item(1)->text()};
+    QTRY_VERIFY(!list->item(0)->icon().isNull());
+    QVERIFY(!list->item(1)->icon().isNull());
+
+    dir.write("QUILLMO.HISTORY", dir.read("QUILLMO.HISTORY")
+                                     + "1997-03-05T09:00:00\tstart\t1\tPayroll\t43\t/bin/true\n"
+                                       "1997-03-05T09:00:01\tend\t1\tPayroll\t43\texit 0\t0.500\n");
+    window.failureMarks()->scheduleRefresh();
+    QTRY_VERIFY(list->item(0)->icon().isNull());
+    QVERIFY(!list->item(1)->icon().isNull());
+    QCOMPARE((QStringList{list->item(0)->text(), list->item(1)->text()}), texts);
+}
 
 void TaskToolTipsTest::textInTheUsersLocale_data()
 {
