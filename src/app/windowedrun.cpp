@@ -13,6 +13,7 @@
 #include "store/history.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "ui/SCHED/tasktray.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -59,6 +60,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::SettingsWatch historyWatch(quill::historyFileFor(state.settingsFile()));
     QObject::connect(&historyWatch, &quill::SettingsWatch::changed, window.failureMarks(),
                      &quill::FailureMarks::scheduleRefresh);
+    quill::TaskTray tray(window, clock);
     window.show();
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");

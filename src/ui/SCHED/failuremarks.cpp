@@ -35,6 +35,7 @@ void FailureMarks::refresh()
         const bool marked = found != last.end() && isFailedResult(found->second.result);
         list_->item(row)->setIcon(marked ? failed : QIcon());
     }
+    emit refreshed();
 }
 
 }  // namespace quill

@@ -29,6 +29,10 @@ public:
     void scheduleRefresh();
     void refresh();
 
+signals:
+    // The marks were read again from the history.
+    void refreshed();
+
 private:
     QListWidget *list_;
     const AppState &state_;

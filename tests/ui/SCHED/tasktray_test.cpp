@@ -1,0 +1,113 @@
+// The status icon's parts, reached through the tray object itself: on the offscreen platform
+// there is no tray to show them in, which is also the desktop without a tray.
+
+#include "ui/SCHED/tasktray.h"
+#include "ui/SCHED/failuremarks.h"
+#include "ui/SCHED/frmscriptcfg.h"
+#include "support/recordinglauncher.h"
+#include "support/tempdir.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+
+namespace quill {
+
+// Wednesday 5 March 1997, 09:00: Report (17:00 today) comes before Payroll (08:00 tomorrow),
+// and Old (a date that has passed) never starts again.
+const char *const kSettings =
+    "[General]\nNoTasks=3\nTask1=Payroll\nTask2=Report\nTask3=Old\n"
+    "[Payroll]\nType=3\nDayNo=6\nTime=08:00\nPath=/bin/payroll\n"
+    "[Report]\nType=3\nDayNo=5\nTime=17:00\nPath=/bin/report\n"
+    "[Old]\nType=1\nDate=01/02/1990\nTime=10:00\nPath=/bin/old\n";
+
+class TaskTrayTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void namesTheNextStartAndOffersTheNextTasks();
+    void aFailureWhileHiddenShowsUntilTheWindowIsShown();
+    void runTaskStartsThatTaskAndExitEndsTheProgram();  // last: Exit ends the event loop
+
+private:
+    QStringList menuTexts() const
+    {
+        QStringList texts;
+        for (QAction *action : tray_->menu()->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+    QAction *menuEntry(const QString &text) const
+    {
+        for (QAction *action : tray_->menu()->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+
+    std::unique_ptr<test::TempDir> dir_;
+    AppState state_;
+    test::RecordingLauncher launcher_;
+    FixedClock clock_{LocalTime{1997, 3, 5, 4, 9, 0, 0}};
+    std::unique_ptr<frmScriptcfg> window_;
+    std::unique_ptr<TaskTray> tray_;
+};
+
+void TaskTrayTest::init()
+{
+    dir_ = std::make_unique<test::TempDir>();
+    dir_->write("QUILLMO.INI", kSettings);
+    state_ = AppState();
+    clock_.set(LocalTime{1997, 3, 5, 4, 9, 0, 0});
+    launcher_.launches.clear();
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_->setMessageSink([](const QString &) {});
+    tray_ = std::make_unique<TaskTray>(*window_, clock_);
+}
+
+void TaskTrayTest::cleanup()
+{
+    tray_.reset();
+    window_.reset();
+    dir_.reset();
+}
+
+void TaskTrayTest::namesTheNextStartAndOffersTheNextTasks()
+{
+    QCOMPARE(tray_->toolTip(), QString("Next: Report at 17:00"));
+    QCOMPARE(menuTexts(), (QStringList{"&Show", "-", "Run Task \"Report\"", "Run Task \"Payroll\"",
+                                       "-", "E&xit"}));
+    QVERIFY(!tray_->visible());
+    clock_.set(LocalTime{1997, 3, 5, 4, 17, 30, 0});
+    tray_->refresh();
+    QCOMPARE(tray_->toolTip(), QString("Next: Payroll at 1997-03-06 08:00"));
+}
+
+void TaskTrayTest::runTaskStartsThatTaskAndExitEndsTheProgram()
+{
+    menuEntry("Run Task \"Payroll\"")->trigger();
+    QCOMPARE(launcher_.programs(), std::vector<std::string>{"/bin/payroll"});
+    window_->show();
+    menuEntry("E&xit")->trigger();
+    QVERIFY(!window_->isVisible());
+}
+
+void TaskTrayTest::aFailureWhileHiddenShowsUntilTheWindowIsShown()
+{
+    window_->show();
+    window_->cmd_Click(frmScriptcfg::InvisibleCommand);
+    QVERIFY(!tray_->showsFailure());
+    dir_->write("QUILLMO.HISTORY", "1997-03-05T09:00:00\tcould not start\t2\tReport\t0\t/x: gone\n");
+    window_->failureMarks()->scheduleRefresh();
+    QTRY_VERIFY(tray_->showsFailure());
+    tray_->activate();
+    QVERIFY(window_->isVisible());
+    QVERIFY(!tray_->showsFailure());
+}
+
+}  // namespace quill
+
+QTEST_MAIN(quill::TaskTrayTest)
+#include "tasktray_test.moc"
