@@ -2,6 +2,7 @@
 // notification service of its own that records each call and can invoke a notice's action.
 
 #include "app/notices/desktopnotices.h"
+#include "support/notificationservice.h"
 #include "support/tempdir.h"
 
 #include <QDBusConnection>
@@ -11,30 +12,6 @@
 #include <QTest>
 
 namespace quill {
-
-// The service's side: what it was asked to show.
-struct NotifyCall {
-    uint replacesId;
-    QString summary;
-    QString body;
-    QStringList actions;
-};
-
-class RecordingNotificationService : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    std::vector<NotifyCall> calls;
-    uint lastId = 0;
-
-public slots:
-    uint Notify(const QString &, uint replacesId, const QString &, const QString &summary,
-                const QString &body, const QStringList &actions, const QVariantMap &, int)
-    {
-        calls.push_back({replacesId, summary, body, actions});
-        return replacesId != 0 ? replacesId : ++lastId;
-    }
-};
 
 class DesktopNoticesTest : public QObject {
     Q_OBJECT
@@ -54,41 +31,30 @@ private:
     {
         return {taskNo, name, result, {2024, 3, 8, 6, 17, 5, 9, 0}};
     }
-    void invokeAction(uint id, const QString &action);
-
-    QProcess daemon_;
+    std::unique_ptr<test::TestSessionBus> bus_;
     QString address_;
     std::unique_ptr<test::TempDir> dir_;
-    std::unique_ptr<RecordingNotificationService> service_;
+    std::unique_ptr<test::RecordingNotificationService> service_;
     std::vector<int> shown_;
     std::unique_ptr<DesktopNotices> notices_;
 };
 
 void DesktopNoticesTest::initTestCase()
 {
-    daemon_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-    if (!daemon_.waitForStarted(5000))
+    bus_ = std::make_unique<test::TestSessionBus>();
+    address_ = bus_->address();
+    if (address_.isEmpty())
         QSKIP("dbus-daemon cannot be started here");
-    QVERIFY(daemon_.waitForReadyRead(5000));
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    QVERIFY(!address_.isEmpty());
 }
 
-void DesktopNoticesTest::cleanupTestCase()
-{
-    daemon_.kill();
-    daemon_.waitForFinished();
-}
+void DesktopNoticesTest::cleanupTestCase() { bus_.reset(); }
 
 void DesktopNoticesTest::init()
 {
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", "[General]\r\nNoTasks=0\r\n");
-    service_ = std::make_unique<RecordingNotificationService>();
-    QDBusConnection serviceBus = QDBusConnection::connectToBus(address_, "service");
-    QVERIFY(serviceBus.registerObject("/org/freedesktop/Notifications", service_.get(),
-                                      QDBusConnection::ExportAllSlots));
-    QVERIFY(serviceBus.registerService("org.freedesktop.Notifications"));
+    service_ = std::make_unique<test::RecordingNotificationService>(address_);
+    QVERIFY(service_->registered());
     shown_.clear();
     notices_ = std::make_unique<DesktopNotices>(QDBusConnection::connectToBus(address_, "client"),
                                                 dir_->file("QUILLMO.INI"),
@@ -98,20 +64,8 @@ void DesktopNoticesTest::init()
 void DesktopNoticesTest::cleanup()
 {
     notices_.reset();
-    QDBusConnection serviceBus = QDBusConnection::connectToBus(address_, "service");
-    serviceBus.unregisterService("org.freedesktop.Notifications");
-    serviceBus.unregisterObject("/org/freedesktop/Notifications");
     service_.reset();
-    QDBusConnection::disconnectFromBus("service");
     QDBusConnection::disconnectFromBus("client");
-}
-
-void DesktopNoticesTest::invokeAction(uint id, const QString &action)
-{
-    QDBusMessage signal = QDBusMessage::createSignal(
-        "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
-    signal << id << action;
-    QDBusConnection::connectToBus(address_, "service").send(signal);
 }
 
 // Two failures in a row, before the service has answered the first, still give one notice.
@@ -151,15 +105,15 @@ void DesktopNoticesTest::theDefaultActionAsksForThatTask()
     notices_->failed(failure(7, "Report", "exit 1"));
     QTRY_COMPARE(service_->calls.size(), 2u);
     QTest::qWait(50);  // the ids' replies
-    invokeAction(2, "other");
-    invokeAction(99, "default");
-    invokeAction(2, "default");
+    service_->invokeAction(2, "other");
+    service_->invokeAction(99, "default");
+    service_->invokeAction(2, "default");
     QTRY_COMPARE(shown_, std::vector<int>{7});
 }
 
 void DesktopNoticesTest::withoutAServiceOrABusNothingWaits()
 {
-    QDBusConnection::connectToBus(address_, "service").unregisterService("org.freedesktop.Notifications");
+    service_->leaveTheBus();
     DesktopNotices noBus(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "none"),
                          dir_->file("QUILLMO.INI"), {});
     QElapsedTimer took;
