@@ -19,6 +19,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char **environ;
 
@@ -92,10 +93,12 @@ void setCounters(benchmark::State &state, double firstTotal, double lastTotal)
 
 // The tick's starts, through the launcher alone or through the history recorder in front of
 // it, as the program runs (the recorder appends each start to the history file after it);
-// spawned at the tick, or readied a moment before it as the program readies them.
+// spawned at the tick, or readied a moment before it as the program readies them. With
+// `capture`, each program writes to a pipe that is drained into a file of its run, as the
+// program has it; without, to our own output.
 enum class Starts { Spawned, Recorded, Readied };
 
-void tickStartsDueTasks(benchmark::State &state, Starts starts)
+void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture)
 {
     const int count = static_cast<int>(state.range(0));
     Folder folder;
@@ -111,6 +114,7 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts)
     quill::FixedClock clock;
     quill::HistoryRecorder recorder(launcher, quill::HistoryFile(quill::historyFileFor(app.settingsFile())), clock);
     launcher.setEndListener([&recorder](const quill::ProgramEnd &end) { recorder.recordEnd(end); });
+    launcher.setOutputFolder(capture ? (folder.path() / "QUILLMO.OUTPUT").string() : std::string());
     quill::Launcher &starter = starts != Starts::Spawned ? static_cast<quill::Launcher &>(recorder) : launcher;
     double firstTotal = 0, lastTotal = 0;
     for (auto _ : state) {
@@ -130,9 +134,12 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts)
     setCounters(state, firstTotal, lastTotal);
 }
 
-void BM_TickStartsDueTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Spawned); }
-void BM_TickStartsAndRecords(benchmark::State &state) { tickStartsDueTasks(state, Starts::Recorded); }
-void BM_TickStartsReadiedTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Readied); }
+void BM_TickStartsDueTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Spawned, false); }
+void BM_TickStartsAndRecords(benchmark::State &state) { tickStartsDueTasks(state, Starts::Recorded, false); }
+void BM_TickStartsReadiedTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Readied, false); }
+// The same with the output captured, as the program starts them.
+void BM_TickStartsCaptured(benchmark::State &state) { tickStartsDueTasks(state, Starts::Spawned, true); }
+void BM_TickStartsReadiedCaptured(benchmark::State &state) { tickStartsDueTasks(state, Starts::Readied, true); }
 
 // What the recorder adds to one start: its append to the history, in front of a launcher that
 // starts nothing.
@@ -172,6 +179,37 @@ void BM_BarePosixSpawn(benchmark::State &state)
     setCounters(state, firstTotal, lastTotal);
 }
 
+// What capturing the output adds to one start: the pipe made before the spawn, its write end
+// closed after it, the run named and watched, and its end told (the pipe is then empty).
+void BM_CaptureOfOneStart(benchmark::State &state)
+{
+    Folder folder;
+    quill::OutputCapture capture;
+    capture.setFolder((folder.path() / "QUILLMO.OUTPUT").string());
+    int processId = 1;
+    for (auto _ : state) {
+        const quill::OutputCapture::Pipe pipe = capture.open();
+        ::close(pipe.writeEnd);
+        capture.started(pipe.id, ++processId, 7);
+        benchmark::DoNotOptimize(capture.ended(processId));
+    }
+}
+
+// Of that, what comes before the spawn: the pipe alone.
+void BM_CapturePipeBeforeTheSpawn(benchmark::State &state)
+{
+    Folder folder;
+    quill::OutputCapture capture;
+    capture.setFolder((folder.path() / "QUILLMO.OUTPUT").string());
+    for (auto _ : state) {
+        const quill::OutputCapture::Pipe pipe = capture.open();
+        state.PauseTiming();
+        ::close(pipe.writeEnd);
+        capture.drop(pipe.id);
+        state.ResumeTiming();
+    }
+}
+
 // The launcher alone, without the tick and the settings file, to tell their costs apart.
 void BM_PosixLauncherAlone(benchmark::State &state)
 {
@@ -193,8 +231,12 @@ void BM_PosixLauncherAlone(benchmark::State &state)
 BENCHMARK(BM_TickStartsDueTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsAndRecords)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsReadiedTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsCaptured)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsReadiedCaptured)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PosixLauncherAlone)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordingAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptureOfOneStart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CapturePipeBeforeTheSpawn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePosixSpawn)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -60,7 +60,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::SettingsWatch historyWatch(quill::historyFileFor(state.settingsFile()));
     QObject::connect(&historyWatch, &quill::SettingsWatch::changed, window.failureMarks(),
                      &quill::FailureMarks::scheduleRefresh);
-    quill::TaskTray tray(window, clock);
+    quill::TaskTray tray(window, services.clock);
     window.show();
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");

@@ -1,6 +1,6 @@
 #include "ui/SCHED/tasktray.h"
 
-#include "platform/profile.h"
+#include "platform/ini/profile.h"
 #include "scheduler/nextstart.h"
 #include "scheduler/taskoverview.h"
 #include "ui/SCHED/failuremarks.h"
