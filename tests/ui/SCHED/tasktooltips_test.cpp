@@ -70,6 +70,7 @@ void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
                                  "1997-03-05T08:00:01\tend\t1\tPayroll\t42\texit 3\t0.500\n"
                                  "1997-03-05T08:00:00\tcould not start\t2\tReport\t0\t/x: gone\n");
     AppState state;
+    state.settings.file = dir.file("QUILLMO.INI");
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});
     frmScriptcfg window(state, launcher, clock, dir.dir());

@@ -60,6 +60,7 @@ void TaskTrayTest::init()
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", kSettings);
     state_ = AppState();
+    state_.settings.file = dir_->file("QUILLMO.INI");
     clock_.set(LocalTime{1997, 3, 5, 4, 9, 0, 0});
     launcher_.launches.clear();
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
@@ -87,10 +88,14 @@ void TaskTrayTest::namesTheNextStartAndOffersTheNextTasks()
 
 void TaskTrayTest::runTaskStartsThatTaskAndExitEndsTheProgram()
 {
-    menuEntry("Run Task \"Payroll\"")->trigger();
+    QAction *run = menuEntry("Run Task \"Payroll\"");
+    QVERIFY(run);
+    run->trigger();
     QCOMPARE(launcher_.programs(), std::vector<std::string>{"/bin/payroll"});
     window_->show();
-    menuEntry("E&xit")->trigger();
+    QAction *exit = menuEntry("E&xit");
+    QVERIFY(exit);
+    exit->trigger();
     QVERIFY(!window_->isVisible());
 }
 
