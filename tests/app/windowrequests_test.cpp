@@ -1,0 +1,63 @@
+// The window's end of the socket: "show" brings the window, "show N" brings it with task N,
+// and any other line is answered with nothing and changes nothing.
+
+#include "app/windowturn.h"
+#include "platform/instance/localsocket.h"
+#include "support/tempdir.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <future>
+
+namespace quill {
+
+class WindowRequestsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void eachRequestAsksForItsOwnShowing_data();
+    void eachRequestAsksForItsOwnShowing();
+};
+
+void WindowRequestsTest::eachRequestAsksForItsOwnShowing_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<int>("window");  // showRequested() count
+    QTest::addColumn<int>("task");    // taskShowRequested's task, or 0
+    QTest::newRow("the window") << "show" << true << 1 << 0;
+    QTest::newRow("task 7") << "show 7" << true << 0 << 7;
+    QTest::newRow("task out of range") << "show 101" << false << 0 << 0;
+    QTest::newRow("not a number") << "show x" << false << 0 << 0;
+}
+
+void WindowRequestsTest::eachRequestAsksForItsOwnShowing()
+{
+    QFETCH(QString, request);
+    QFETCH(bool, answered);
+    QFETCH(int, window);
+    QFETCH(int, task);
+    test::TempDir dir;
+    const std::string path = dir.file("window.socket");
+    const LocalListener listener = listenLocal(path);
+    QVERIFY(listener);
+    WindowRequests requests(listener.fd);
+    QSignalSpy shown(&requests, &WindowRequests::showRequested);
+    QSignalSpy taskShown(&requests, &WindowRequests::taskShowRequested);
+    auto reply = std::async(std::launch::async, [&] {
+        return askLocal(path, request.toStdString(), std::chrono::milliseconds(2000));
+    });
+    while (reply.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    QCOMPARE(reply.get() == std::string(kShownReply), answered);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.count(), window);
+    QCOMPARE(taskShown.count(), task > 0 ? 1 : 0);
+    if (task > 0)
+        QCOMPARE(taskShown.at(0).at(0).toInt(), task);
+}
+
+}  // namespace quill
+
+QTEST_GUILESS_MAIN(quill::WindowRequestsTest)
+#include "windowrequests_test.moc"
