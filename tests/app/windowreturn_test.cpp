@@ -1,9 +1,16 @@
 // The user's way back to a hidden window, on a real X server with a window manager (Xvfb and
 // openbox), driven by xdotool: the window is hidden by "&Invisible" or minimized, the program
 // is started again, and the first copy's window is shown and restored while the new start
-// ends with status 0.
+// ends with status 0; or the status icon is clicked, through a panel of the test's own on a
+// session bus of its own (StatusNotifierItem, as Qt speaks it where a panel watches for icons).
 
+#include "support/notificationservice.h"
 #include "support/programcopy.h"
+
+#include <QDBusConnection>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
 
 #include <QProcess>
 #include <QTest>
@@ -11,7 +18,72 @@
 #include <memory>
 
 namespace quill {
+
+// A panel's side of the status icons (StatusNotifierWatcher): it says a host is there, so that
+// Qt shows the program's icon on the bus, and it notes each icon that registers.
+class RecordingStatusWatcher : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+public:
+    explicit RecordingStatusWatcher(const QString &address)
+        : bus_(QDBusConnection::connectToBus(address, "status-watcher"))
+    {
+        registered_ = bus_.registerObject("/StatusNotifierWatcher", this,
+                                          QDBusConnection::ExportAllSlots
+                                              | QDBusConnection::ExportAllProperties)
+            && bus_.registerService("org.kde.StatusNotifierWatcher");
+    }
+    ~RecordingStatusWatcher() override { QDBusConnection::disconnectFromBus("status-watcher"); }
+    bool registered() const { return registered_; }
+    bool hostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+    QStringList items() const { return items_; }
+    QDBusConnection &bus() { return bus_; }
+
+public slots:
+    void RegisterStatusNotifierItem(const QString &service, const QDBusMessage &message)
+    {
+        items_ << (service.startsWith('/') ? message.service() : service);
+    }
+    void RegisterStatusNotifierHost(const QString &) {}
+
+private:
+    QDBusConnection bus_;
+    bool registered_ = false;
+    QStringList items_;
+};
+
 namespace {
+
+// The title of an icon's tooltip, (s a(iiay) s s), as a panel reads it.
+QString toolTipOf(RecordingStatusWatcher &watcher, const QString &item)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(item, "/StatusNotifierItem",
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << QString("org.kde.StatusNotifierItem") << QString("ToolTip");
+    const QDBusMessage reply = watcher.bus().call(get, QDBus::Block, 5000);
+    if (reply.arguments().isEmpty())
+        return {};
+    const QDBusArgument tip = reply.arguments().front().value<QDBusVariant>().variant().value<QDBusArgument>();
+    QString icon, title, text;
+    tip.beginStructure();
+    tip >> icon;
+    tip.beginArray();
+    while (!tip.atEnd()) {
+        int width = 0, height = 0;
+        QByteArray pixels;
+        tip.beginStructure();
+        tip >> width >> height >> pixels;
+        tip.endStructure();
+    }
+    tip.endArray();
+    tip >> title >> text;
+    tip.endStructure();
+    return title;
+}
 
 // Runs a tool against the display and gives its standard output.
 QString run(const QString &program, const QStringList &arguments, const QString &display)
@@ -37,6 +109,7 @@ private slots:
 
     void aLaterStartBringsTheWindowBack_data();
     void aLaterStartBringsTheWindowBack();
+    void aClickOnTheStatusIconBringsTheWindowBack();
 
 private:
     QString shownWindow() const
@@ -147,6 +220,33 @@ void WindowReturnTest::aLaterStartBringsTheWindowBack()
     QTRY_COMPARE_WITH_TIMEOUT(shownWindow(), window, 5000);
     QVERIFY(!run("xprop", {"-id", window, "_NET_WM_STATE"}, display_).contains("HIDDEN"));
     QCOMPARE(first_->state(), QProcess::Running);
+}
+
+// Through a panel of the test's own on a session bus of its own: the program's icon registers
+// with it, and the click a panel sends (Activate) shows the window hidden by "&Invisible".
+void WindowReturnTest::aClickOnTheStatusIconBringsTheWindowBack()
+{
+    test::TestSessionBus bus;
+    if (bus.address().isEmpty())
+        QSKIP("dbus-daemon cannot be started here");
+    RecordingStatusWatcher watcher(bus.address());
+    QVERIFY(watcher.registered());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    first_ = startWindowed();
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QTRY_VERIFY2_WITH_TIMEOUT(!shownWindow().isEmpty(), qPrintable(windowStates()), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.items().size(), 1, 10000);
+    QCOMPARE(toolTipOf(watcher, watcher.items().front()), QString("Quillmorrow: no start ahead"));
+    const QString window = shownWindow();
+    run("xdotool", {"windowactivate", "--sync", window}, display_);
+    run("xdotool", {"key", "--window", window, "alt+i"}, display_);
+    QTRY_VERIFY_WITH_TIMEOUT(shownWindow().isEmpty(), 5000);
+
+    QDBusMessage click = QDBusMessage::createMethodCall(
+        watcher.items().front(), "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Activate");
+    click << 0 << 0;
+    QCOMPARE(watcher.bus().call(click, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(shownWindow(), window, 5000);
 }
 
 }  // namespace quill
