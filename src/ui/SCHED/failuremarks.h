@@ -1,7 +1,8 @@
 #pragma once
 // Marks the lines of the tasks whose last start failed (could not start, a non-zero status, a
 // signal) with an icon; the line's text stays as it is, since the tick reads the task's date
-// back from it. The tooltip says how the start went.
+// back from it, and every line's text starts at the same place. The tooltip says how the start
+// went.
 //
 // The marks follow the history file: the window asks for a refresh after each load of the
 // list, and whoever watches the history asks for one after it changed.

@@ -59,7 +59,8 @@ void TaskToolTipsTest::failedResults()
     QCOMPARE(isFailedResult(result.toStdString()), failed);
 }
 
-// The mark follows the history; the line's text, which the tick reads back, never changes.
+// The mark follows the history; the line's text, which the tick reads back, never changes, and
+// while one line is marked the others hold a blank icon, so every text starts at one place.
 void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
 {
     test::TempDir dir;
@@ -83,8 +84,14 @@ void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
                                      + "1997-03-05T09:00:00\tstart\t1\tPayroll\t43\t/bin/true\n"
                                        "1997-03-05T09:00:01\tend\t1\tPayroll\t43\texit 0\t0.500\n");
     window.failureMarks()->scheduleRefresh();
-    QTRY_VERIFY(list->item(0)->icon().isNull());
+    QTRY_VERIFY(list->item(0)->icon().cacheKey() != list->item(1)->icon().cacheKey());
+    QCOMPARE(list->item(0)->icon().pixmap(16).toImage().pixelColor(8, 8).alpha(), 0);  // blank
     QVERIFY(!list->item(1)->icon().isNull());
+
+    dir.write("QUILLMO.HISTORY", "");
+    window.failureMarks()->scheduleRefresh();
+    QTRY_VERIFY(list->item(1)->icon().isNull());
+    QVERIFY(list->item(0)->icon().isNull());
     QCOMPARE((QStringList{list->item(0)->text(), list->item(1)->text()}), texts);
 }
 
