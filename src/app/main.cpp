@@ -66,7 +66,11 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::QuitOnSignal quitOnSignal;
     quill::AppState state;
     state.settings = settings;
-    quill::SchedulerRole role(state.settingsFile());
+    quill::SchedulerRole role(settings);
+    if (!role.canSchedule()) {
+        std::fprintf(stderr, "quillmorrow: %s\n", role.error().c_str());
+        return 1;
+    }
     if (!role.tryTake()) {
         std::fprintf(stderr, "quillmorrow: already running for %s (process %d)\n",
                      state.settingsFile().c_str(), role.holderPid());

@@ -1,6 +1,6 @@
 #include "app/schedulerrole.h"
 
-#include "platform/instance/runtimedir.h"
+#include "platform/instance/settingsplace.h"
 #include "scheduler/tick.h"
 #include "scheduler/wallminute.h"
 #include "ui/SCHED/minutetimer.h"
@@ -11,23 +11,33 @@
 
 namespace quill {
 
-SchedulerRole::SchedulerRole(const std::string &settingsFile, QObject *parent) : QObject(parent)
+SchedulerRole::SchedulerRole(const SettingsLocation &settings, QObject *parent) : QObject(parent)
 {
-    const RuntimeDir folder = runtimeDir();
-    if (!folder) {
-        error_ = folder.error;
+    if (const auto distrust = settingsDistrust(settings.file)) {
+        error_ = *distrust;
         return;
     }
-    lock_ = std::make_unique<InstanceLock>(
-        folder.path + "/" + runtimeFileName("schedule", settingsFile, ".lock"));
-    error_ = lock_->error();
+    if (const SettingsFolder folder = makeSettingsFolder(settings); !folder) {
+        error_ = "Cannot schedule the tasks of " + settings.file + ": " + folder.error;
+        return;
+    }
+    const std::string path = settingsLockFile(settings.file, "schedule", error_);
+    if (path.empty()) {
+        error_ = "Cannot schedule the tasks of " + settings.file + ": " + error_;
+        return;
+    }
+    lock_ = std::make_unique<InstanceLock>(path);
+    if (!lock_->isOpen()) {
+        error_ = "Cannot schedule the tasks of " + settings.file + ": " + lock_->error();
+        lock_.reset();
+    }
 }
 
 SchedulerRole::~SchedulerRole() = default;
 
 bool SchedulerRole::tryTake()
 {
-    if (!held_ && (!lock_ || !lock_->isOpen() || lock_->tryAcquire()))
+    if (!held_ && lock_ && lock_->tryAcquire())
         becomeHolder();
     return held_;
 }

@@ -3,6 +3,7 @@
 // Only the copy that holds the scheduling lock runs its tick. A copy with a window that finds
 // the lock taken waits for it and takes over as soon as the holder ends, however it ends.
 
+#include "platform/files/settingslocation.h"
 #include "platform/instance/instancelock.h"
 
 #include <QObject>
@@ -20,11 +21,16 @@ namespace quill {
 class SchedulerRole : public QObject {
     Q_OBJECT
 public:
-    explicit SchedulerRole(const std::string &settingsFile, QObject *parent = nullptr);
+    // Finds the lock of the settings file. A file that may not be used (settingsDistrust) or a
+    // lock that cannot be had leaves the copy without a turn: canSchedule() is false and
+    // error() says why.
+    explicit SchedulerRole(const SettingsLocation &settings, QObject *parent = nullptr);
     ~SchedulerRole() override;
 
-    // Takes the turn when no other copy has it. Without a lock file (no private runtime
-    // folder) every copy schedules, as a lone copy would, and error() says why.
+    // Whether the lock could be had at all; without it this copy never schedules, since it
+    // could not tell whether another copy does.
+    bool canSchedule() const { return lock_ != nullptr; }
+    // Takes the turn when no other copy has it.
     bool tryTake();
     // Waits for the turn in the background; taken() follows once it is had.
     void takeWhenFree();

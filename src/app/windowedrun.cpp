@@ -16,10 +16,26 @@
 #include "ui/SCHED/tasktray.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdlib>
 #include <optional>
+
+namespace {
+
+// The window still lists and edits the tasks; the message says why none will start from it.
+void tellNoScheduling(QWidget &window, const std::string &why)
+{
+    const QString text = QString::fromStdString(why)
+        + QStringLiteral("\n\nThis window does not start any task.");
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmorrow"), text,
+                                QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+}  // namespace
 
 extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const WindowedStart &start)
 {
@@ -38,8 +54,8 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
         return *turn.exitStatus;
     quill::warnIfSet(turn.warning);
     // A copy without the turn at scheduling shows and edits the tasks, and takes the turn over
-    // when the copy that has it ends.
-    quill::SchedulerRole role(state.settingsFile());
+    // when the copy that has it ends; a copy that cannot have the turn at all says why.
+    quill::SchedulerRole role(start.settings);
     role.tryTake();
     quill::RunServices services(start.appDir, state.settingsFile());
     quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
@@ -62,6 +78,8 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
                      &quill::FailureMarks::scheduleRefresh);
     quill::TaskTray tray(window, services.clock);
     window.show();
+    if (!role.canSchedule())
+        tellNoScheduling(window, role.error());
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");
     if (quitAfterStart && *quitAfterStart)

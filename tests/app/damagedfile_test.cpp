@@ -249,7 +249,9 @@ void DamagedFileTest::theProgramKeepsRunningLogsAndWritesNothing()
     QVERIFY2(sinceStart.elapsed() < 3000, "start-up and stop took longer than 3 s");
 
     QVERIFY(install_->read(kSettingsFileName) == file.content);
-    QCOMPARE(namesIn(install_->path()), (std::set<std::string>{"QUILLMO.INI", "quillmorrow"}));
+    // Beside the file only its scheduling lock, which every copy of the user finds there.
+    QCOMPARE(namesIn(install_->path()),
+             (std::set<std::string>{"QUILLMO.INI", ".QUILLMO.INI.schedule.lock", "quillmorrow"}));
     QCOMPARE(namesIn(workDir_->path()),
              file.log.empty() ? std::set<std::string>{} : std::set<std::string>{"QUILLMO.LOG"});
     QCOMPARE(workDir_->read("QUILLMO.LOG"), file.log);

@@ -64,7 +64,7 @@ void RunSchedulingTest::aCopyThatHoldsTheTurnStartsTheDueTask()
     test::TempDir dir;
     dir.write("QUILLMO.INI", kOneTask);
     Run run(dir);
-    SchedulerRole role(run.state.settingsFile());
+    SchedulerRole role(run.state.settings);
     QVERIFY(role.tryTake());
     RunScheduling scheduling(role, run.state, run.clock, run.recorder);
     SchedulingTick tick(run.state, run.list, run.clock, run.recorder);
@@ -81,9 +81,9 @@ void RunSchedulingTest::aCopyWithoutTheTurnStartsNothingUntilItTakesItOver()
     test::TempDir dir;
     dir.write("QUILLMO.INI", kOneTask);
     Run run(dir);
-    auto otherCopy = std::make_unique<SchedulerRole>(run.state.settingsFile());
+    auto otherCopy = std::make_unique<SchedulerRole>(run.state.settings);
     QVERIFY(otherCopy->tryTake());
-    SchedulerRole role(run.state.settingsFile());
+    SchedulerRole role(run.state.settings);
     QVERIFY(!role.tryTake());
     RunScheduling scheduling(role, run.state, run.clock, run.recorder);
     SchedulingTick tick(run.state, run.list, run.clock, run.recorder);
@@ -101,7 +101,7 @@ void RunSchedulingTest::aChangedFileIsReloaded()
     test::TempDir dir;
     dir.write("QUILLMO.INI", kOneTask);
     Run run(dir);
-    SchedulerRole role(run.state.settingsFile());
+    SchedulerRole role(run.state.settings);
     RunScheduling scheduling(role, run.state, run.clock, run.recorder);
     QObject context;
     int reloads = 0;

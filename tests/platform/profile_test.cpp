@@ -327,7 +327,7 @@ TEST(SaveLock, AFolderLockedByAnotherProgramDoesNotStopASave)
     EXPECT_EQ(dir.read("QUILLMO.INI"), "[A]\nType=1\n");
 }
 
-TEST(SaveLock, IsAPrivateFileOfTheUserOutsideTheProgramsFolderWhileASaveHoldsIt)
+TEST(SaveLock, IsAPrivateFileOfTheUserBesideTheFileWhileASaveHoldsIt)
 {
     TempDir dir;
     const std::string lock = saveLockOf(dir.file("QUILLMO.INI"));
@@ -339,7 +339,7 @@ TEST(SaveLock, IsAPrivateFileOfTheUserOutsideTheProgramsFolderWhileASaveHoldsIt)
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(info.st_uid, ::geteuid());
-    EXPECT_FALSE(lock.starts_with(dir.path().string()));
+    EXPECT_TRUE(lock.starts_with(dir.path().string())) << lock;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_FALSE(std::filesystem::exists(lock)) << "the lock file outlived the save";
 }

@@ -5,6 +5,7 @@
 // the test.
 
 #include "platform/instance/instancelock.h"
+#include "platform/instance/settingsplace.h"
 #include "support/tempdir.h"
 
 #include <QDateTime>
@@ -78,10 +79,19 @@ public:
         return {};
     }
 
+    // The lock of the turn `kind`: the window's in the runtime folder, the scheduler's where
+    // every copy of the settings file finds it.
+    std::string lockFile(const std::string &kind) const
+    {
+        std::string error;
+        return kind == "window" ? runtimeFile(kind, ".lock")
+                                : settingsLockFile(settingsFile().toStdString(), kind, error);
+    }
+
     // The process id the holder of the turn `kind` ("schedule", "window") has recorded.
     int recordedPid(const std::string &kind) const
     {
-        std::ifstream in(runtimeFile(kind, ".lock"), std::ios::binary);
+        std::ifstream in(lockFile(kind), std::ios::binary);
         return parseLockRecord(std::string(std::istreambuf_iterator<char>(in), {})).pid;
     }
 

@@ -55,13 +55,16 @@ FileStart readRegularFile(const std::string &path, std::size_t limit)
     return start;
 }
 
-OwnFile openOwnRegularFile(const std::string &path, int flags, mode_t mode)
+namespace {
+
+OwnFile failedOpen(int error)
 {
-    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) {
-        const int error = errno;
-        return {-1, error, error == ELOOP ? "it is a symbolic link" : std::strerror(error)};
-    }
+    return {-1, error, error == ELOOP ? "it is a symbolic link" : std::strerror(error)};
+}
+
+// Keeps `fd` when it is a regular file of this user; else closes it and says why.
+OwnFile keepOwnRegular(int fd)
+{
     struct stat info {};
     OwnFile refused;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
@@ -72,6 +75,26 @@ OwnFile openOwnRegularFile(const std::string &path, int flags, mode_t mode)
         return {fd, 0, ""};
     ::close(fd);
     return refused;
+}
+
+}  // namespace
+
+OwnFile openOwnRegularFile(const std::string &path, int flags, mode_t mode)
+{
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    return fd < 0 ? failedOpen(errno) : keepOwnRegular(fd);
+}
+
+OwnFile openOwnFileToRead(const std::string &path, bool followLink)
+{
+    struct stat info {};
+    if ((followLink ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) != 0)
+        return failedOpen(errno);
+    if (!S_ISREG(info.st_mode))
+        return {-1, 0, S_ISLNK(info.st_mode) ? "it is a symbolic link" : kNotRegular};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
+                                            | (followLink ? 0 : O_NOFOLLOW));
+    return fd < 0 ? failedOpen(errno) : keepOwnRegular(fd);
 }
 
 }  // namespace quill

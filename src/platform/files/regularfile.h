@@ -26,9 +26,15 @@ struct OwnFile {
     explicit operator bool() const { return fd >= 0; }
 };
 
-// Opens `path` with `flags` (O_CREAT with `mode`) without following a link, and keeps it only
-// when it is a regular file of this user, so that nothing planted in a shared folder (a link
-// to another file, a FIFO, another user's file) is written to.
+// Opens `path` with `flags` (O_CREAT with `mode`) without following a link and without waiting
+// (O_NONBLOCK: a FIFO there neither blocks the open nor is kept), and keeps it only when it is
+// a regular file of this user, so that nothing planted in a shared folder (a link to another
+// file, a FIFO, another user's file) is written to.
 OwnFile openOwnRegularFile(const std::string &path, int flags, mode_t mode);
+
+// Opens `path` for reading when it is a regular file of this user: anything else is not even
+// opened (opening some devices has effects of its own), and the open never waits. A link is
+// followed only when `followLink`. openErrno is ENOENT when there is no such file.
+OwnFile openOwnFileToRead(const std::string &path, bool followLink);
 
 }  // namespace quill

@@ -74,8 +74,9 @@ SettingsFacts settingsFacts(const std::string &appDir, const std::string &givenF
     SettingsFacts facts;
     facts.appDir = appDir;
     facts.givenFile = givenFile.empty() ? givenFile : absoluteFile(givenFile);
-    std::error_code ec;
-    facts.fileBesideProgram = fs::exists(appDir + kSettingsFileName, ec);
+    struct stat beside {};
+    facts.fileBesideProgram = ::stat((appDir + kSettingsFileName).c_str(), &beside) == 0
+        && beside.st_uid == ::geteuid();
     facts.appDirWritable = ::access(appDir.c_str(), W_OK | X_OK) == 0;
     facts.xdgConfigHome = environment("XDG_CONFIG_HOME");
     facts.home = homeFolder();

@@ -3,7 +3,8 @@
 // windowless run, the main window, the editor and everything kept beside the file share.
 //
 // The file given on the command line wins. Otherwise it is QUILLMO.INI in the program's folder
-// when that file exists or the user may write the folder (a copy kept in a folder of its own);
+// when the user owns that file or may write the folder (a copy kept in a folder of its own);
+// a file there of another user's (root's, beside an installed program) is no one's settings;
 // else, for a program installed where the user cannot write, the per-user file
 // $XDG_CONFIG_HOME/quillmorrow/QUILLMO.INI (~/.config/quillmorrow/ when that is unset), whose
 // folder is made on the first save.
@@ -23,7 +24,7 @@ struct SettingsLocation {
 struct SettingsFacts {
     std::string appDir;            // the program's folder, ending in "/"
     std::string givenFile;         // --settings FILE; empty when not given
-    bool fileBesideProgram = false;
+    bool fileBesideProgram = false;  // QUILLMO.INI there is this user's own
     bool appDirWritable = false;
     std::string xdgConfigHome;     // the environment's value, possibly empty
     std::string home;              // the user's home folder

@@ -4,21 +4,22 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
-#include "platform/instance/runtimedir.h"
 #include "platform/ini/textcapacity.h"
+#include "platform/instance/settingsplace.h"
 
 namespace quill {
 namespace {
@@ -63,25 +64,22 @@ bool writeAll(int fd, const std::string &data)
     return true;
 }
 
-// Reads the whole file; ENOENT is not an error (the file simply has no values yet).
-// O_NONBLOCK: opening a FIFO without a writer would wait for one; it is refused below instead.
+// Reads the whole file; ENOENT is not an error (the file simply has no values yet). Only a
+// regular file of the user's own is read, and nothing waits on it.
 bool readWhole(const std::string &file, std::string &text, std::string &error)
 {
     text.clear();
     error.clear();
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
+    const OwnFile opened = openOwnFileToRead(file, true);
+    FileDescriptor fd(opened.fd);
+    if (!opened) {
+        if (opened.openErrno == ENOENT)
             return true;
-        error = describe("Could not read", file, errno);
+        error = "Could not read " + file + ": " + opened.error;
         return false;
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "Could not read " + file + ": not a regular file";
-        return false;
-    }
-    if (info.st_size > kMaxFileSize) {
+    if (::fstat(fd.get(), &info) != 0 || info.st_size > kMaxFileSize) {
         error = "Could not read " + file + ": the file is too large";
         return false;
     }
@@ -121,13 +119,6 @@ std::string folderOf(const std::string &file)
 
 constexpr std::string_view kTemporaryMark = ".tmp.";
 
-std::string temporaryNameFor(const std::string &file)
-{
-    static std::atomic<unsigned> counter{0};
-    return file + std::string(kTemporaryMark) + std::to_string(::getpid()) + "."
-        + std::to_string(counter++);
-}
-
 // Temporary files exist only while their writer holds the lock, so one found by a writer that
 // holds it now was left by a writer that died before its rename.
 void removeLeftoverTemporaries(const std::string &file)
@@ -140,23 +131,39 @@ void removeLeftoverTemporaries(const std::string &file)
             std::filesystem::remove(entry.path(), ec);
 }
 
-// Created with the final mode from the start, so that no one can open a private file's
-// replacement while it is still wide open. The umask can only narrow the mode at creation;
-// fchmod then sets exactly the old file's mode, never more than that.
-int createTemporary(const std::string &temporary, const struct stat *old)
+// The process's umask, read without changing it (umask() would, for every thread at once).
+mode_t currentUmask()
 {
-    const mode_t mode = old ? old->st_mode & 0777 : 0666;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0 || !old)
+    FileDescriptor fd(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+    char text[4096];
+    const ssize_t n = fd.get() >= 0 ? ::read(fd.get(), text, sizeof text - 1) : -1;
+    if (n <= 0)
+        return 022;
+    text[n] = '\0';
+    const char *line = std::strstr(text, "\nUmask:");
+    return line ? static_cast<mode_t>(std::strtoul(line + 7, nullptr, 8)) : 022;
+}
+
+// A new settings file is the user's alone to write (others may not change the programs it
+// starts), whatever the umask allows.
+mode_t newFileMode() { return 0644 & ~currentUmask(); }
+
+// mkostemp makes a name no one can guess or make first, and a file only the user can open;
+// fchmod then gives it exactly the old file's mode (or a new file's), never more than that.
+int createTemporary(std::string &temporary, const struct stat *old)
+{
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
         return fd;
-    if (::fchmod(fd, old->st_mode & 07777) != 0) {
+    if (::fchmod(fd, old ? old->st_mode & 07777 : newFileMode()) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
         errno = error;
         return -1;
     }
-    [[maybe_unused]] const int owned = ::fchown(fd, old->st_uid, old->st_gid);
+    if (old)
+        [[maybe_unused]] const int owned = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
     return fd;
 }
 
@@ -165,7 +172,7 @@ ProfileStatus replaceFile(const std::string &file, int folderFd, const std::stri
 {
     struct stat old {};
     const bool existed = ::stat(file.c_str(), &old) == 0;
-    const std::string temporary = temporaryNameFor(file);
+    std::string temporary = file + std::string(kTemporaryMark) + "XXXXXX";
     FileDescriptor fd(createTemporary(temporary, existed ? &old : nullptr));
     if (fd.get() < 0)
         return ProfileStatus::failure(describe("Could not write", file, errno));
@@ -262,14 +269,24 @@ private:
     std::string path_;
 };
 
+// A file the user made read-only is kept as it is: replacing it by a rename would be allowed by
+// the folder, but not what the user asked for.
+std::optional<ProfileStatus> readOnlyRefusal(const std::string &file)
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || (info.st_mode & S_IWUSR) != 0)
+        return std::nullopt;
+    return ProfileStatus::failure("Could not write " + file
+                                  + ": the file is read-only (its mode has no write permission)");
+}
+
 }  // namespace
 
 SaveLockFile saveLockFile(const std::string &file)
 {
-    const RuntimeDir folder = runtimeDir();
-    if (!folder)
-        return {"", folder.error};
-    return {folder.path + "/" + runtimeFileName("save", resolvedPath(file), ".lock"), ""};
+    std::string error;
+    std::string path = settingsLockFile(file, "save", error);
+    return {std::move(path), std::move(error)};
 }
 
 IniDocument readProfile(const std::string &file, std::string *readError)
@@ -325,6 +342,8 @@ ProfileStatus setProfileValue(IniDocument &doc, std::string_view section, std::s
 ProfileStatus updateProfile(const std::string &file,
                             const std::function<ProfileStatus(IniDocument &)> &edit)
 {
+    if (const auto distrust = settingsDistrust(file))
+        return ProfileStatus::failure(*distrust);
     const std::string target = resolvedPath(file);
     FileDescriptor folder(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
@@ -336,6 +355,8 @@ ProfileStatus updateProfile(const std::string &file,
     if (!lock)
         return ProfileStatus::failure("Could not write " + file + ": " + lockError);
     removeLeftoverTemporaries(target);
+    if (const auto readOnly = readOnlyRefusal(target))
+        return *readOnly;
 
     std::string text;
     std::string error;

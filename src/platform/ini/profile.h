@@ -6,13 +6,16 @@
 // takes one snapshot with readProfile() and reads from it.
 //
 // Writes: each write (or batch of writes) takes the file's save lock, reads the file afresh,
-// changes it and replaces it atomically: a temporary file in the same folder, created with the
-// old file's mode, fsync, rename. A crash or a full disk leaves either the old file or the new
-// one, never a torn one. A failure is reported and leaves the old file as it was.
+// changes it and replaces it atomically: a temporary file in the same folder under a name no
+// one can guess (mkostemp), given the old file's mode, fsync, rename. A crash or a full disk
+// leaves either the old file or the new one, never a torn one. A failure is reported and
+// leaves the old file as it was. Nothing is written to a file that settingsDistrust() refuses
+// or that the user made read-only.
 //
-// The save lock is a 0600 file of the user's own in the private runtime folder, named after
-// the settings file's real path, present only while a write holds it; no other user can take it. A write waits for it at most about
-// two seconds and then fails with nothing written. Reads take no lock.
+// The save lock is a 0600 file of the user's own where settingsLockFile() puts it (beside the
+// settings file, in its folder of the user's alone), present only while a write holds it; no
+// other user can take it. A write waits for it at most about two seconds and then fails with
+// nothing written. Reads take no lock, and read only a regular file of the user's own.
 
 #include "platform/ini/inidocument.h"
 
@@ -52,7 +55,7 @@ ProfileStatus updateProfile(const std::string &file,
 ProfileStatus readProfileLocked(const std::string &file, IniDocument &snapshot);
 
 struct SaveLockFile {
-    std::string path;   // empty when the runtime folder cannot be had
+    std::string path;   // empty when no place for it can be had
     std::string error;  // then why not, in words for the user
     explicit operator bool() const { return !path.empty(); }
 };

@@ -1,5 +1,7 @@
 #include "platform/instance/instancelock.h"
 
+#include "platform/files/regularfile.h"
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -58,9 +60,10 @@ LockRecord parseLockRecord(std::string_view text)
 
 InstanceLock::InstanceLock(std::string path) : path_(std::move(path))
 {
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0)
-        error_ = "Cannot open " + path_ + ": " + std::strerror(errno);
+    const OwnFile lock = openOwnRegularFile(path_, O_RDWR | O_CREAT, 0600);
+    fd_ = lock.fd;
+    if (!lock)
+        error_ = "Cannot open the lock " + path_ + ": " + lock.error;
 }
 
 InstanceLock::~InstanceLock()

@@ -1,5 +1,6 @@
 #pragma once
-// A lock that one process at a time holds: flock on a file in the user's runtime folder. The
+// A lock that one process at a time holds: flock on a file only the user can make (a regular
+// file of the user's own, reached without a link). The
 // kernel drops it when the holder ends, however it ends (SIGKILL too), so a copy that died
 // never keeps the next one out. No Qt.
 //
@@ -28,7 +29,8 @@ LockRecord parseLockRecord(std::string_view text);
 
 class InstanceLock {
 public:
-    // Opens the lock file, creating it (mode 0600) when missing; error() says why it could not.
+    // Opens the lock file, creating it (mode 0600) when missing; error() says why it could not
+    // (a link, a FIFO or another user's file there is not opened for a lock).
     explicit InstanceLock(std::string path);
     ~InstanceLock();
     InstanceLock(const InstanceLock &) = delete;

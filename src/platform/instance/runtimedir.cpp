@@ -85,9 +85,14 @@ RuntimeDir runtimeDir() { return runtimeDirFrom(std::getenv("XDG_RUNTIME_DIR"), 
 std::string runtimeFileName(const std::string &kind, const std::string &settingsFile,
                             const std::string &extension)
 {
+    return runtimeFileNameForKey(kind, canonicalOrAbsolute(settingsFile), extension);
+}
+
+std::string runtimeFileNameForKey(const std::string &kind, const std::string &key,
+                                  const std::string &extension)
+{
     char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx",
-                  static_cast<unsigned long long>(stableHash(canonicalOrAbsolute(settingsFile))));
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(stableHash(key)));
     return kind + "-" + hex + extension;
 }
 

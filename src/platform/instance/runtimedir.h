@@ -27,4 +27,8 @@ RuntimeDir runtimeDirFrom(const char *xdgRuntimeDir, const std::string &fallback
 std::string runtimeFileName(const std::string &kind, const std::string &settingsFile,
                             const std::string &extension);
 
+// The same for any text that names one thing (used as it is, not as a path).
+std::string runtimeFileNameForKey(const std::string &kind, const std::string &key,
+                                  const std::string &extension);
+
 }  // namespace quill
