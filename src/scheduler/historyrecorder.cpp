@@ -76,7 +76,13 @@ void HistoryRecorder::tellFailure(int taskNo, const std::string &name, const std
 void HistoryRecorder::record(const HistoryEvent &event)
 {
     std::string error;
-    if (history_.append(event, &error)) {
+    std::string notice;
+    const bool written = history_.append(event, &error, &notice);
+    if (!notice.empty() && !compactionReported_) {
+        std::fprintf(stderr, "quillmorrow: %s\n", notice.c_str());
+        compactionReported_ = true;
+    }
+    if (written) {
         lastError_.clear();
         return;
     }

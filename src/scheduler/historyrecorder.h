@@ -65,6 +65,7 @@ private:
 
     std::string lastError_;
     TaskFailureListener failureListener_;
+    bool compactionReported_ = false;  // a history that cannot be compacted is said once
 };
 
 }  // namespace quill

@@ -1,5 +1,6 @@
 #include "scheduler/taskoverview.h"
 
+#include "platform/launch/processinfo.h"
 #include "scheduler/nextstart.h"
 
 namespace quill {
@@ -7,11 +8,14 @@ namespace quill {
 std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
                                         int count, const std::vector<HistoryEvent> &history,
                                         const Clock &clock,
-                                        const std::function<bool(int)> &isRunning)
+                                        const RunningCheck &isRunning)
 {
+    const RunningCheck fromProc = [&clock](const HistoryEvent &start) {
+        return startedProgramRuns(start, clock);
+    };
     const TaskTable &table = state.table;
     const auto next = nextStarts(state, settings, count, clock);
-    const LastStarts last = lastStarts(history, isRunning);
+    const LastStarts last = lastStarts(history, isRunning ? isRunning : fromProc);
     std::vector<TaskOverview> tasks;
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskName.size()); ++i) {
         TaskOverview task{i, table.TaskName[i], table.TaskDesc[i], next[i], {}, {},
@@ -23,6 +27,12 @@ std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument
         tasks.push_back(std::move(task));
     }
     return tasks;
+}
+
+bool startedProgramRuns(const HistoryEvent &start, const Clock &clock)
+{
+    const auto age = processAgeSeconds(start.processId);
+    return age && isStartedProgram(*age, start.time, clock.now());
 }
 
 }  // namespace quill

@@ -25,10 +25,15 @@ struct TaskOverview {
 };
 
 // Tasks 1 to `count` of the table as last loaded, with the recurring codes from `settings` and
-// the last starts from `history` (matched by task name), as of the clock's now.
+// the last starts from `history` (matched by task name), as of the clock's now. Whether a
+// started program still runs is asked of `isRunning`, by default of /proc (startedProgramRuns).
 std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
                                         int count, const std::vector<HistoryEvent> &history,
                                         const Clock &clock,
-                                        const std::function<bool(int)> &isRunning = processExists);
+                                        const RunningCheck &isRunning = {});
+
+// Whether the program `start` made still runs: its process exists and began when the start
+// was recorded (isStartedProgram), as /proc tells.
+bool startedProgramRuns(const HistoryEvent &start, const Clock &clock);
 
 }  // namespace quill

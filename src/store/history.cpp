@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -107,13 +108,29 @@ bool stillAtPath(int fd, const std::string &path)
         && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-std::string readAll(int fd)
+// The last `bound` bytes of the open file, from its first whole line on: what the readers
+// need, in memory bounded whatever the file's size.
+std::string readTail(int fd, std::size_t bound)
 {
-    std::string text;
-    char buffer[65536];
-    ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(got));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return {};
+    const auto size = static_cast<std::size_t>(info.st_size);
+    const std::size_t from = size > bound ? size - bound : 0;
+    std::string text(size - from, '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::pread(fd, text.data() + filled, text.size() - filled,
+                                    static_cast<off_t>(from + filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    text.resize(filled);
+    if (from > 0)  // the first line is cut, unless the byte before it ended a line
+        text.erase(0, text.find('\n') + 1);
     return text;
 }
 
@@ -143,17 +160,37 @@ bool writeAll(int fd, std::string_view text)
     return true;
 }
 
-// Puts `text` at `path` by writing a fresh file beside it and renaming it over.
-void replaceFile(const std::string &path, std::string_view text)
+// Puts `text` at `path` by writing a fresh file beside it and renaming it over; false with
+// errno set when it could not.
+bool replaceFile(const std::string &path, std::string_view text)
 {
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return;
+        return false;
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     if (::close(fd) == 0 && written && ::rename(temporary.c_str(), path.c_str()) == 0)
-        return;
+        return true;
+    const int error = errno;
     ::unlink(temporary.c_str());
+    errno = error;
+    return false;
+}
+
+// When no new file can be put in place (a folder the user may not write), the open file is
+// cut to `text` in place: a reader at that moment may see a short file, but the history stays
+// bounded and each append cheap.
+bool cutInPlace(int fd, std::string_view text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::pwrite(fd, text.data() + done, text.size() - done,
+                                     static_cast<off_t>(done));
+        if (put <= 0)
+            return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
 }
 
 }  // namespace
@@ -233,12 +270,12 @@ HistoryFile::HistoryFile(std::string path, std::size_t limit)
 {
 }
 
-bool HistoryFile::append(const HistoryEvent &event, std::string *error) const
+bool HistoryFile::append(const HistoryEvent &event, std::string *error, std::string *notice) const
 {
     const std::string line = historyLine(event) + "\n";
     std::string why;
     for (int attempt = 0; attempt < kAppendAttempts; ++attempt) {
-        const AppendResult result = appendToCurrentFile(line, why);
+        const AppendResult result = appendToCurrentFile(line, why, notice);
         if (result == AppendResult::Replaced)
             continue;
         if (result == AppendResult::Failed && error)
@@ -253,7 +290,8 @@ bool HistoryFile::append(const HistoryEvent &event, std::string *error) const
 // A compaction that renamed a new file into place between our open and our lock would take
 // the line with the old file; so the line goes only to the file the path names under the lock.
 HistoryFile::AppendResult HistoryFile::appendToCurrentFile(const std::string &line,
-                                                           std::string &why) const
+                                                           std::string &why,
+                                                           std::string *notice) const
 {
     const int fd = openForAppend(path_, why);
     if (fd < 0)
@@ -270,24 +308,32 @@ HistoryFile::AppendResult HistoryFile::appendToCurrentFile(const std::string &li
     const bool sized = ::fstat(fd, &info) == 0;
     ::close(fd);
     if (written && sized)
-        compactIfNeeded(static_cast<std::size_t>(info.st_size));
+        compactIfNeeded(static_cast<std::size_t>(info.st_size), notice);
     return written ? AppendResult::Written : AppendResult::Failed;
 }
 
-void HistoryFile::compactIfNeeded(std::size_t size) const
+void HistoryFile::compactIfNeeded(std::size_t size, std::string *notice) const
 {
     if (size <= limit_)
         return;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const OwnFile file = openOwnRegularFile(path_, O_RDWR, 0);
+    if (!file)
         return;
+    const int fd = file.fd;
     ::flock(fd, LOCK_EX);
     struct stat info {};
     // Another copy may have compacted it while we waited for the lock.
     if (stillAtPath(fd, path_) && ::fstat(fd, &info) == 0 && std::size_t(info.st_size) > limit_) {
-        const std::string text = readAll(fd);
-        const auto whole = text.substr(0, text.rfind('\n') + 1);
-        replaceFile(path_, newestLines(whole, limit_ / 2));
+        const std::string tail = readTail(fd, limit_);
+        const auto kept = newestLines(std::string_view(tail).substr(0, tail.rfind('\n') + 1),
+                                      limit_ / 2);
+        if (!replaceFile(path_, kept)) {
+            const std::string cause = std::strerror(errno);
+            const bool cut = cutInPlace(fd, kept);
+            if (notice)
+                *notice = path_ + " could not be replaced by its newest lines (" + cause + "); "
+                    + (cut ? "it was cut to them in place" : "nor could it be cut in place");
+        }
     }
     ::close(fd);
 }
@@ -295,11 +341,11 @@ void HistoryFile::compactIfNeeded(std::size_t size) const
 std::vector<HistoryEvent> HistoryFile::read() const
 {
     std::vector<HistoryEvent> events;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const OwnFile file = openOwnFileToRead(path_, false);
+    if (!file)
         return events;
-    const std::string text = readAll(fd);
-    ::close(fd);
+    const std::string text = readTail(file.fd, limit_);
+    ::close(file.fd);
     std::string_view rest(text);
     for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
         if (auto event = parseHistoryLine(rest.substr(0, end)))
@@ -327,7 +373,7 @@ public:
         switch (e.kind) {
         case HistoryEvent::Kind::Start:
             last_[e.name] = {e.time, "running"};
-            started_[e.name] = e.processId;
+            started_[e.name] = e;
             break;
         case HistoryEvent::Kind::End:
             ended(e);
@@ -342,10 +388,10 @@ public:
     }
 
     // A program whose end is not recorded and that runs no more has no known result.
-    LastStarts result(const std::function<bool(int processId)> &isRunning)
+    LastStarts result(const RunningCheck &isRunning)
     {
-        for (const auto &[name, processId] : started_)
-            if (!isRunning(processId))
+        for (const auto &[name, start] : started_)
+            if (!isRunning(start))
                 last_[name].result.clear();
         return std::move(last_);
     }
@@ -355,7 +401,7 @@ private:
     void ended(const HistoryEvent &e)
     {
         const auto started = started_.find(e.name);
-        if (started == started_.end() || started->second != e.processId)
+        if (started == started_.end() || started->second.processId != e.processId)
             return;
         last_[e.name].result = e.detail;
         started_.erase(started);
@@ -368,13 +414,12 @@ private:
     }
 
     LastStarts last_;
-    std::map<std::string, int, NameOrder> started_;
+    std::map<std::string, HistoryEvent, NameOrder> started_;
 };
 
 }  // namespace
 
-LastStarts lastStarts(const std::vector<HistoryEvent> &events,
-                      const std::function<bool(int processId)> &isRunning)
+LastStarts lastStarts(const std::vector<HistoryEvent> &events, const RunningCheck &isRunning)
 {
     LastStartFollower follower;
     for (const HistoryEvent &e : events)
@@ -385,6 +430,26 @@ LastStarts lastStarts(const std::vector<HistoryEvent> &events,
 bool processExists(int processId)
 {
     return processId > 0 && (::kill(processId, 0) == 0 || errno == EPERM);
+}
+
+std::optional<LocalTime> parseIsoSecond(std::string_view text)
+{
+    LocalTime t;
+    char end = 0;
+    const std::string copy(text.substr(0, 32));
+    if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour,
+                    &t.minute, &t.second, &end) != 6)
+        return std::nullopt;
+    return t;
+}
+
+bool isStartedProgram(double processAge, const std::string &startTime, const LocalTime &now)
+{
+    const auto started = parseIsoSecond(startTime);
+    if (!started)
+        return false;
+    const auto recordAge = localSecondsOf(now) - localSecondsOf(*started);
+    return std::abs(processAge - static_cast<double>(recordAge.count())) <= kStartTimeSlack;
 }
 
 }  // namespace quill

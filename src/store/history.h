@@ -67,18 +67,24 @@ public:
 
     // Appends one line (long texts cut). The file must be a regular
     // file of this user, reached without a symbolic link; it is made (mode 0600) when missing.
-    // Returns false and says why in `error` when the line could not be written.
-    bool append(const HistoryEvent &event, std::string *error = nullptr) const;
+    // Returns false and says why in `error` when the line could not be written. When the file
+    // outgrew its limit and could not be replaced by its newest lines, it is cut to them in
+    // place and `notice` says so.
+    bool append(const HistoryEvent &event, std::string *error = nullptr,
+                std::string *notice = nullptr) const;
 
-    // The events in the file, oldest first; lines that do not read are skipped.
+    // The events in the file's last `limit` bytes, oldest first (the file is that small unless
+    // it could not be compacted); lines that do not read are skipped. Only a regular file of
+    // this user, reached without a link, is read: anything else has no events.
     std::vector<HistoryEvent> read() const;
 
     const std::string &path() const { return path_; }
 
 private:
     enum class AppendResult { Written, Replaced, Failed };
-    AppendResult appendToCurrentFile(const std::string &line, std::string &why) const;
-    void compactIfNeeded(std::size_t size) const;
+    AppendResult appendToCurrentFile(const std::string &line, std::string &why,
+                                     std::string *notice) const;
+    void compactIfNeeded(std::size_t size, std::string *notice) const;
 
     std::string path_;
     std::size_t limit_;
@@ -100,13 +106,22 @@ struct NameOrder {
     bool operator()(const std::string &a, const std::string &b) const;
 };
 
-// The last start of each task, by task name. `isRunning(pid)` tells whether a started program
-// whose end is not recorded still runs.
+// The last start of each task, by task name. `isRunning(start)` tells whether the program a
+// start made, whose end is not recorded, still runs.
 using LastStarts = std::map<std::string, LastStart, NameOrder>;
-LastStarts lastStarts(const std::vector<HistoryEvent> &events,
-                      const std::function<bool(int processId)> &isRunning);
+using RunningCheck = std::function<bool(const HistoryEvent &start)>;
+LastStarts lastStarts(const std::vector<HistoryEvent> &events, const RunningCheck &isRunning);
 
 // Whether process `processId` exists.
 bool processExists(int processId);
+
+// How far the start of a started program's process may lie from the recorded start: a start
+// readied ahead began its process a second or so before the minute.
+inline constexpr double kStartTimeSlack = 10.0;
+
+// Whether a process that began `processAge` seconds ago is the one started at `startTime`
+// (local ISO 8601 with seconds) when the clock reads `now`. A process id that the system has
+// since given to another process belongs to one that began later.
+bool isStartedProgram(double processAge, const std::string &startTime, const LocalTime &now);
 
 }  // namespace quill

@@ -174,7 +174,7 @@ class LastStartOf : public testing::TestWithParam<LastStartCase> {};
 TEST_P(LastStartOf, IsTheNewestStartWithItsEnd)
 {
     const LastStartCase &c = GetParam();
-    const LastStarts last = lastStarts(c.events, [&](int) { return c.stillRunning; });
+    const LastStarts last = lastStarts(c.events, [&](const HistoryEvent &) { return c.stillRunning; });
     const auto found = last.find("Report");
     EXPECT_EQ(found == last.end() ? "" : found->second.time, c.time);
     EXPECT_EQ(found == last.end() ? "" : found->second.result, c.result);

@@ -1,7 +1,12 @@
 #include "platform/launch/processinfo.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/auxv.h>
+#include <unistd.h>
 
 namespace quill {
 namespace {
@@ -58,6 +63,43 @@ std::optional<std::string> executableDirectory()
     if (!file)
         return std::nullopt;
     return withTrailingSlash(fs::path(*file).parent_path().string());
+}
+
+namespace {
+
+// A small file of /proc, whole; empty when it cannot be read.
+std::string procText(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[2048];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+// The start time is field 22 of /proc/<pid>/stat, in clock ticks since boot; the fields are
+// counted after the last ")", since the command name before it may hold anything.
+std::optional<double> processAgeSeconds(int processId)
+{
+    if (processId <= 0)
+        return std::nullopt;
+    const std::string stat = procText("/proc/" + std::to_string(processId) + "/stat");
+    const std::string uptime = procText("/proc/uptime");
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos || uptime.empty())
+        return std::nullopt;
+    const char *field = stat.c_str() + nameEnd + 1;
+    // `field` is at the blank before field 3; each step moves it to the blank before the next.
+    for (int number = 3; number < 22 && field; ++number)
+        field = std::strchr(field + 1, ' ');
+    if (!field)
+        return std::nullopt;
+    const double started = std::strtod(field, nullptr) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return std::strtod(uptime.c_str(), nullptr) - started;
 }
 
 }  // namespace quill

@@ -19,6 +19,10 @@ std::optional<std::string> executableFile(const std::string &procLink, const cha
 // The folder that holds the running executable, ending in "/"; empty as executableFile().
 std::optional<std::string> executableDirectory();
 
+// How long ago process `processId` began, in seconds, from /proc (the boot-time clock, which no
+// setting of the wall clock moves); nothing when there is no such process.
+std::optional<double> processAgeSeconds(int processId);
+
 // `directory` with "/" appended unless it already ends in one.
 std::string withTrailingSlash(std::string directory);
 
