@@ -2,8 +2,9 @@
 
 #include "app/taskcommands.h"
 
-#include "platform/launch/processinfo.h"
 #include "platform/ini/profile.h"
+#include "platform/instance/settingsplace.h"
+#include "platform/launch/processinfo.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 
@@ -13,13 +14,54 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 namespace quill {
 namespace {
 
 std::string nextText(const TaskOverview &task) { return task.next ? isoMinute(*task.next) : ""; }
 
-std::string orDash(const std::string &text) { return text.empty() ? "-" : text; }
+// The escape for one byte that a terminal would act on, or nothing for a byte shown as it is.
+std::optional<std::string> escapeOf(unsigned char c)
+{
+    switch (c) {
+    case '\\': return "\\\\";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    default: break;
+    }
+    if (c >= 0x20 && c != 0x7F)
+        return std::nullopt;
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02x", c);
+    return escape;
+}
+
+// A text as a terminal shows it harmlessly: control characters (C0, DEL and, in UTF-8, C1)
+// and the backslash written as escapes, so nothing in a name can move the cursor, change
+// colours, end the listing early or, as a tab, shift the columns.
+std::string shown(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", next);
+            out += escape;
+            ++i;
+        } else if (const auto escape = escapeOf(c))
+            out += *escape;
+        else
+            out += text[i];
+    }
+    return out;
+}
+
+std::string orDash(const std::string &text) { return text.empty() ? "-" : shown(text); }
 
 QJsonValue stringOrNull(const std::string &text)
 {
@@ -48,7 +90,7 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
 {
     std::string text;
     for (const TaskOverview &task : tasks)
-        text += std::to_string(task.number) + "\t" + task.name + "\t" + orDash(task.description)
+        text += std::to_string(task.number) + "\t" + shown(task.name) + "\t" + orDash(task.description)
             + "\t" + orDash(nextText(task)) + "\t" + orDash(task.lastStart) + "\t"
             + orDash(task.lastResult) + "\t" + (task.paused ? "paused" : "-") + "\n";
     return text;
@@ -75,6 +117,10 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     state.AppDir = withTrailingSlash(appDir);
     state.settings = location;
     const std::string file = state.settingsFile();
+    if (const auto distrust = settingsDistrust(file)) {
+        std::fprintf(stderr, "quillmorrow: %s\n", distrust->c_str());
+        return 1;
+    }
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", file.c_str());
@@ -97,7 +143,10 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
         return 1;
     }
     const std::string text = json ? taskListJson(tasks) : taskListText(tasks);
-    return std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
+            && std::fflush(stdout) == 0
+        ? 0
+        : 1;
 }
 
 }  // namespace quill

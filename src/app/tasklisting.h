@@ -7,8 +7,11 @@
 // rule text of its line), next start, last start, last result, with "-" for none, and last
 // "paused" for a paused task ("-" else). The JSON is an array of objects with the keys number,
 // name, description, next, last_start and last_result, null for none, and paused (true or
-// false). A paused task has no next start. Times are local ISO 8601: 2024-03-08T17:00, the last start with
-// seconds.
+// false). A paused task has no next start. Times are local ISO 8601: 2024-03-08T17:00, the last
+// start with seconds. In the text, control characters and the backslash of every field are
+// written as escapes (\t, \n, \r, \\, \xHH, and \u0080 to \u009f), so a field holds no tab
+// and the terminal is sent nothing it would act on. A settings file that settingsDistrust()
+// refuses is not listed.
 
 #include "platform/files/settingslocation.h"
 #include "scheduler/taskoverview.h"
