@@ -1,9 +1,13 @@
 #include "store/history.h"
+#include "support/otheruser.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +135,70 @@ TEST_F(HistoryFileTest, StaysBoundedAndKeepsTheNewestEvents)
     EXPECT_EQ(kept.back() - kept.front() + 1, static_cast<int>(kept.size()));  // no gap
 }
 
+// What another user wrote, or a FIFO where the history should be, is not believed and never
+// waited on.
+TEST_F(HistoryFileTest, IsNotReadOrWrittenWhenItIsAnotherUsersFileOrAFifo)
+{
+    ASSERT_EQ(::mkfifo(history.path().c_str(), 0600), 0);
+    EXPECT_FALSE(history.append(event(Kind::Missed, "t", "A")));  // returns rather than waits
+    EXPECT_TRUE(history.read().empty());
+    std::filesystem::remove(history.path());
+
+    if (!test::canActAsOtherUser())
+        GTEST_SKIP() << "only root can give the history to another user";
+    dir.write("QUILLMO.HISTORY", "2024-03-08T17:00:00\tend\t1\tBackup\t4711\texit 0\t1.000\n");
+    ASSERT_EQ(::chown(history.path().c_str(), test::kOtherUid, test::kOtherUid), 0);
+    EXPECT_TRUE(history.read().empty());
+    EXPECT_FALSE(history.append(event(Kind::Missed, "t", "A")));
+}
+
+// A history that grew past its limit (no compaction could run) is read from its tail alone.
+TEST_F(HistoryFileTest, ReadsOnlyTheTailOfAnOversizedFile)
+{
+    const HistoryFile small(history.path(), 8 * 1024);
+    {
+        std::ofstream out(history.path(), std::ios::binary);
+        for (int n = 1; n <= 20000; ++n)
+            out << historyLine({Kind::Start, "2024-03-08T17:00:00", n, "A", 100, "/bin/a", 0}) << "\n";
+    }
+    const std::vector<int> read = taskNumbers(small.read(), "A");
+    ASSERT_FALSE(read.empty());
+    EXPECT_LE(read.size(), 8u * 1024 / 40);
+    EXPECT_EQ(read.back(), 20000);
+    EXPECT_EQ(read.back() - read.front() + 1, static_cast<int>(read.size()));  // whole lines only
+}
+
+// In a folder the user may not write, no new file can replace the history: it is cut in
+// place instead, said once, and stays bounded.
+TEST_F(HistoryFileTest, IsCutInPlaceWhenItCannotBeReplaced)
+{
+    dir.write("QUILLMO.HISTORY", "");
+    const auto appendMany = [&] {
+        const HistoryFile small(history.path(), 64 * 1024);
+        int notices = 0;
+        for (int n = 1; n <= 4000; ++n) {
+            std::string notice;
+            small.append({Kind::Start, "2024-03-08T17:00:00", n, "A", 100, "/bin/a", 0}, nullptr,
+                         &notice);
+            notices += notice.empty() ? 0 : 1;
+        }
+        const auto size = std::filesystem::file_size(small.path());
+        const auto kept = taskNumbers(small.read(), "A");
+        return notices >= 1 && size <= 64 * 1024 + 100 && !kept.empty() && kept.back() == 4000 ? 0 : 1;
+    };
+    int result = 0;
+    if (test::canActAsOtherUser()) {  // root may write any folder: the test acts as another user
+        ASSERT_EQ(::chown(history.path().c_str(), test::kOtherUid, test::kOtherUid), 0);
+        ::chmod(dir.path().c_str(), 0755);
+        result = test::runAsUser(test::kOtherUid, appendMany);
+    } else {
+        ::chmod(dir.path().c_str(), 0555);
+        result = appendMany();
+        ::chmod(dir.path().c_str(), 0700);
+    }
+    EXPECT_EQ(result, 0) << "not cut in place, not said, or not bounded";
+}
+
 // Two copies append while the file is compacted under them: every line stays whole, and what
 // is left of each copy's events is an unbroken run up to its last one, so no line went into a
 // file that the compaction had already read.
@@ -197,6 +265,53 @@ INSTANTIATE_TEST_SUITE_P(
         LastStartCase{"TheEarlierProgramEndingLater", {kStart, event(Kind::Start, "T3", "Report", 11), kExit}, true, "T3", "running"},
         LastStartCase{"NameInOtherLetterCase", {event(Kind::Start, "T1", "REPORT", 10), event(Kind::End, "T2", "report", 10, "exit 0")}, false, "T1", "exit 0"}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A process id the system gave to another process since the start belongs to a process that
+// began later than the start was recorded.
+struct StartedProgramCase {
+    const char *name;
+    double processAge;
+    const char *startTime;
+    bool isIt;
+};
+
+class StartedProgram : public testing::TestWithParam<StartedProgramCase> {};
+
+TEST_P(StartedProgram, IsTheProcessThatBeganWhenTheStartWasRecorded)
+{
+    const LocalTime now{2024, 3, 8, 6, 17, 30, 0, 0};
+    EXPECT_EQ(isStartedProgram(GetParam().processAge, GetParam().startTime, now), GetParam().isIt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartedProgram,
+    testing::Values(StartedProgramCase{"same_second", 1800.2, "2024-03-08T17:00:00", true},
+                    StartedProgramCase{"readied_a_second_ahead", 1801.1, "2024-03-08T17:00:00", true},
+                    StartedProgramCase{"id_taken_by_a_later_process", 60, "2024-03-08T17:00:00", false},
+                    StartedProgramCase{"began_long_before", 90000, "2024-03-08T17:00:00", false},
+                    StartedProgramCase{"day_before", 1800, "2024-03-07T17:00:00", false},
+                    StartedProgramCase{"no_time", 1800, "garbage", false}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST(StartedProgram, RunsWhileItsProcessDoesAndNotForAnIdReusedSince)
+{
+    const SystemClock clock;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const HistoryEvent justNow{Kind::Start, isoSecond(clock.now()), 1, "A", child, "", 0};
+    EXPECT_TRUE(startedProgramRuns(justNow, clock));
+    // The same id, recorded a day before this process began.
+    const auto dayAgo = std::chrono::system_clock::now() - std::chrono::hours(24);
+    HistoryEvent before = justNow;
+    before.time = isoSecond(clock.at(std::chrono::floor<std::chrono::seconds>(dayAgo)));
+    EXPECT_FALSE(startedProgramRuns(before, clock));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(startedProgramRuns(justNow, clock));
+}
 
 TEST(ProcessExists, ForThisProcessAndNotForAnEndedChild)
 {
