@@ -117,10 +117,6 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     state.AppDir = withTrailingSlash(appDir);
     state.settings = location;
     const std::string file = state.settingsFile();
-    if (const auto distrust = settingsDistrust(file)) {
-        std::fprintf(stderr, "quillmorrow: %s\n", distrust->c_str());
-        return 1;
-    }
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", file.c_str());
@@ -129,6 +125,10 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     if (!readError.empty()) {
         // An empty list would read as "no tasks"; the file may well hold some.
         std::fprintf(stderr, "quillmorrow: %s\n", readError.c_str());
+        return 1;
+    }
+    if (const auto distrust = settingsDistrust(file)) {
+        std::fprintf(stderr, "quillmorrow: %s\n", distrust->c_str());
         return 1;
     }
     state.AmericanDates = profileInt(settings, kGeneral, "American", 0);

@@ -68,6 +68,8 @@ private slots:
     void aSettingsFileThatCannotBeReadFailsTheListing_data();
     void aSettingsFileThatCannotBeReadFailsTheListing();
     void aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask();
+    void listEscapesWhatATerminalWouldActOn();
+    void listWaitsOnNoFifo();
 };
 
 void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
@@ -114,9 +116,9 @@ void ListingTest::aSettingsFileThatCannotBeReadFailsTheListing_data()
     QTest::addColumn<QString>("made");  // what stands at the settings file's path
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");   // all of standard error; %1 is the path
-    QTest::newRow("folder") << "folder" << 1 << "quillmorrow: Could not read %1: not a regular file\n";
+    QTest::newRow("folder") << "folder" << 1 << "quillmorrow: Could not read %1: it is not a regular file\n";
     QTest::newRow("FIFO without a writer") << "fifo" << 1
-                                           << "quillmorrow: Could not read %1: not a regular file\n";
+                                           << "quillmorrow: Could not read %1: it is not a regular file\n";
     QTest::newRow("nothing yet") << "nothing" << 0 << "quillmorrow: there is no settings file %1 yet\n";
 }
 
@@ -185,6 +187,53 @@ void ListingTest::aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask()
 
     scheduler->terminate();
     QVERIFY(scheduler->waitForFinished(5000));
+}
+
+// A name with a tab and an escape sequence, and a reason with a NUL and a screen clear: the
+// text keeps its columns and sends the terminal no control character.
+void ListingTest::listEscapesWhatATerminalWouldActOn()
+{
+    test::TempDir settingsDir, workDir;
+    const std::string name = "Tab\there\x1b[31mred";
+    settingsDir.write("tasks.ini", "[General]\nNoTasks=1\nTask1=" + name + "\n[" + name
+                                       + "]\nType=2\nTime=17:00\nPath=/bin/true\n");
+    // The history writes a tab in a text as \t.
+    settingsDir.write("tasks.HISTORY", "2024-03-08T17:00:00\tcould not start\t1\tTab\\there\x1b[31mred"
+                                           "\t0\tno\x1b[2J" + std::string(1, '\0') + "pe\n");
+    const QString settings = QString::fromStdString(settingsDir.file("tasks.ini"));
+    auto list = test::startWithoutDisplay(QUILLMORROW_BINARY, {"--list", "--settings", settings},
+                                          QString::fromStdString(workDir.path().string()),
+                                          fakedAt("2024-03-08 17:00:30"));
+    QVERIFY(list->waitForFinished(10000));
+    QCOMPARE(list->exitCode(), 0);
+    const QByteArray out = list->readAllStandardOutput();
+    QCOMPARE(out, QByteArray("1\tTab\\there\\x1b[31mred\tEvery Day in Every Month\t"
+                             "2024-03-09T17:00\t2024-03-08T17:00:00\t"
+                             "could not start: no\\x1b[2J\\x00pe\t-\n"));
+}
+
+// A FIFO where the history is expected is no history, and one where the settings file is
+// expected is refused: either way the listing ends at once.
+void ListingTest::listWaitsOnNoFifo()
+{
+    test::TempDir settingsDir, workDir;
+    settingsDir.write("tasks.ini", kTasks);
+    QVERIFY(::mkfifo(settingsDir.file("tasks.HISTORY").c_str(), 0600) == 0);
+    QVERIFY(::mkfifo(settingsDir.file("fifo.ini").c_str(), 0600) == 0);
+    const QString work = QString::fromStdString(workDir.path().string());
+    auto list = test::startWithoutDisplay(
+        QUILLMORROW_BINARY, {"--list", "--settings", QString::fromStdString(settingsDir.file("tasks.ini"))},
+        work, fakedAt("2024-03-08 17:00:30"));
+    QVERIFY2(list->waitForFinished(10000), "it waited on the FIFO");
+    QCOMPARE(list->exitCode(), 0);
+    QVERIFY(list->readAllStandardOutput().startsWith("1\tExit3\tEvery Day in Every Month\t2024-03-09T17:00\t-\t-\t-\n"));
+
+    auto refused = test::startWithoutDisplay(
+        QUILLMORROW_BINARY, {"--list", "--settings", QString::fromStdString(settingsDir.file("fifo.ini"))},
+        work, fakedAt("2024-03-08 17:00:30"));
+    QVERIFY2(refused->waitForFinished(10000), "it waited on the FIFO");
+    QCOMPARE(refused->exitCode(), 1);
+    QVERIFY(refused->readAllStandardError().contains("it is not a regular file"));
 }
 
 }  // namespace quill
