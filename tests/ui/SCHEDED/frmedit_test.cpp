@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 using quill::test::TempDir;
@@ -76,6 +77,7 @@ private slots:
     void closeButtonDiscardsWithoutReloading();
     void refusedSaveShowsOneMessageAndStaysOpen();
     void failedWriteKeepsTheDialogAndTheFile();
+    void readOnlyFileIsNotReplacedAndKeepsTheDialog();
     void taskMovedMeanwhileIsSavedIntoItsOwnEntry();
     void taskGoneMeanwhileKeepsTheDialogAndTheInput();
     void messageBoxNeverOutlivesTheEditor_data();
@@ -598,6 +600,29 @@ void FrmEditTest::failedWriteKeepsTheDialogAndTheFile()
     QCOMPARE(fields(), before);
     QCOMPARE(file(), kExampleFile);
     QVERIFY(list.lines.empty());
+}
+
+// The user made the settings file read-only: the save is refused, not done by a rename.
+void FrmEditTest::readOnlyFileIsNotReplacedAndKeepsTheDialog()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    ::chmod(dir->file("QUILLMO.INI").c_str(), 0444);
+    open(0, 1);
+    control<QLineEdit>("txttim(0)")->setText(QStringLiteral("10"));
+    const QString before = fields();
+    control<QPushButton>("cmd(0)")->click();
+
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("The task was not saved: "))
+                 && messages[0].contains(QStringLiteral("read-only")),
+             qPrintable(messages[0]));
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(fields(), before);
+    QCOMPARE(file(), kExampleFile);
+    struct stat info {};
+    ::stat(dir->file("QUILLMO.INI").c_str(), &info);
+    QCOMPARE(info.st_mode & 07777, 0444u);
 }
 
 // Another copy of the program deleted Backup while Payroll, task 3, was open here: Payroll is
