@@ -3,6 +3,7 @@
 #include "ui/SCHED/frmscriptcfg.h"
 
 #include "platform/ini/profile.h"
+#include "platform/instance/settingsplace.h"
 #include "scheduler/runtask.h"
 #include "store/loadtasks.h"
 #include "store/taskdelete.h"
@@ -105,6 +106,11 @@ void frmScriptcfg::runSelectedTask()
     const std::optional<PickedTask> picked = pickedTask();
     if (!picked)
         return;
+    // Nothing starts from a file that someone else could have changed.
+    if (const auto distrust = settingsDistrust(state_.settingsFile())) {
+        showMessage_(q(*distrust));
+        return;
+    }
     const std::optional<IniDocument> settings = snapshotHolding(*picked);
     if (!settings)
         return;
