@@ -70,6 +70,7 @@ private slots:
     void aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask();
     void listEscapesWhatATerminalWouldActOn();
     void listWaitsOnNoFifo();
+    void schedulerWaitsOnNoFifoHistory();
 };
 
 void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
@@ -234,6 +235,27 @@ void ListingTest::listWaitsOnNoFifo()
     QVERIFY2(refused->waitForFinished(10000), "it waited on the FIFO");
     QCOMPARE(refused->exitCode(), 1);
     QVERIFY(refused->readAllStandardError().contains("it is not a regular file"));
+}
+
+// The scheduler's append after a minute's starts: a FIFO there is reported and left alone, and
+// the scheduler still ends at once on SIGTERM.
+void ListingTest::schedulerWaitsOnNoFifoHistory()
+{
+    test::TempDir settingsDir, workDir;
+    const std::string marker = workDir.file("started");
+    settingsDir.write("tasks.ini", "[General]\nNoTasks=1\nTask1=Touch\n[Touch]\nType=2\n"
+                                   "Time=17:00\nPath=/bin/touch\nCmdLine=" + marker + "\n");
+    QVERIFY(::mkfifo(settingsDir.file("tasks.HISTORY").c_str(), 0600) == 0);
+    auto scheduler = test::startWithoutDisplay(
+        QUILLMORROW_BINARY, {"invisible", "--settings", QString::fromStdString(settingsDir.file("tasks.ini"))},
+        QString::fromStdString(workDir.path().string()), fakedAt("2024-03-08 16:59:58"));
+    QVERIFY(scheduler->waitForStarted(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(workDir.exists("started"), 20000);
+    QTest::qWait(500);  // the append after the start
+    scheduler->terminate();
+    QVERIFY2(scheduler->waitForFinished(5000), "SIGTERM did not end it");
+    QCOMPARE(scheduler->exitCode(), 0);
+    QVERIFY(scheduler->readAllStandardError().contains("the history cannot be written"));
 }
 
 }  // namespace quill
