@@ -107,6 +107,7 @@ class SharedLockTest : public QObject {
 private slots:
     void everyCopyOfTheUserFindsTheOneTurn();
     void anotherUserCannotTakeTheTurnOrSlipInSettings();
+    void aWindowOnAFileOthersMayChangeStaysButStartsNothing();
 };
 
 
@@ -233,6 +234,26 @@ void SharedLockTest::anotherUserCannotTakeTheTurnOrSlipInSettings()
     QVERIFY2(listed.contains("MyTask") && !listed.contains("RootTask"), listed.constData());
 
     fs::remove_all(fallback);
+}
+
+// The window still opens (to list and edit), says why it schedules nothing, and keeps running.
+void SharedLockTest::aWindowOnAFileOthersMayChangeStaysButStartsNothing()
+{
+    test::TempDir settings, runtime, work;
+    ::chmod(runtime.path().c_str(), 0700);
+    settings.write("QUILLMO.INI", kNoTasks);
+    ::chmod(settings.path().c_str(), 0777);
+    auto window = start({{"--settings", q(settings.path() / "QUILLMO.INI")}, q(work.path()),
+                         q(runtime.path()), q(work.path()), std::nullopt,
+                         {"QT_QPA_PLATFORM=offscreen"}});
+    QVERIFY(window->waitForStarted(5000));
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += window->readAllStandardError()).contains("is not used"), 10000);
+    QVERIFY2(said.contains("other users may write its folder"), said.constData());
+    QCOMPARE(window->state(), QProcess::Running);
+    QVERIFY(!settings.exists(".QUILLMO.INI.schedule.lock"));
+    window->terminate();
+    QVERIFY(window->waitForFinished(5000));
 }
 
 }  // namespace quill
