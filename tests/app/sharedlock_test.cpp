@@ -26,9 +26,9 @@ constexpr const char *kNoTasks = "[General]\nNoTasks=0\n";
 struct Start {
     QStringList arguments;
     QString workDir;
-    std::optional<QString> runtimeDir;  // XDG_RUNTIME_DIR; none: unset
-    QString home;
-    std::optional<uid_t> asUser;  // another user, through setpriv
+    std::optional<QString> runtimeDir = {};  // XDG_RUNTIME_DIR; none: unset
+    QString home = {};
+    std::optional<uid_t> asUser = {};  // another user, through setpriv
     QStringList extra = {};       // more variables, NAME=value
 };
 

@@ -92,12 +92,14 @@ TEST_P(SettingsDistrust, OnlyAFileNobodyElseCanChangeIsUsed)
     if (c.fileMode != 0) {
         dir.write("settings/QUILLMO.INI", "[General]\n");
         ::chmod(file.c_str(), c.fileMode);
-        if (c.othersFile)
+        if (c.othersFile) {
             ASSERT_EQ(::chown(file.c_str(), test::kOtherUid, test::kOtherUid), 0);
+        }
     }
     ::chmod(folder.c_str(), c.folderMode);
-    if (c.othersFolder)
+    if (c.othersFolder) {
         ASSERT_EQ(::chown(folder.c_str(), test::kOtherUid, test::kOtherUid), 0);
+    }
     const auto why = settingsDistrust(file);
     if (!c.reason) {
         EXPECT_EQ(why, std::nullopt);
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         DistrustCase{"anothers_sticky_folder", 01777, 0600, true, false,
                      "belongs to another user"},
         DistrustCase{"anothers_folder", 0755, 0600, true, false, "belongs to another user"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST(SettingsDistrust, AFifoIsNoSettingsFile)
 {

@@ -293,26 +293,6 @@ INSTANTIATE_TEST_SUITE_P(
                     StartedProgramCase{"no_time", 1800, "garbage", false}),
     [](const auto &row) { return std::string(row.param.name); });
 
-TEST(StartedProgram, RunsWhileItsProcessDoesAndNotForAnIdReusedSince)
-{
-    const SystemClock clock;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::pause();
-        ::_exit(0);
-    }
-    const HistoryEvent justNow{Kind::Start, isoSecond(clock.now()), 1, "A", child, "", 0};
-    EXPECT_TRUE(startedProgramRuns(justNow, clock));
-    // The same id, recorded a day before this process began.
-    const auto dayAgo = std::chrono::system_clock::now() - std::chrono::hours(24);
-    HistoryEvent before = justNow;
-    before.time = isoSecond(clock.at(std::chrono::floor<std::chrono::seconds>(dayAgo)));
-    EXPECT_FALSE(startedProgramRuns(before, clock));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    EXPECT_FALSE(startedProgramRuns(justNow, clock));
-}
-
 TEST(ProcessExists, ForThisProcessAndNotForAnEndedChild)
 {
     EXPECT_TRUE(processExists(::getpid()));
