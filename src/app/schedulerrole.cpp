@@ -13,22 +13,23 @@ namespace quill {
 
 SchedulerRole::SchedulerRole(const SettingsLocation &settings, QObject *parent) : QObject(parent)
 {
-    if (const auto distrust = settingsDistrust(settings.file)) {
-        error_ = *distrust;
+    if (const SettingsTrust trust = settingsTrust(settings.file); !trust) {
+        error_ = trust.error;
         return;
     }
+    const std::string cannot = "Cannot schedule the tasks of " + settings.file + ": ";
     if (const SettingsFolder folder = makeSettingsFolder(settings); !folder) {
-        error_ = "Cannot schedule the tasks of " + settings.file + ": " + folder.error;
+        error_ = cannot + folder.error;
         return;
     }
-    const std::string path = settingsLockFile(settings.file, "schedule", error_);
-    if (path.empty()) {
-        error_ = "Cannot schedule the tasks of " + settings.file + ": " + error_;
+    const SettingsLock place = settingsLockFile(settings.file, "schedule");
+    if (!place) {
+        error_ = cannot + place.error;
         return;
     }
-    lock_ = std::make_unique<InstanceLock>(path);
+    lock_ = std::make_unique<InstanceLock>(place.path);
     if (!lock_->isOpen()) {
-        error_ = "Cannot schedule the tasks of " + settings.file + ": " + lock_->error();
+        error_ = cannot + lock_->error();
         lock_.reset();
     }
 }

@@ -21,7 +21,7 @@ namespace quill {
 class SchedulerRole : public QObject {
     Q_OBJECT
 public:
-    // Finds the lock of the settings file. A file that may not be used (settingsDistrust) or a
+    // Finds the lock of the settings file. A file that may not be used (settingsTrust) or a
     // lock that cannot be had leaves the copy without a turn: canSchedule() is false and
     // error() says why.
     explicit SchedulerRole(const SettingsLocation &settings, QObject *parent = nullptr);

@@ -127,8 +127,8 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
         std::fprintf(stderr, "quillmorrow: %s\n", readError.c_str());
         return 1;
     }
-    if (const auto distrust = settingsDistrust(file)) {
-        std::fprintf(stderr, "quillmorrow: %s\n", distrust->c_str());
+    if (const SettingsTrust trust = settingsTrust(file); !trust) {
+        std::fprintf(stderr, "quillmorrow: %s\n", trust.error.c_str());
         return 1;
     }
     state.AmericanDates = profileInt(settings, kGeneral, "American", 0);

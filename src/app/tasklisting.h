@@ -10,7 +10,7 @@
 // false). A paused task has no next start. Times are local ISO 8601: 2024-03-08T17:00, the last
 // start with seconds. In the text, control characters and the backslash of every field are
 // written as escapes (\t, \n, \r, \\, \xHH, and \u0080 to \u009f), so a field holds no tab
-// and the terminal is sent nothing it would act on. A settings file that settingsDistrust()
+// and the terminal is sent nothing it would act on. A settings file that settingsTrust()
 // refuses is not listed.
 
 #include "platform/files/settingslocation.h"

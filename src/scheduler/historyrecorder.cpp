@@ -75,20 +75,19 @@ void HistoryRecorder::tellFailure(int taskNo, const std::string &name, const std
 
 void HistoryRecorder::record(const HistoryEvent &event)
 {
-    std::string error;
-    std::string notice;
-    const bool written = history_.append(event, &error, &notice);
-    if (!notice.empty() && !compactionReported_) {
-        std::fprintf(stderr, "quillmorrow: %s\n", notice.c_str());
+    const HistoryAppend appended = history_.append(event);
+    if (!appended.notice.empty() && !compactionReported_) {
+        std::fprintf(stderr, "quillmorrow: %s\n", appended.notice.c_str());
         compactionReported_ = true;
     }
-    if (written) {
+    if (appended) {
         lastError_.clear();
         return;
     }
-    if (error != lastError_)
-        std::fprintf(stderr, "quillmorrow: the history cannot be written: %s\n", error.c_str());
-    lastError_ = error;
+    if (appended.error != lastError_)
+        std::fprintf(stderr, "quillmorrow: the history cannot be written: %s\n",
+                     appended.error.c_str());
+    lastError_ = appended.error;
 }
 
 }  // namespace quill

@@ -270,56 +270,49 @@ HistoryFile::HistoryFile(std::string path, std::size_t limit)
 {
 }
 
-bool HistoryFile::append(const HistoryEvent &event, std::string *error, std::string *notice) const
+HistoryAppend HistoryFile::append(const HistoryEvent &event) const
 {
     const std::string line = historyLine(event) + "\n";
-    std::string why;
     for (int attempt = 0; attempt < kAppendAttempts; ++attempt) {
-        const AppendResult result = appendToCurrentFile(line, why, notice);
-        if (result == AppendResult::Replaced)
-            continue;
-        if (result == AppendResult::Failed && error)
-            *error = why;
-        return result == AppendResult::Written;
+        Attempt tried = appendToCurrentFile(line);
+        if (!tried.replaced)
+            return std::move(tried.outcome);
     }
-    if (error)
-        *error = path_ + ": replaced while being written";
-    return false;
+    return {path_ + ": replaced while being written", ""};
 }
 
 // A compaction that renamed a new file into place between our open and our lock would take
 // the line with the old file; so the line goes only to the file the path names under the lock.
-HistoryFile::AppendResult HistoryFile::appendToCurrentFile(const std::string &line,
-                                                           std::string &why,
-                                                           std::string *notice) const
+HistoryFile::Attempt HistoryFile::appendToCurrentFile(const std::string &line) const
 {
+    std::string why;
     const int fd = openForAppend(path_, why);
     if (fd < 0)
-        return AppendResult::Failed;
+        return {false, {why, ""}};
     ::flock(fd, LOCK_SH);
     if (!stillAtPath(fd, path_)) {
         ::close(fd);
-        return AppendResult::Replaced;
+        return {true, {}};
     }
     const bool written = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
-    if (!written)
-        why = errorText(path_);
+    const std::string error = written ? "" : errorText(path_);
     struct stat info {};
     const bool sized = ::fstat(fd, &info) == 0;
     ::close(fd);
-    if (written && sized)
-        compactIfNeeded(static_cast<std::size_t>(info.st_size), notice);
-    return written ? AppendResult::Written : AppendResult::Failed;
+    if (!written || !sized)
+        return {false, {error, ""}};
+    return {false, {"", compactIfNeeded(static_cast<std::size_t>(info.st_size))}};
 }
 
-void HistoryFile::compactIfNeeded(std::size_t size, std::string *notice) const
+std::string HistoryFile::compactIfNeeded(std::size_t size) const
 {
     if (size <= limit_)
-        return;
+        return {};
     const OwnFile file = openOwnRegularFile(path_, O_RDWR, 0);
     if (!file)
-        return;
+        return {};
     const int fd = file.fd;
+    std::string notice;
     ::flock(fd, LOCK_EX);
     struct stat info {};
     // Another copy may have compacted it while we waited for the lock.
@@ -330,12 +323,12 @@ void HistoryFile::compactIfNeeded(std::size_t size, std::string *notice) const
         if (!replaceFile(path_, kept)) {
             const std::string cause = std::strerror(errno);
             const bool cut = cutInPlace(fd, kept);
-            if (notice)
-                *notice = path_ + " could not be replaced by its newest lines (" + cause + "); "
-                    + (cut ? "it was cut to them in place" : "nor could it be cut in place");
+            notice = path_ + " could not be replaced by its newest lines (" + cause + "); "
+                + (cut ? "it was cut to them in place" : "nor could it be cut in place");
         }
     }
     ::close(fd);
+    return notice;
 }
 
 std::vector<HistoryEvent> HistoryFile::read() const

@@ -61,17 +61,20 @@ std::string outputFolderFor(const std::string &settingsFile);
 std::string isoMinute(const LocalTime &t);
 std::string isoSecond(const LocalTime &t);
 
+struct HistoryAppend {
+    std::string error;   // why the line could not be written; empty when it was
+    std::string notice;  // written, but the file outgrew its limit and could not be replaced by
+                         // its newest lines, so it was cut to them in place
+    explicit operator bool() const { return error.empty(); }
+};
+
 class HistoryFile {
 public:
     explicit HistoryFile(std::string path, std::size_t limit = kHistoryLimit);
 
     // Appends one line (long texts cut). The file must be a regular
     // file of this user, reached without a symbolic link; it is made (mode 0600) when missing.
-    // Returns false and says why in `error` when the line could not be written. When the file
-    // outgrew its limit and could not be replaced by its newest lines, it is cut to them in
-    // place and `notice` says so.
-    bool append(const HistoryEvent &event, std::string *error = nullptr,
-                std::string *notice = nullptr) const;
+    HistoryAppend append(const HistoryEvent &event) const;
 
     // The events in the file's last `limit` bytes, oldest first (the file is that small unless
     // it could not be compacted); lines that do not read are skipped. Only a regular file of
@@ -81,10 +84,13 @@ public:
     const std::string &path() const { return path_; }
 
 private:
-    enum class AppendResult { Written, Replaced, Failed };
-    AppendResult appendToCurrentFile(const std::string &line, std::string &why,
-                                     std::string *notice) const;
-    void compactIfNeeded(std::size_t size, std::string *notice) const;
+    struct Attempt {
+        bool replaced;  // a compaction put a new file at the path: try again
+        HistoryAppend outcome;
+    };
+    Attempt appendToCurrentFile(const std::string &line) const;
+    // The notice of a compaction that had to cut the file in place; empty otherwise.
+    std::string compactIfNeeded(std::size_t size) const;
 
     std::string path_;
     std::size_t limit_;

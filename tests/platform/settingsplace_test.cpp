@@ -20,10 +20,9 @@ namespace fs = std::filesystem;
 
 std::string lockOf(const std::string &file, const std::string &fallback = "/nonexistent")
 {
-    std::string error;
-    const std::string lock = settingsLockFileIn(file, "schedule", fallback, error);
-    EXPECT_EQ(error, "") << file;
-    return lock;
+    const SettingsLock lock = settingsLockFileIn(file, "schedule", fallback);
+    EXPECT_EQ(lock.error, "") << file;
+    return lock.path;
 }
 
 TEST(SettingsLock, EverySpellingOfThePathFindsTheSameLockBesideTheFile)
@@ -64,12 +63,12 @@ TEST(SettingsLock, AFolderOthersMayWriteTakesItsLockFromThePrivateFolderByItsIde
 TEST(SettingsLock, AFolderStillToBeMadeHasNoLockYet)
 {
     TempDir dir;
-    std::string error;
-    EXPECT_EQ(settingsLockFile(dir.file("missing/QUILLMO.INI"), "schedule", error), "");
-    EXPECT_NE(error, "");
+    const SettingsLock lock = settingsLockFile(dir.file("missing/QUILLMO.INI"), "schedule");
+    EXPECT_FALSE(lock);
+    EXPECT_NE(lock.error, "");
 }
 
-struct DistrustCase {
+struct TrustCase {
     const char *name;
     mode_t folderMode;
     mode_t fileMode;          // 0: no file
@@ -78,11 +77,11 @@ struct DistrustCase {
     const char *reason = nullptr;  // nullptr: the file may be used
 };
 
-class SettingsDistrust : public testing::TestWithParam<DistrustCase> {};
+class SettingsTrustOf : public testing::TestWithParam<TrustCase> {};
 
-TEST_P(SettingsDistrust, OnlyAFileNobodyElseCanChangeIsUsed)
+TEST_P(SettingsTrustOf, OnlyAFileNobodyElseCanChangeIsUsed)
 {
-    const DistrustCase &c = GetParam();
+    const TrustCase &c = GetParam();
     if ((c.othersFolder || c.othersFile) && !test::canActAsOtherUser())
         GTEST_SKIP() << "only root can give a file to another user";
     TempDir dir;
@@ -100,42 +99,42 @@ TEST_P(SettingsDistrust, OnlyAFileNobodyElseCanChangeIsUsed)
     if (c.othersFolder) {
         ASSERT_EQ(::chown(folder.c_str(), test::kOtherUid, test::kOtherUid), 0);
     }
-    const auto why = settingsDistrust(file);
+    const SettingsTrust trust = settingsTrust(file);
     if (!c.reason) {
-        EXPECT_EQ(why, std::nullopt);
+        EXPECT_TRUE(trust) << trust.error;
         return;
     }
-    ASSERT_TRUE(why);
-    EXPECT_NE(why->find(file), std::string::npos) << *why;
-    EXPECT_NE(why->find(c.reason), std::string::npos) << *why;
+    ASSERT_FALSE(trust);
+    EXPECT_NE(trust.error.find(file), std::string::npos) << trust.error;
+    EXPECT_NE(trust.error.find(c.reason), std::string::npos) << trust.error;
     EXPECT_FALSE(WritePrivateProfileString("General", "NoTasks", "1", file)) << "it was written";
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsDistrust,
+    Cases, SettingsTrustOf,
     testing::Values(
-        DistrustCase{"own", 0700, 0600},
-        DistrustCase{"own_readable", 0755, 0644},
-        DistrustCase{"not_yet_made", 0700, 0},
-        DistrustCase{"own_sticky_folder", 01777, 0600},
-        DistrustCase{"group_may_write_it", 0700, 0660, false, false, "other users may write it"},
-        DistrustCase{"folder_open_to_all", 0777, 0600, false, false,
+        TrustCase{"own", 0700, 0600},
+        TrustCase{"own_readable", 0755, 0644},
+        TrustCase{"not_yet_made", 0700, 0},
+        TrustCase{"own_sticky_folder", 01777, 0600},
+        TrustCase{"group_may_write_it", 0700, 0660, false, false, "other users may write it"},
+        TrustCase{"folder_open_to_all", 0777, 0600, false, false,
                      "other users may write its folder"},
-        DistrustCase{"nobody_may_write_a_new_one_there", 0773, 0, false, false,
+        TrustCase{"nobody_may_write_a_new_one_there", 0773, 0, false, false,
                      "other users may write its folder"},
-        DistrustCase{"anothers_file", 0755, 0644, false, true, "belongs to another user"},
-        DistrustCase{"anothers_sticky_folder", 01777, 0600, true, false,
+        TrustCase{"anothers_file", 0755, 0644, false, true, "belongs to another user"},
+        TrustCase{"anothers_sticky_folder", 01777, 0600, true, false,
                      "belongs to another user"},
-        DistrustCase{"anothers_folder", 0755, 0600, true, false, "belongs to another user"}),
+        TrustCase{"anothers_folder", 0755, 0600, true, false, "belongs to another user"}),
     [](const auto &row) { return std::string(row.param.name); });
 
-TEST(SettingsDistrust, AFifoIsNoSettingsFile)
+TEST(SettingsTrustOf, AFifoIsNoSettingsFile)
 {
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("QUILLMO.INI").c_str(), 0600), 0);
-    const auto why = settingsDistrust(dir.file("QUILLMO.INI"));
-    ASSERT_TRUE(why);
-    EXPECT_NE(why->find("not a regular file"), std::string::npos) << *why;
+    const SettingsTrust trust = settingsTrust(dir.file("QUILLMO.INI"));
+    ASSERT_FALSE(trust);
+    EXPECT_NE(trust.error.find("not a regular file"), std::string::npos) << trust.error;
     std::string readError;
     readProfile(dir.file("QUILLMO.INI"), &readError);  // returns at once rather than waiting
     EXPECT_NE(readError, "");
@@ -143,7 +142,7 @@ TEST(SettingsDistrust, AFifoIsNoSettingsFile)
 
 // Another user plants a link in a sticky folder they share with the user, pointing at the
 // user's own file: a save through it would rewrite that file.
-TEST(SettingsDistrust, ASaveNeverFollowsALinkAnotherUserPlanted)
+TEST(SettingsTrustOf, ASaveNeverFollowsALinkAnotherUserPlanted)
 {
     if (!test::canActAsOtherUser())
         GTEST_SKIP() << "only root can plant a link as another user";

@@ -97,9 +97,9 @@ TEST_F(HistoryFileTest, RefusesALinkAndAFolderAtItsPath)
 {
     dir.write("elsewhere", "kept\n");
     std::filesystem::create_symlink(dir.file("elsewhere"), history.path());
-    std::string error;
-    EXPECT_FALSE(history.append(event(Kind::Missed, "t", "A"), &error));
-    EXPECT_NE(error.find(history.path()), std::string::npos) << error;
+    const HistoryAppend refused = history.append(event(Kind::Missed, "t", "A"));
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find(history.path()), std::string::npos) << refused.error;
     EXPECT_EQ(dir.read("elsewhere"), "kept\n");
 
     std::filesystem::remove(history.path());
@@ -177,10 +177,9 @@ TEST_F(HistoryFileTest, IsCutInPlaceWhenItCannotBeReplaced)
         const HistoryFile small(history.path(), 64 * 1024);
         int notices = 0;
         for (int n = 1; n <= 4000; ++n) {
-            std::string notice;
-            small.append({Kind::Start, "2024-03-08T17:00:00", n, "A", 100, "/bin/a", 0}, nullptr,
-                         &notice);
-            notices += notice.empty() ? 0 : 1;
+            const HistoryAppend appended =
+                small.append({Kind::Start, "2024-03-08T17:00:00", n, "A", 100, "/bin/a", 0});
+            notices += appended.notice.empty() ? 0 : 1;
         }
         const auto size = std::filesystem::file_size(small.path());
         const auto kept = taskNumbers(small.read(), "A");

@@ -83,9 +83,8 @@ public:
     // every copy of the settings file finds it.
     std::string lockFile(const std::string &kind) const
     {
-        std::string error;
         return kind == "window" ? runtimeFile(kind, ".lock")
-                                : settingsLockFile(settingsFile().toStdString(), kind, error);
+                                : settingsLockFile(settingsFile().toStdString(), kind).path;
     }
 
     // The process id the holder of the turn `kind` ("schedule", "window") has recorded.

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -271,11 +270,11 @@ private:
 
 // A file the user made read-only is kept as it is: replacing it by a rename would be allowed by
 // the folder, but not what the user asked for.
-std::optional<ProfileStatus> readOnlyRefusal(const std::string &file)
+ProfileStatus refuseIfReadOnly(const std::string &file)
 {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0 || (info.st_mode & S_IWUSR) != 0)
-        return std::nullopt;
+        return {};
     return ProfileStatus::failure("Could not write " + file
                                   + ": the file is read-only (its mode has no write permission)");
 }
@@ -284,9 +283,8 @@ std::optional<ProfileStatus> readOnlyRefusal(const std::string &file)
 
 SaveLockFile saveLockFile(const std::string &file)
 {
-    std::string error;
-    std::string path = settingsLockFile(file, "save", error);
-    return {std::move(path), std::move(error)};
+    SettingsLock lock = settingsLockFile(file, "save");
+    return {std::move(lock.path), std::move(lock.error)};
 }
 
 IniDocument readProfile(const std::string &file, std::string *readError)
@@ -342,8 +340,8 @@ ProfileStatus setProfileValue(IniDocument &doc, std::string_view section, std::s
 ProfileStatus updateProfile(const std::string &file,
                             const std::function<ProfileStatus(IniDocument &)> &edit)
 {
-    if (const auto distrust = settingsDistrust(file))
-        return ProfileStatus::failure(*distrust);
+    if (const SettingsTrust trust = settingsTrust(file); !trust)
+        return ProfileStatus::failure(trust.error);
     const std::string target = resolvedPath(file);
     FileDescriptor folder(::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
@@ -355,8 +353,8 @@ ProfileStatus updateProfile(const std::string &file,
     if (!lock)
         return ProfileStatus::failure("Could not write " + file + ": " + lockError);
     removeLeftoverTemporaries(target);
-    if (const auto readOnly = readOnlyRefusal(target))
-        return *readOnly;
+    if (const ProfileStatus writable = refuseIfReadOnly(target); !writable)
+        return writable;
 
     std::string text;
     std::string error;

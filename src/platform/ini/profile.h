@@ -9,7 +9,7 @@
 // changes it and replaces it atomically: a temporary file in the same folder under a name no
 // one can guess (mkostemp), given the old file's mode, fsync, rename. A crash or a full disk
 // leaves either the old file or the new one, never a torn one. A failure is reported and
-// leaves the old file as it was. Nothing is written to a file that settingsDistrust() refuses
+// leaves the old file as it was. Nothing is written to a file that settingsTrust() refuses
 // or that the user made read-only.
 //
 // The save lock is a 0600 file of the user's own where settingsLockFile() puts it (beside the

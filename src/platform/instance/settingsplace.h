@@ -13,22 +13,31 @@
 // only the user can make a name: beside the file when its folder is the user's alone, else in
 // the private folder /tmp/quillmorrow-<uid>.
 
-#include <optional>
 #include <string>
 
 namespace quill {
 
-// Why `file` may not be used for scheduling or saving, in words for the user; nothing when it
-// may. A file that does not exist yet may be used when its folder may (or is still to be made).
-std::optional<std::string> settingsDistrust(const std::string &file);
+struct SettingsTrust {
+    std::string error;  // why the file may not be used ("The settings file ... is not used: ...")
+    explicit operator bool() const { return error.empty(); }
+};
 
-// The lock file of `kind` ("schedule", "save") for `file`, or empty with `error` set when no
-// place for it can be had.
-std::string settingsLockFile(const std::string &file, const std::string &kind, std::string &error);
+// Whether `file` may be used for scheduling or saving. A file that does not exist yet may be
+// used when its folder may (or is still to be made).
+SettingsTrust settingsTrust(const std::string &file);
+
+struct SettingsLock {
+    std::string path;   // the lock file; empty when no place for it can be had
+    std::string error;  // then why not, in words for the user
+    explicit operator bool() const { return !path.empty(); }
+};
+
+// The lock file of `kind` ("schedule", "save") for `file`.
+SettingsLock settingsLockFile(const std::string &file, const std::string &kind);
 
 // The same, with the fallback folder's parent given (for tests; settingsLockFile uses /tmp).
-std::string settingsLockFileIn(const std::string &file, const std::string &kind,
-                               const std::string &fallbackParent, std::string &error);
+SettingsLock settingsLockFileIn(const std::string &file, const std::string &kind,
+                                const std::string &fallbackParent);
 
 // The real path of `file`: links and ".." resolved as far as the path exists.
 std::string realSettingsPath(const std::string &file);

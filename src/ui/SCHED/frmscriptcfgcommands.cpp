@@ -107,8 +107,8 @@ void frmScriptcfg::runSelectedTask()
     if (!picked)
         return;
     // Nothing starts from a file that someone else could have changed.
-    if (const auto distrust = settingsDistrust(state_.settingsFile())) {
-        showMessage_(q(*distrust));
+    if (const SettingsTrust trust = settingsTrust(state_.settingsFile()); !trust) {
+        showMessage_(q(trust.error));
         return;
     }
     const std::optional<IniDocument> settings = snapshotHolding(*picked);
