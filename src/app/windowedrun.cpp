@@ -14,9 +14,9 @@
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/tasktray.h"
+#include "ui/messagebox.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdlib>
@@ -27,12 +27,8 @@ namespace {
 // The window still lists and edits the tasks; the message says why none will start from it.
 void tellNoScheduling(QWidget &window, const std::string &why)
 {
-    const QString text = QString::fromStdString(why)
-        + QStringLiteral("\n\nThis window does not start any task.");
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quillmorrow"), text,
-                                QMessageBox::Ok, &window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    quill::openMessageBox(&window, QString::fromStdString(why)
+                                       + QStringLiteral("\n\nThis window does not start any task."));
 }
 
 }  // namespace
