@@ -45,7 +45,7 @@ struct HistoryTimes {
 HistoryTimes historyTimes(const std::string &settingsFile)
 {
     const HistoryTail tail = readHistoryTail(historyFileFor(settingsFile));
-    HistoryTimes times{lastStarts(tail.events, [](int) { return false; }), {}};
+    HistoryTimes times{lastStarts(tail.events, [](const HistoryEvent &) { return false; }), {}};
     if (!tail.events.empty())
         times.newest = tail.events.back().time;
     return times;

@@ -1,6 +1,7 @@
 #include "store/history.h"
 
 #include "platform/files/regularfile.h"
+#include "store/historytail.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -333,19 +334,7 @@ std::string HistoryFile::compactIfNeeded(std::size_t size) const
 
 std::vector<HistoryEvent> HistoryFile::read() const
 {
-    std::vector<HistoryEvent> events;
-    const OwnFile file = openOwnFileToRead(path_, false);
-    if (!file)
-        return events;
-    const std::string text = readTail(file.fd, limit_);
-    ::close(file.fd);
-    std::string_view rest(text);
-    for (auto end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
-        if (auto event = parseHistoryLine(rest.substr(0, end)))
-            events.push_back(std::move(*event));
-        rest.remove_prefix(end + 1);
-    }
-    return events;
+    return readHistoryTail(path_, limit_).events;
 }
 
 bool NameOrder::operator()(const std::string &a, const std::string &b) const
