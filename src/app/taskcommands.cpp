@@ -3,6 +3,7 @@
 #include "platform/time/clock.h"
 #include "platform/launch/posixlauncher.h"
 #include "platform/ini/profile.h"
+#include "platform/instance/settingsplace.h"
 #include "scheduler/historyrecorder.h"
 #include "scheduler/runtask.h"
 #include "store/taskflags.h"
@@ -105,6 +106,9 @@ int setPausedFromCommandLine(const std::string &settingsFile, const std::string 
 
 int runFromCommandLine(const std::string &settingsFile, const std::string &name)
 {
+    // Nothing starts from a file that someone else could have changed.
+    if (const SettingsTrust trust = settingsTrust(settingsFile); !trust)
+        return fail(trust.error);
     const IniDocument settings = readProfile(settingsFile);
     const std::optional<int> taskNo = taskNumberNamed(settings, name);
     if (!taskNo)

@@ -236,13 +236,19 @@ void SharedLockTest::anotherUserCannotTakeTheTurnOrSlipInSettings()
     fs::remove_all(fallback);
 }
 
-// The window still opens (to list and edit), says why it schedules nothing, and keeps running.
+// --run starts nothing from it; the window still opens (to list and edit), says why it
+// schedules nothing, and keeps running.
 void SharedLockTest::aWindowOnAFileOthersMayChangeStaysButStartsNothing()
 {
     test::TempDir settings, runtime, work;
     ::chmod(runtime.path().c_str(), 0700);
     settings.write("QUILLMO.INI", kNoTasks);
     ::chmod(settings.path().c_str(), 0777);
+    auto run = start({{"--settings", q(settings.path() / "QUILLMO.INI"), "--run", "Any"},
+                      q(work.path()), q(runtime.path()), q(work.path())});
+    QVERIFY(run->waitForFinished(10000));
+    QCOMPARE(run->exitCode(), 1);
+    QVERIFY(run->readAllStandardError().contains("is not used: other users may write its folder"));
     auto window = start({{"--settings", q(settings.path() / "QUILLMO.INI")}, q(work.path()),
                          q(runtime.path()), q(work.path()), std::nullopt,
                          {"QT_QPA_PLATFORM=offscreen"}});
