@@ -33,8 +33,11 @@ void FailureMarks::scheduleRefresh() { pending_.start(); }
 // at the same place; with none marked the list looks as it always did.
 void FailureMarks::refresh()
 {
+    // Only failures are marked: whether a start without an end still runs changes no mark.
     const LastStarts last = lastStarts(HistoryFile(historyFileFor(state_.settingsFile())).read(),
-                                       processExists);
+                                       [](const HistoryEvent &start) {
+                                           return processExists(start.processId);
+                                       });
     std::vector<bool> marked(static_cast<std::size_t>(list_->count()));
     for (int row = 0; row < list_->count(); ++row) {
         const auto found = last.find(state_.table.TaskName.at(row + 1));
