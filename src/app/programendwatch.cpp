@@ -13,6 +13,10 @@ ProgramEndWatch::ProgramEndWatch(PosixLauncher &launcher, QObject *parent)
         outputNotifier_ = new QSocketNotifier(launcher_.outputDescriptor(), QSocketNotifier::Read, this);
         connect(outputNotifier_, &QSocketNotifier::activated, this, [this] { launcher_.drainOutput(); });
     }
+    if (launcher_.outcomeDescriptor() >= 0) {
+        outcomes_ = new QSocketNotifier(launcher_.outcomeDescriptor(), QSocketNotifier::Read, this);
+        connect(outcomes_, &QSocketNotifier::activated, this, [this] { launcher_.reapFinished(); });
+    }
     if (launcher_.endedDescriptor() < 0)
         return;
     notifier_ = new QSocketNotifier(launcher_.endedDescriptor(), QSocketNotifier::Read, this);

@@ -1,7 +1,8 @@
 #pragma once
-// Collects each program the launcher started as soon as it ends, and what it prints as it
-// prints it: the event loop watches the launcher's end and output descriptors, so no zombie
-// outlives its program, no program waits on a full pipe, and nothing polls.
+// Collects each program the launcher started as soon as it ends, what it prints as it prints
+// it, and the answer of each readied start as soon as it comes: the event loop watches the
+// launcher's end, output and outcome descriptors, so no zombie outlives its program, no
+// program waits on a full pipe, no answer waits for the next minute, and nothing polls.
 
 #include <QObject>
 
@@ -20,6 +21,7 @@ private:
     PosixLauncher &launcher_;
     QSocketNotifier *notifier_ = nullptr;
     QSocketNotifier *outputNotifier_ = nullptr;
+    QSocketNotifier *outcomes_ = nullptr;
 };
 
 }  // namespace quill

@@ -7,6 +7,8 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
+
 #include <thread>
 
 namespace quill {
@@ -108,10 +110,14 @@ void SchedulerRole::recordHandledMinute(std::chrono::sys_seconds minute)
 
 namespace {
 
-// How long before a minute with tasks to start their starts are readied: time enough to
-// ready a hundred even on a busy machine, short enough that the waiting children are seldom
-// seen.
-constexpr std::chrono::milliseconds kReadyAhead{1000};
+// How long before a minute with tasks to start their starts are readied: a second, and 20 ms
+// more for each start (a starter was seen to take 8 ms to spawn with every core busy), so that
+// every start of a busy minute is readied on a busy machine; 3 s for 100 starts.
+std::chrono::milliseconds readyLead(int starts)
+{
+    using namespace std::chrono_literals;
+    return std::min<std::chrono::milliseconds>(1000ms + starts * 20ms, 20s);
+}
 
 std::optional<WallMinute> handedOverMinute(const SchedulerRole &role, const Clock &clock)
 {
@@ -121,13 +127,22 @@ std::optional<WallMinute> handedOverMinute(const SchedulerRole &role, const Cloc
 
 }  // namespace
 
+void readyNextMinute(MinuteTimer &timer, SchedulingTick &tick)
+{
+    if (!timer.isActive())
+        return;
+    if (const int starts = tick.nextMinuteTimedTaskCount())
+        timer.wakeAheadOfNext(readyLead(starts));
+    else
+        tick.prepareNext();  // withdraws what was readied for tasks that are gone
+}
+
 void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tick,
                     const Clock &clock)
 {
     const auto walk = [&tick, &timer] {
         tick.onTimer();
-        if (tick.nextMinuteHasTimedTasks())
-            timer.wakeAheadOfNext(kReadyAhead);
+        readyNextMinute(timer, tick);
     };
     QObject::connect(&timer, &MinuteTimer::timeout, &role, [&role, walk] { role.walkInTurn(walk); });
     QObject::connect(&timer, &MinuteTimer::ahead, &role, [&tick] { tick.prepareNext(); });

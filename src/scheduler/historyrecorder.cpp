@@ -1,5 +1,7 @@
 #include "scheduler/historyrecorder.h"
 
+#include "scheduler/runtask.h"
+
 #include <cstdio>
 
 namespace quill {
@@ -25,8 +27,18 @@ std::vector<LaunchResult> HistoryRecorder::launchAll(const std::vector<LaunchReq
     return results;
 }
 
+void HistoryRecorder::recordOutcome(const LaunchRequest &request, const LaunchResult &result)
+{
+    recordStart(request, result);
+    if (!result.started)
+        reportStartFailure(request.taskNo, request.taskName, result.reason);
+}
+
+// A pending start is recorded when its outcome comes.
 void HistoryRecorder::recordStart(const LaunchRequest &request, const LaunchResult &result)
 {
+    if (result.pending)
+        return;
     const LocalTime now = clock_.now();
     HistoryEvent event{.time = isoSecond(now), .taskNo = request.taskNo, .name = request.taskName};
     event.madeUpFor = request.madeUpFor;

@@ -2,7 +2,8 @@
 // The launcher the tick and the "&Run Task" command start programs through: it hands each
 // request to the platform's launcher and writes the start, or the failure to start, to the
 // history file. Whoever owns the platform's launcher brings it each started program's end
-// (recordEnd).
+// (recordEnd), and how each start left to a readied one went (recordOutcome: recorded then,
+// and a failure reported as RunTask reports one).
 //
 // Recording never stops a start: a history that cannot be written is said once on standard
 // error (again only when the reason changes), and the program goes on.
@@ -35,9 +36,15 @@ public:
 
     LaunchResult launch(const LaunchRequest &request) override;
     std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests) override;
-    void prepare(const std::vector<LaunchRequest> &requests) override { launcher_.prepare(requests); }
+    void prepare(const std::vector<LaunchRequest> &requests,
+                 std::chrono::system_clock::time_point boundary) override
+    {
+        launcher_.prepare(requests, boundary);
+    }
     void reapFinished() override { launcher_.reapFinished(); }
 
+    // How a start that launchAll() gave as pending went.
+    void recordOutcome(const LaunchRequest &request, const LaunchResult &result);
     // A program this recorder saw started has ended.
     void recordEnd(const ProgramEnd &end);
     // Task `taskNo` was due at `due` but the minute passed with no tick to start it.

@@ -2,6 +2,7 @@
 
 #include "platform/ini/profile.h"
 #include "scheduler/daterule.h"
+#include "scheduler/nextstart.h"
 #include "scheduler/runtask.h"
 #include "store/loadtasks.h"
 
@@ -39,9 +40,12 @@ SchedulingTick::SchedulingTick(AppState &state, TaskListView &list, const Clock 
 void SchedulingTick::resumeAfter(std::optional<WallMinute> lastHandled)
 {
     lastHandled_ = lastHandled;
+    latestHandled_ = lastHandled;
     const LocalTime start = clock_.now();
     if (!lastHandled_ && start.second != 0)
-        lastHandled_ = wallMinuteOf(start);
+        lastHandled_ = latestHandled_ = wallMinuteOf(start);
+    lastReading_ = instantOf(start);
+    lastSteady_ = clock_.steadyNow();
 }
 
 // A minute is handled at the first tick that falls in it, normally the one at its boundary; a
@@ -52,15 +56,36 @@ void SchedulingTick::resumeAfter(std::optional<WallMinute> lastHandled)
 void SchedulingTick::onTimer()
 {
     launcher_.reapFinished();
-    const WallMinute current = wallMinuteOf(clock_.now());
+    const LocalTime now = clock_.now();
+    noteStepBack(now);
+    const WallMinute current = wallMinuteOf(now);
     if (lastHandled_ == current)
         return;
+    if (latestHandled_ && current.instant() <= latestHandled_->instant()) {
+        lastHandled_ = current;  // a small step back: this minute's tasks have started already
+        return;
+    }
     reportSkipped(current);
     lastHandled_ = current;
+    latestHandled_ = current;
     handle(current);
     if (prepared_)
-        launcher_.prepare({});  // what the minute did not start will not start
+        launcher_.prepare({}, system_clock::time_point(current.instant()));  // what is still to come will not start
     prepared_ = false;
+}
+
+// A time service corrects a clock by steps of a second or so: a step back of less than a
+// minute does not make the minutes it returns to come again, or their tasks would start
+// twice. A clock set back further does (the user set it by hand). The size of the step is
+// what the wall clock lost against the kernel's steady clock since the last reading.
+void SchedulingTick::noteStepBack(const LocalTime &now)
+{
+    const sys_seconds reading = instantOf(now);
+    const auto steady = clock_.steadyNow();
+    if (lastReading_ && *lastReading_ + duration_cast<seconds>(steady - lastSteady_) - reading >= minutes(1))
+        latestHandled_.reset();
+    lastReading_ = reading;
+    lastSteady_ = steady;
 }
 
 void SchedulingTick::reportSkipped(const WallMinute &resumed)
@@ -86,13 +111,13 @@ void SchedulingTick::handle(const WallMinute &minute)
         LoadTasks(state_, list_);
 }
 
-bool SchedulingTick::nextMinuteHasTimedTasks() const
+int SchedulingTick::nextMinuteTimedTaskCount() const
 {
     const DueMinutes due = dueInNextMinute();
+    int count = 0;
     for (int i = 1; i <= list_.taskCount(); ++i)
-        if (!dueReadingsOf(i, due).empty())
-            return true;
-    return false;
+        count += !dueReadingsOf(i, due).empty();
+    return count;
 }
 
 void SchedulingTick::prepareNext()
@@ -105,7 +130,8 @@ void SchedulingTick::prepareNext()
             requests.push_back(launchRequestOf(settings(), i));
     }
     settings_.reset();
-    launcher_.prepare(requests);
+    const sys_seconds boundary = wallMinuteOf(clock_.now()).instant() + minutes(1);
+    launcher_.prepare(requests, system_clock::time_point(boundary));
     prepared_ = !requests.empty();
 }
 

@@ -48,9 +48,10 @@ public:
 
     std::optional<WallMinute> lastHandled() const { return lastHandled_; }
 
-    // Whether a task's time falls in the minute after the current one (its date rule aside):
-    // only then is prepareNext() worth a wakeup.
-    bool nextMinuteHasTimedTasks() const;
+    // How many tasks' times fall in the minute after the current one (their date rules
+    // aside): only then is prepareNext() worth a wakeup, and the more there are, the earlier.
+    int nextMinuteTimedTaskCount() const;
+    bool nextMinuteHasTimedTasks() const { return nextMinuteTimedTaskCount() > 0; }
     // Tells the launcher which tasks the next minute will start, as the table and the file
     // stand now, so that it can ready their starts (Launcher::prepare); starts nothing. The
     // minute's own tick judges again and starts what is due then; what it does not start is
@@ -67,6 +68,7 @@ private:
     void handle(const WallMinute &minute);
     WalkEnd walk(const DueMinutes &due, std::vector<std::string> &started);
     void reportSkipped(const WallMinute &resumed);
+    void noteStepBack(const LocalTime &now);
     bool stillInMinute();
     DueMinutes dueInNextMinute() const;
     bool fileHoldsJudgedTask(int taskNo);
@@ -79,6 +81,9 @@ private:
     const Clock &clock_;
     Launcher &launcher_;
     std::optional<WallMinute> lastHandled_;  // the minute the last walk handled
+    std::optional<WallMinute> latestHandled_;  // the latest minute handled since the clock was last set back by a minute or more
+    std::optional<std::chrono::sys_seconds> lastReading_;  // the clock at the last call, and the steady clock then
+    std::chrono::steady_clock::time_point lastSteady_;
     std::optional<IniDocument> settings_;    // the settings file as this walk read it
     bool prepared_ = false;                  // the launcher holds readied starts
     SkipObserver skipObserver_;

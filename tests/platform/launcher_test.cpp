@@ -1,6 +1,7 @@
 #include "platform/launch/desktopentry.h"
 #include "platform/launch/posixlauncher.h"
 #include "support/childprocesses.h"
+#include "support/readiedoutcome.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -89,11 +90,11 @@ protected:
     LaunchResult launch(const LaunchRequest &request)
     {
         if (way == Way::Readied) {
-            launcher.prepare({request});
+            launcher.prepare({request}, std::chrono::system_clock::now());
             const bool plannable = launcher.preparedCount() == 1;  // else refused before any exec
             EXPECT_EQ(plannable, planLaunch(request).error.empty());
         }
-        return launcher.launch(request);
+        return outcomes.of(request, launcher.launch(request));
     }
 
     // Starts the program and waits for it to have written its record and ended.
@@ -109,6 +110,7 @@ protected:
 
     test::TempDir dir;
     PosixLauncher launcher;
+    test::Outcomes outcomes{launcher};
     Way way = Way::Spawned;
 };
 

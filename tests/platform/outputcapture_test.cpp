@@ -3,6 +3,7 @@
 // a folder planted as a link refused, and the newest few files of each task kept.
 
 #include "platform/launch/posixlauncher.h"
+#include "support/readiedoutcome.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,10 @@ protected:
     {
         if (readied) {
             launcher.setStarter(QUILLMORROW_STARTER);
-            launcher.prepare({request});
+            launcher.prepare({request}, std::chrono::system_clock::now());
             EXPECT_EQ(launcher.preparedCount(), 1u);
         }
-        return launcher.launch(request);
+        return outcomes.of(request, launcher.launch(request));
     }
 
     // Runs the event loop's part until `count` programs have ended.
@@ -79,6 +80,7 @@ protected:
 
     test::TempDir dir;
     PosixLauncher launcher;
+    test::Outcomes outcomes{launcher};
     std::vector<ProgramEnd> ends;
 };
 

@@ -1,16 +1,20 @@
-// Starts readied ahead of their minute (PosixLauncher::prepare): what a waiting child is, and
-// that one which is never released runs nothing. The starts themselves are tested both ways in
-// launcher_test.cpp.
+// Starts readied ahead of their minute (PosixLauncher::prepare): what a waiting child is, that
+// it runs its program at its boundary on its own, that one which is withdrawn runs nothing,
+// and that one which never answers holds nothing up. The starts themselves are tested both
+// ways in launcher_test.cpp.
 
 #include "platform/launch/posixlauncher.h"
 #include "support/childprocesses.h"
+#include "support/readiedoutcome.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <algorithm>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <set>
 #include <sys/wait.h>
@@ -22,6 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using std::chrono::system_clock;
+
+// A boundary far enough ahead for a test to look at the waiting children first.
+system_clock::time_point soon(std::chrono::milliseconds ahead = 1500ms) { return system_clock::now() + ahead; }
 
 // A program that leaves a file named by its one word in the test's folder.
 class ReadiedStartTest : public testing::Test {
@@ -74,31 +82,40 @@ void collect(const std::vector<int> &processIds)
 }
 
 // The child waits with none of our descriptors (a lock it kept open would outlive us), in a
-// session of its own, and runs the program only when the start is asked for.
-TEST_F(ReadiedStartTest, WaitsWithNothingOfOursUntilTheStartIsAskedFor)
+// session of its own, and runs the program at its boundary by itself, with nobody asking; the
+// tick that then asks for the start is left to it and starts nothing more.
+TEST_F(ReadiedStartTest, WaitsWithNothingOfOursAndRunsAtItsBoundaryOnItsOwn)
 {
     ReadyingLauncher launcher;
     const int leaky = ::open("/dev/null", O_RDONLY);  // without O_CLOEXEC on purpose
-    launcher.prepare({marking("now")});
+    const auto boundary = soon();
+    launcher.prepare({marking("now")}, boundary);
     ::close(leaky);
     ASSERT_EQ(launcher.preparedCount(), 1u);
     const std::vector<int> waiting = test::livingChildren();
     ASSERT_EQ(waiting.size(), 1u);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (descriptorsOf(waiting[0]).size() != 4 && std::chrono::steady_clock::now() < deadline)
+    while (descriptorsOf(waiting[0]).size() != 5 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(descriptorsOf(waiting[0]), (std::set<std::string>{"0", "1", "2", "3"}));
+    // Descriptor 4 is its own watch on the clock being set.
+    EXPECT_EQ(descriptorsOf(waiting[0]), (std::set<std::string>{"0", "1", "2", "3", "4"}));
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(waiting[0]) + "/fd/4"), "anon_inode:[timerfd]");
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(waiting[0]) + "/fd/0"), "/dev/null");
     EXPECT_EQ(::getsid(waiting[0]), waiting[0]);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(marked("now"));
+    const LaunchResult early = launcher.launch(marking("now"));  // "Run Task" before the minute
+    ASSERT_TRUE(early.started);
+    EXPECT_NE(early.processId, waiting[0]);
+    ::waitpid(early.processId, nullptr, 0);
+    ASSERT_TRUE(marked("now"));
+    fs::remove(dir.path() / "mark.now");
 
-    const LaunchResult result = launcher.launch(marking("now"));
-    ASSERT_TRUE(result.started) << result.reason;
-    EXPECT_EQ(result.processId, waiting[0]);
-    ::waitpid(result.processId, nullptr, 0);
+    ::waitpid(waiting[0], nullptr, 0);
+    EXPECT_GE(system_clock::now(), boundary);
     EXPECT_TRUE(marked("now"));
-    EXPECT_EQ(launcher.preparedCount(), 0u);
+    const LaunchResult atBoundary = launcher.launch(marking("now"));
+    EXPECT_TRUE(atBoundary.pending);
+    EXPECT_EQ(atBoundary.processId, waiting[0]);
+    EXPECT_TRUE(test::livingChildren().empty());
 }
 
 // However the readied starts are given up, their children end without running anything.
@@ -116,7 +133,7 @@ std::vector<int> readyAndDie(const std::vector<LaunchRequest> &requests)
     const pid_t doomed = ::fork();
     if (doomed == 0) {
         ReadyingLauncher launcher;
-        launcher.prepare(requests);
+        launcher.prepare(requests, soon());
         for (int id : test::livingChildren())
             [[maybe_unused]] auto written = ::write(ids[1], &id, sizeof id);
         ::raise(SIGKILL);
@@ -137,9 +154,10 @@ TEST_P(GivingUp, TheWaitingChildrenRunNothing)
     switch (GetParam()) {
     case GivenUp::Dropped: {
         ReadyingLauncher launcher;
-        launcher.prepare(requests);
+        const auto boundary = soon();
+        launcher.prepare(requests, boundary);
         waiting = test::livingChildren();
-        launcher.prepare({});
+        launcher.prepare({}, boundary);
         EXPECT_EQ(launcher.preparedCount(), 0u);
         ASSERT_TRUE(allEnd(waiting));
         launcher.reapFinished();
@@ -150,7 +168,7 @@ TEST_P(GivingUp, TheWaitingChildrenRunNothing)
     case GivenUp::LauncherEnded: {
         {
             ReadyingLauncher launcher;
-            launcher.prepare(requests);
+            launcher.prepare(requests, soon());
             waiting = test::livingChildren();
         }
         ASSERT_TRUE(allEnd(waiting));
@@ -163,7 +181,7 @@ TEST_P(GivingUp, TheWaitingChildrenRunNothing)
         break;
     }
     EXPECT_EQ(waiting.size(), 2u);
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1600ms);  // past the boundary they were readied for
     EXPECT_FALSE(marked("one"));
     EXPECT_FALSE(marked("two"));
 }
@@ -183,26 +201,37 @@ INSTANTIATE_TEST_SUITE_P(Ways, GivingUp,
                                          GivenUp::OurProcessKilled),
                          [](const auto &row) { return nameOf(row.param); });
 
-// What the start would run has changed since it was readied: the start runs what the files
-// say now, not what they said then.
-TEST_F(ReadiedStartTest, AStartWhoseDesktopFileChangedRunsTheNewCommand)
+// What the start would run changed after it was readied, and the start was readied again (as
+// after a reload): the stale child is withdrawn and the start runs what the files say now.
+// A start readied again unchanged keeps its child.
+TEST_F(ReadiedStartTest, AStartReadiedAgainRunsWhatItsFilesSayNow)
 {
     ReadyingLauncher launcher;
     const std::string desktop = dir.file("m.desktop");
     dir.write("m.desktop", "[Desktop Entry]\nExec=" + dir.file("mark") + " old\n");
     const LaunchRequest request{desktop, "", desktop, 1, 1, "T1"};
-    launcher.prepare({request});
+    const LaunchRequest other = marking("other", 2);
+    const auto boundary = soon(800ms);
+    launcher.prepare({request, other}, boundary);
+    const std::vector<int> before = test::livingChildren();
     dir.write("m.desktop", "[Desktop Entry]\nExec=" + dir.file("mark") + " new\n");
-    const LaunchResult result = launcher.launch(request);
-    ASSERT_TRUE(result.started) << result.reason;
-    ::waitpid(result.processId, nullptr, 0);
+    launcher.prepare({request, other}, boundary);
+    EXPECT_EQ(launcher.preparedCount(), 2u);
+    const std::vector<int> after = test::livingChildren();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(std::count(before.begin(), before.end(), after[0]) + std::count(before.begin(), before.end(), after[1]), 1);
+
+    std::this_thread::sleep_until(boundary + 50ms);
+    ASSERT_TRUE(allEnd(after));
+    launcher.reapFinished();
     EXPECT_TRUE(marked("new"));
+    EXPECT_TRUE(marked("other"));
     EXPECT_FALSE(marked("old"));
-    EXPECT_EQ(launcher.preparedCount(), 0u);  // the stale child is given up
 }
 
 // One call starts readied and unreadied requests alike, each with its own result in order;
-// a readied child whose program cannot run is collected without being reported as started.
+// a readied child whose program cannot run is reported as a failure once it answers, and is
+// collected without being reported as started.
 TEST_F(ReadiedStartTest, StartingSeveralGivesEachItsOwnResult)
 {
     dir.write("garbage", std::string("\x7f\0\x01 not a program\n", 19));
@@ -211,20 +240,64 @@ TEST_F(ReadiedStartTest, StartingSeveralGivesEachItsOwnResult)
     const std::vector<LaunchRequest> requests{marking("readied", 1), {dir.file("none"), "", "none", 1, 2, "T2"},
                                               garbage, marking("spawned", 4)};
     ReadyingLauncher launcher;
-    launcher.prepare({requests[0], requests[2]});
+    test::Outcomes outcomes(launcher);
+    launcher.prepare({requests[0], requests[2]}, system_clock::now());
     const std::vector<LaunchResult> results = launcher.launchAll(requests);
 
     ASSERT_EQ(results.size(), 4u);
-    EXPECT_TRUE(results[0].started) << results[0].reason;
+    EXPECT_TRUE(results[0].pending);
     EXPECT_EQ(results[1].reason, dir.file("none") + ": No such file or directory");
-    EXPECT_EQ(results[2].reason, dir.file("garbage") + ": Exec format error");
+    EXPECT_TRUE(results[2].pending);
     EXPECT_TRUE(results[3].started) << results[3].reason;
-    ::waitpid(results[0].processId, nullptr, 0);
-    ::waitpid(results[3].processId, nullptr, 0);
-    EXPECT_TRUE(marked("readied"));
-    EXPECT_TRUE(marked("spawned"));
+    EXPECT_FALSE(results[3].pending);
+    EXPECT_TRUE(outcomes.of(requests[0], results[0]).started);
+    EXPECT_EQ(outcomes.of(requests[2], results[2]).reason, dir.file("garbage") + ": Exec format error");
     ASSERT_TRUE(allEnd(test::livingChildren()));
     launcher.reapFinished();
+    EXPECT_TRUE(marked("readied"));
+    EXPECT_TRUE(marked("spawned"));
+    EXPECT_EQ(test::zombieChildren(), 0);
+}
+
+// A starter stopped before its exec never answers. Asking for the starts returns at once, the
+// others run, and that one is given up within the bound: reported as not started, and it
+// runs nothing when it continues.
+TEST_F(ReadiedStartTest, AStopppedStarterIsGivenUpAndHoldsNothingUp)
+{
+    ReadyingLauncher launcher;
+    const auto boundary = soon(500ms);
+    launcher.prepare({marking("stopped", 1), marking("running", 2)}, boundary);
+    const std::vector<int> waiting = test::livingChildren();
+    ASSERT_EQ(waiting.size(), 2u);
+    std::vector<std::pair<int, LaunchResult>> outcomes;
+    launcher.setOutcomeListener([&](const LaunchRequest &r, const LaunchResult &result) {
+        outcomes.emplace_back(r.taskNo, result);
+    });
+    ::kill(waiting[0], SIGSTOP);
+    std::this_thread::sleep_until(boundary);
+
+    const auto asked = std::chrono::steady_clock::now();
+    const std::vector<LaunchResult> results =
+        launcher.launchAll({marking("stopped", 1), marking("running", 2)});
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 100ms);
+    EXPECT_TRUE(results[0].pending && results[1].pending);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (outcomes.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
+        ::poll(&answered, 1, 1000);
+        launcher.reapFinished();
+    }
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].first, 2);
+    EXPECT_TRUE(outcomes[0].second.started);
+    EXPECT_EQ(outcomes[1].first, 1);
+    EXPECT_FALSE(outcomes[1].second.started);
+    EXPECT_NE(outcomes[1].second.reason.find("did not answer"), std::string::npos) << outcomes[1].second.reason;
+    ::kill(waiting[0], SIGCONT);
+    ASSERT_TRUE(allEnd(waiting));
+    launcher.reapFinished();
+    EXPECT_TRUE(marked("running"));
+    EXPECT_FALSE(marked("stopped"));
     EXPECT_EQ(test::zombieChildren(), 0);
 }
 

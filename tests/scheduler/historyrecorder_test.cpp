@@ -4,6 +4,8 @@
 #include "scheduler/tick.h"
 #include "schedulertestsupport.h"
 #include "store/loadtasks.h"
+#include "support/childprocesses.h"
+#include "support/currentdirectory.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -146,13 +148,22 @@ TEST(HistoryOfARealProgram, AReadiedStartThatCannotRunIsAFailureWithNoEnd)
     HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(dir.file("QUILLMO.INI"))), clock);
     launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
     const LaunchRequest request{dir.file("garbage"), "", dir.file("garbage"), 1, 2, "Garbage"};
-    recorder.prepare({request});
+    const test::CurrentDirectoryGuard cwd(dir.path());
+    recorder.prepare({request}, std::chrono::system_clock::now());
     ASSERT_EQ(launcher.preparedCount(), 1u);
     const std::vector<LaunchResult> results = recorder.launchAll({request});
-    ASSERT_FALSE(results[0].started);
-    pollfd ended{launcher.endedDescriptor(), POLLIN, 0};
-    ASSERT_EQ(::poll(&ended, 1, 10000), 1);  // the waiting child has ended
+    ASSERT_TRUE(results[0].pending);
+    EXPECT_TRUE(recorder.history().read().empty());  // recorded once the starter answers
+    pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&answered, 1, 10000), 1);
     recorder.reapFinished();
+    EXPECT_EQ(dir.read("QUILLMO.LOG"),
+              "Could not start task 2 (Garbage): " + dir.file("garbage") + ": Exec format error\r\n");
+    for (int tries = 0; tries < 100 && test::zombieChildren() + test::livingChildren().size() > 0; ++tries) {
+        pollfd ended{launcher.endedDescriptor(), POLLIN, 0};
+        ::poll(&ended, 1, 100);  // until the waiting child has ended and been collected
+        recorder.reapFinished();
+    }
     EXPECT_EQ(recorder.history().read(),
               (std::vector<HistoryEvent>{{Kind::Failure, "2024-03-08T17:00:00", 2, "Garbage", 0,
                                           dir.file("garbage") + ": Exec format error", 0}}));

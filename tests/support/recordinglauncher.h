@@ -34,7 +34,11 @@ public:
             return {false, 0, "it was told to fail"};
         return {true, 4242, {}};
     }
-    void prepare(const std::vector<LaunchRequest> &requests) override { preparations.push_back(requests); }
+    void prepare(const std::vector<LaunchRequest> &requests, std::chrono::system_clock::time_point boundary) override
+    {
+        preparations.push_back(requests);
+        boundaries.push_back(boundary);
+    }
     void reapFinished() override { ++reaps; }
 
     std::vector<std::string> programs() const
@@ -47,6 +51,7 @@ public:
 
     std::vector<Launch> launches;
     std::vector<std::vector<LaunchRequest>> preparations;
+    std::vector<std::chrono::system_clock::time_point> boundaries;
     std::set<std::string> failing;
     std::string failWith;
     std::function<void(const LaunchRequest &)> onLaunch;

@@ -13,6 +13,9 @@ RunServices::RunServices(const std::string &appDir, const std::string &settingsF
     launcher.setWindowStyler(&windowStyles);
     launcher.setEndListener([this](const ProgramEnd &end) { recorder.recordEnd(end); });
     launcher.setOutputFolder(outputFolderFor(settingsFile));
+    launcher.setOutcomeListener([this](const LaunchRequest &request, const LaunchResult &result) {
+        recorder.recordOutcome(request, result);
+    });
 }
 
 }  // namespace quill

@@ -15,6 +15,7 @@ RunScheduling::RunScheduling(SchedulerRole &role, const AppState &state, const C
 void RunScheduling::drive(MinuteTimer &tmrSched, SchedulingTick &tick)
 {
     scheduleInTurn(role_, tmrSched, tick, clock_);
+    driven_ = {&tmrSched, &tick};
 }
 
 std::function<void(MinuteTimer &, SchedulingTick &)> RunScheduling::tickDriver()
@@ -39,6 +40,11 @@ void RunScheduling::reloadOnChange(QObject *context, std::function<void()> reloa
     watch_ = std::make_unique<SettingsWatch>(state_.settingsFile());
     warnIfSet(watch_->error());
     QObject::connect(watch_.get(), &SettingsWatch::changed, context, std::move(reload));
+    // Queued, so that it comes after the reload whatever the order of the connections.
+    QObject::connect(watch_.get(), &SettingsWatch::changed, context, [this] {
+        if (driven_.first)
+            readyNextMinute(*driven_.first, *driven_.second);
+    }, Qt::QueuedConnection);
 }
 
 }  // namespace quill

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace quill {
 
@@ -40,7 +41,8 @@ public:
     // starts its CatchUp tasks missed while no copy ran.
     void makeUpAfterStart(const SchedulingTick &tick, const TaskListView &list);
 
-    // Calls `reload`, in `context`'s thread, each time the settings file changes.
+    // Calls `reload`, in `context`'s thread, each time the settings file changes; then readies
+    // the next minute's starts again from the reloaded table (readyNextMinute).
     void reloadOnChange(QObject *context, std::function<void()> reload);
 
 private:
@@ -49,6 +51,7 @@ private:
     const Clock &clock_;
     HistoryRecorder &recorder_;
     std::unique_ptr<SettingsWatch> watch_;
+    std::pair<MinuteTimer *, SchedulingTick *> driven_{nullptr, nullptr};
 };
 
 }  // namespace quill

@@ -1,6 +1,7 @@
 #pragma once
 // Starting a task's program. Implementations return at once and never wait for the program.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct LaunchResult {
     bool started = false;
     int processId = 0;
     std::string reason;  // why the program could not be started, in words for the user
+    // Left to a start readied for this minute, which runs the program on its own: whether it
+    // ran comes later, to the outcome listener of the launcher that readied it. Until then
+    // `started` is true and `processId` is the starter's, which the program keeps.
+    bool pending = false;
 };
 
 class Launcher {
@@ -37,10 +42,15 @@ public:
             results.push_back(launch(request));
         return results;
     }
-    // Says which requests are to come soon, so that a launcher can do ahead what their starts
-    // need and start them sooner when they come; nothing starts before they do. Each call
-    // replaces the one before, and an empty list drops what was readied.
-    virtual void prepare(const std::vector<LaunchRequest> & /*requests*/) {}
+    // Says which requests are due at `boundary`, the instant a minute begins on the wall
+    // clock, so that a launcher can do ahead what their starts need and start them at that
+    // instant without waiting for the call that asks for them; nothing starts before it. Each
+    // call replaces the one before: what it no longer lists is withdrawn, unless its boundary
+    // has come, and an empty list withdraws everything still to come.
+    virtual void prepare(const std::vector<LaunchRequest> & /*requests*/,
+                         std::chrono::system_clock::time_point /*boundary*/)
+    {
+    }
     // Collects the started programs that have ended, so that none lingers as a zombie; never
     // waits. The event loop calls it as soon as a program ends (app/programendwatch.h); the
     // scheduling tick calls it too, for a system where the end cannot be watched.

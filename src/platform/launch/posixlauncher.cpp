@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -110,64 +111,125 @@ PosixLauncher::PosixLauncher()
     reaper_.setListener([this](const ProgramEnd &end) { ended(end); });
 }
 
-PosixLauncher::~PosixLauncher() { dropAllPrepared(); }
+// Readied starts still waiting for their boundary end without running anything (their ends
+// close with readied_).
+PosixLauncher::~PosixLauncher() = default;
+
 
 LaunchResult PosixLauncher::launch(const LaunchRequest &request)
 {
     return launchAll({request}).front();
 }
 
-// Every readied start of the requests is released before any is waited for.
+// A request whose readied start has come is left to it; the others are spawned, after every
+// readied one has been let run on its own.
 std::vector<LaunchResult> PosixLauncher::launchAll(const std::vector<LaunchRequest> &requests)
 {
     reapFinished();
     std::vector<LaunchResult> results(requests.size());
-    std::vector<Released> released;
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        LaunchPlan plan = planLaunch(requests[i]);
-        if (!plan.error.empty()) {
-            results[i] = {false, 0, plan.error};
+        if (const ReadiedStarts::Start *readied = readied_.claim(requests[i])) {
+            results[i] = {true, readied->start.processId(), {}, true};
             continue;
         }
-        if (std::optional<Prepared> prepared = takePrepared(requests[i], plan)) {
-            const auto startedAt = std::chrono::steady_clock::now();
-            if (prepared->start.release()) {
-                released.push_back({i, std::move(*prepared), startedAt});
-                continue;
-            }
-            drop(std::move(*prepared));  // it has gone; start the program the usual way
-        }
-        results[i] = spawnNow(requests[i], std::move(plan));
+        LaunchPlan plan = planLaunch(requests[i]);
+        results[i] = plan.error.empty() ? spawnNow(requests[i], std::move(plan))
+                                        : LaunchResult{false, 0, plan.error};
     }
-    for (Released &start : released)
-        results[start.index] = finish(start);
     return results;
 }
 
-void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests)
+void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests,
+                            std::chrono::system_clock::time_point boundary)
 {
-    dropAllPrepared();
+    std::vector<LaunchPlan> plans;
+    for (const LaunchRequest &request : requests)
+        plans.push_back(starter_.empty() ? LaunchPlan{} : planLaunch(request));
+    const auto listed = [&](const ReadiedStarts::Start &s) {
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            if (s.request == requests[i] && s.plan == plans[i] && s.boundary == boundary
+                && s.startupId.empty() != wantsStyle(requests[i]))
+                return true;
+        return false;
+    };
+    for (const ReadiedStarts::Withdrawn &withdrawn : readied_.withdrawUnless(listed, boundary)) {
+        reaper_.discard(withdrawn.processId);
+        capture_.drop(withdrawn.capture);
+    }
     if (starter_.empty())
         return;
-    const auto deadline = std::chrono::steady_clock::now() + kPrepareBudget;
-    for (const LaunchRequest &request : requests) {
-        if (prepared_.size() == kMaxPrepared || std::chrono::steady_clock::now() > deadline)
-            return;
-        LaunchPlan plan = planLaunch(request);
-        if (!plan.error.empty())
+    for (std::size_t i = 0; i < requests.size() && readied_.waiting() < kMaxPrepared; ++i) {
+        if (!plans[i].error.empty())
             continue;  // its start fails the same way, and says why then
-        std::string startupId = startupIdFor(request);
-        StartEnvironment environment(startupId);
-        const OutputCapture::Pipe output = capture_.open();
-        PreparedStart start(starter_, plan, environment.data(), output.writeEnd);
-        closeWriteEnd(output);
-        if (!start.ready()) {
-            capture_.drop(output.id);
-            return;
-        }
-        prepared_.push_back(
-            {request, std::move(plan), std::move(startupId), output.id, std::move(start)});
+        if (readied_.holds(requests[i], plans[i], boundary, wantsStyle(requests[i])))
+            continue;
+        if (!ready(requests[i], std::move(plans[i]), boundary))
+            return;  // the system refuses processes: the rest are spawned when they come
     }
+}
+
+// The go-ahead goes with the readying: from here on the start needs nothing of this process
+// to run at its boundary, and only a withdrawal stops it.
+bool PosixLauncher::ready(const LaunchRequest &request, LaunchPlan plan,
+                          std::chrono::system_clock::time_point boundary)
+{
+    std::string startupId = startupIdFor(request);
+    StartEnvironment environment(startupId);
+    const OutputCapture::Pipe output = capture_.open();
+    PreparedStart start(starter_, plan, boundary, environment.data(), output.writeEnd);
+    closeWriteEnd(output);
+    if (!start.ready() || !start.release()) {
+        start.cancel();
+        capture_.drop(output.id);
+        if (!start.ready())
+            return false;
+        reaper_.discard(start.processId());
+        return true;
+    }
+    const auto untilBoundary = boundary - std::chrono::system_clock::now();
+    const auto onSteadyClock = std::chrono::steady_clock::now()
+        + std::max(std::chrono::duration_cast<std::chrono::steady_clock::duration>(untilBoundary),
+                   std::chrono::steady_clock::duration::zero());
+    readied_.add({request, std::move(plan), std::move(startupId), output.id, std::move(start),
+                  boundary, onSteadyClock});
+    return true;
+}
+
+void PosixLauncher::reapFinished()
+{
+    collectOutcomes();
+    reaper_.reap();
+}
+
+void PosixLauncher::collectOutcomes()
+{
+    for (const ReadiedStarts::Answer &answer : readied_.collect()) {
+        if (answer.answer == PreparedStart::kMinutePassed) {
+            reaper_.discard(answer.processId);
+            capture_.drop(answer.capture);
+            continue;
+        }
+        const LaunchResult result = outcomeOf(answer);
+        if (outcomeListener_)
+            outcomeListener_(answer.request, result);
+    }
+}
+
+LaunchResult PosixLauncher::outcomeOf(const ReadiedStarts::Answer &answer)
+{
+    if (answer.answer == 0) {
+        started(answer.processId, answer.capture, answer.request, answer.startupId, answer.startedAt);
+        return {true, answer.processId, {}};
+    }
+    reaper_.discard(answer.processId);
+    capture_.drop(answer.capture);
+    if (answer.answer != ReadiedStarts::kNoAnswer)
+        return {false, 0, startError(answer.plan, answer.answer)};
+    // Stopped or hung before its exec (it would have closed its end): it must not run late.
+    ::kill(answer.processId, SIGKILL);
+    return {false, 0, answer.plan.file + ": its readied start did not answer within "
+                          + std::to_string(ReadiedStarts::kAnswerBound.count())
+                          + " seconds of its minute, and was given up"};
 }
 
 LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan plan)
@@ -187,37 +249,6 @@ LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan pl
     return {true, pid, {}};
 }
 
-// The readied start of this request, when it was readied with this very plan and with the
-// style the request asks for now. One readied with another plan can no longer be used.
-std::optional<PosixLauncher::Prepared> PosixLauncher::takePrepared(const LaunchRequest &request,
-                                                                   const LaunchPlan &plan)
-{
-    const auto found = std::find_if(prepared_.begin(), prepared_.end(),
-                                    [&](const Prepared &p) { return p.request == request; });
-    if (found == prepared_.end())
-        return std::nullopt;
-    Prepared taken = std::move(*found);
-    prepared_.erase(found);
-    if (taken.plan == plan && taken.startupId.empty() != wantsStyle(request))
-        return taken;
-    drop(std::move(taken));
-    return std::nullopt;
-}
-
-LaunchResult PosixLauncher::finish(Released &released)
-{
-    Prepared &prepared = released.prepared;
-    const int error = prepared.start.outcome();
-    if (error != 0) {
-        reaper_.discard(prepared.start.processId());
-        capture_.drop(prepared.capture);
-        return {false, 0, startError(prepared.plan, error)};
-    }
-    started(prepared.start.processId(), prepared.capture, prepared.request, prepared.startupId,
-            released.startedAt);
-    return {true, prepared.start.processId(), {}};
-}
-
 void PosixLauncher::started(int processId, int capture, const LaunchRequest &request,
                             const std::string &startupId,
                             std::chrono::steady_clock::time_point startedAt)
@@ -228,26 +259,12 @@ void PosixLauncher::started(int processId, int capture, const LaunchRequest &req
         styler_->started(processId, request.showValue, startupId);
 }
 
-void PosixLauncher::drop(Prepared &&prepared)
-{
-    prepared.start.cancel();
-    reaper_.discard(prepared.start.processId());
-    capture_.drop(prepared.capture);
-}
-
 // What the program printed up to its end is in its file before the end is told.
 void PosixLauncher::ended(ProgramEnd end)
 {
     end.outputFile = capture_.ended(end.processId);
     if (endListener_)
         endListener_(end);
-}
-
-void PosixLauncher::dropAllPrepared()
-{
-    for (Prepared &prepared : prepared_)
-        drop(std::move(prepared));
-    prepared_.clear();
 }
 
 // A start whose show value asks for a style, with a styler to apply it, gets an id of its own.

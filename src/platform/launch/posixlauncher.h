@@ -24,21 +24,25 @@
 // A program that cannot be started gives started = false and the reason; nothing is started.
 // A path or parameters holding a NUL are refused rather than cut at it.
 //
-// Starts that are to come soon can be readied (prepare()), once the launcher knows where the
-// starter program is: each gets a small process spawned ahead that waits to run its program
-// (preparedstart.h). A request that comes with the same plan as
-// a readied one, when launched, only releases that child, and launchAll() releases all of its
-// requests' children before it waits for any of their programs to run, so that they load side
-// by side. The checks of the program are made again at the start itself, and a request whose
-// plan changed in between (another file, other words, another folder) is spawned afresh.
+// Starts that are due at a minute's boundary can be readied (prepare()), once the launcher
+// knows where the starter program is: each gets a small process spawned ahead, given its
+// go-ahead at once, that waits for the boundary on its own and runs its program then
+// (preparedstart.h), however busy this process is at that moment. A request that comes, once
+// its boundary has come, with a readied start is left to it: its result is pending, and how
+// it went comes to the outcome listener as soon as the starter answers (the event loop
+// watches outcomeDescriptor()). A readied start whose request is no longer listed is withdrawn
+// if its boundary has not come; the checks of the program are made when it is readied, and
+// made again for a request readied anew (another file, other words, another folder).
 
 #include "platform/launch/childreaper.h"
 #include "platform/launch/launcher.h"
 #include "platform/launch/launchplan.h"
 #include "platform/launch/outputcapture.h"
 #include "platform/launch/preparedstart.h"
+#include "platform/launch/readiedstarts.h"
 #include "platform/x11/windowstyler.h"
 
+#include <functional>
 #include <optional>
 
 namespace quill {
@@ -52,14 +56,17 @@ public:
 
     LaunchResult launch(const LaunchRequest &request) override;
     std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests) override;
-    // Readies at most kMaxPrepared starts, for at most kPrepareBudget, and no more once the
-    // system refuses a process.
-    void prepare(const std::vector<LaunchRequest> &requests) override;
-    std::size_t preparedCount() const { return prepared_.size(); }
+    // Readies every start of the list, up to kMaxPrepared, however long that takes; one whose
+    // starter the system refuses (too many processes) is spawned when it is asked for.
+    // Readied starts that are still listed, with the same plan, stay as they are.
+    void prepare(const std::vector<LaunchRequest> &requests,
+                 std::chrono::system_clock::time_point boundary) override;
+    // Readied starts whose starters have not answered yet.
+    std::size_t preparedCount() const { return readied_.waiting(); }
 
-    static constexpr std::size_t kMaxPrepared = 100;
-    static constexpr std::chrono::milliseconds kPrepareBudget{300};
-    void reapFinished() override { reaper_.reap(); }
+    static constexpr std::size_t kMaxPrepared = 500;
+    // Collects the answers of readied starts, then the ended programs.
+    void reapFinished() override;
 
     // Readable when a started program has ended; then call reapFinished().
     int endedDescriptor() const { return reaper_.descriptor(); }
@@ -72,6 +79,13 @@ public:
     int outputDescriptor() const { return capture_.descriptor(); }
     void drainOutput() { capture_.drain(); }
     const OutputCapture &outputCapture() const { return capture_; }
+    // Readable when a readied start has an answer, or has not answered in time; then call
+    // reapFinished().
+    int outcomeDescriptor() const { return readied_.descriptor(); }
+    // Told how each pending start went: started (with the program's process id), or not and
+    // why. A start that came only after its minute had passed is not told.
+    using OutcomeListener = std::function<void(const LaunchRequest &, const LaunchResult &)>;
+    void setOutcomeListener(OutcomeListener listener) { outcomeListener_ = std::move(listener); }
     // The started programs that have not been collected yet.
     const std::vector<ChildReaper::Child> &running() const { return reaper_.children(); }
     // The starter program (quillmorrow-starter) that readied starts wait in; without one,
@@ -81,27 +95,13 @@ public:
     void setWindowStyler(WindowStyler *styler) { styler_ = styler; }
 
 private:
-    struct Prepared {
-        LaunchRequest request;
-        LaunchPlan plan;
-        std::string startupId;  // empty for a start without a style
-        int capture;            // the pipe its output goes to, or -1
-        PreparedStart start;
-    };
-    struct Released {
-        std::size_t index;  // of the request
-        Prepared prepared;
-        std::chrono::steady_clock::time_point startedAt;
-    };
-
     LaunchResult spawnNow(const LaunchRequest &request, LaunchPlan plan);
-    std::optional<Prepared> takePrepared(const LaunchRequest &request, const LaunchPlan &plan);
-    LaunchResult finish(Released &released);
+    bool ready(const LaunchRequest &request, LaunchPlan plan, std::chrono::system_clock::time_point boundary);
+    void collectOutcomes();
+    LaunchResult outcomeOf(const ReadiedStarts::Answer &answer);
     void started(int processId, int capture, const LaunchRequest &request,
                  const std::string &startupId, std::chrono::steady_clock::time_point startedAt);
     void ended(ProgramEnd end);
-    void drop(Prepared &&prepared);
-    void dropAllPrepared();
     bool wantsStyle(const LaunchRequest &request) const;
     std::string startupIdFor(const LaunchRequest &request);
     std::string nextStartupId();
@@ -110,7 +110,8 @@ private:
     OutputCapture capture_;
     ProgramEndListener endListener_;
     std::string starter_;
-    std::vector<Prepared> prepared_;
+    ReadiedStarts readied_;
+    OutcomeListener outcomeListener_;
     WindowStyler *styler_ = nullptr;
     unsigned startCount_ = 0;
 };

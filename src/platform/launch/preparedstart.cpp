@@ -3,6 +3,7 @@
 #include "platform/launch/spawnsetup.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <utility>
 #include <vector>
@@ -10,10 +11,11 @@
 namespace quill {
 namespace {
 
-// quillmorrow-starter <folder, or ""> <file> <argv of the program> (starter.cpp).
-std::vector<char *> starterArguments(const std::string &starter, const LaunchPlan &plan)
+// quillmorrow-starter <boundary> <folder, or ""> <file> <argv of the program> (starter.cpp).
+std::vector<char *> starterArguments(const std::string &starter, const std::string &boundary,
+                                     const LaunchPlan &plan)
 {
-    std::vector<char *> argv{const_cast<char *>(starter.c_str()),
+    std::vector<char *> argv{const_cast<char *>(starter.c_str()), const_cast<char *>(boundary.c_str()),
                              const_cast<char *>(plan.folder.c_str()),
                              const_cast<char *>(plan.file.c_str())};
     for (const std::string &word : plan.argv)
@@ -22,16 +24,26 @@ std::vector<char *> starterArguments(const std::string &starter, const LaunchPla
     return argv;
 }
 
+// A boundary before the epoch (a test's clock standing in the past) is one that has come.
+std::string nanosecondsSinceEpoch(std::chrono::system_clock::time_point t)
+{
+    const auto count = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    return std::to_string(count > 0 ? count : 0);
+}
+
 }  // namespace
 
-PreparedStart::PreparedStart(const std::string &starter, const LaunchPlan &plan, char **environment,
+PreparedStart::PreparedStart(const std::string &starter, const LaunchPlan &plan,
+                             std::chrono::system_clock::time_point boundary, char **environment,
                              int output)
 {
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return;
+    ::fcntl(pair[0], F_SETFL, O_NONBLOCK);  // ours only: the starter waits on its end
     const SpawnSetup setup({}, output, pair[1], kControlDescriptor);
-    std::vector<char *> argv = starterArguments(starter, plan);
+    const std::string at = nanosecondsSinceEpoch(boundary);
+    std::vector<char *> argv = starterArguments(starter, at, plan);
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, starter.c_str(), &setup.actions, &setup.attributes,
                                     argv.data(), environment);
@@ -63,19 +75,24 @@ bool PreparedStart::release()
 }
 
 // The starter's end closes on exec (close-on-exec), so the end of the stream says the program
-// runs; a failed exec sends its error number first.
-int PreparedStart::outcome()
+// runs; a failed exec sends its error number first. Our end is non-blocking: a starter that
+// was stopped before its exec must not hold the caller.
+std::optional<int> PreparedStart::outcome()
 {
-    int error = 0;
+    if (control_ < 0)
+        return EBADF;
+    int answer = 0;
     ssize_t heard = 0;
     do
-        heard = ::read(control_, &error, sizeof error);
+        heard = ::recv(control_, &answer, sizeof answer, 0);
     while (heard < 0 && errno == EINTR);
+    if (heard < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return std::nullopt;
     const int readError = errno;
     cancel();
     if (heard < 0)
         return readError;
-    return heard == sizeof error ? error : 0;
+    return heard == sizeof answer ? answer : 0;
 }
 
 void PreparedStart::cancel()

@@ -1,10 +1,13 @@
 // quillmorrow-starter: a start readied ahead of its minute (preparedstart.h). The launcher
 // spawns it with the program's environment, a socket on descriptor 3 and
-//     quillmorrow-starter <folder, or ""> <file> <argv[0] of the program> <words> ...
-// It waits for one byte on the socket, then enters the folder and runs the file; the end of
-// the stream instead means run nothing. A failure to run is sent back as the error number.
+//     quillmorrow-starter <boundary> <folder, or ""> <file> <argv[0] of the program> <words> ...
+// where <boundary> is the instant its minute begins on the wall clock, in nanoseconds since
+// the epoch. It waits for one byte on the socket (the go-ahead), then for the boundary on its
+// own, and then enters the folder and runs the file. The end of the stream, or any further
+// byte, before the boundary means run nothing. A failure to run is sent back as the error
+// number; a boundary that only came after its minute had passed sends kMinutePassed.
 // It is small on purpose: the exec that replaces it has next to nothing to tear down, so the
-// program it starts loads as soon as the byte comes.
+// program it starts loads as soon as the boundary comes.
 //
 // System calls only (no C++ library), so that it links against the C library alone.
 
@@ -12,7 +15,12 @@
 #include "platform/launch/scripthead.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -20,6 +28,7 @@ extern char **environ;
 namespace {
 
 constexpr int kControl = quill::PreparedStart::kControlDescriptor;
+constexpr std::int64_t kSecond = 1'000'000'000;
 
 // Read as the launcher reads it after a spawn the system refused (posixlauncher.cpp).
 bool isScriptWithoutInterpreterLine(const char *file)
@@ -39,6 +48,26 @@ bool isScriptWithoutInterpreterLine(const char *file)
     ::_exit(127);
 }
 
+bool parseNanoseconds(const char *text, std::int64_t &value)
+{
+    value = 0;
+    if (*text == '\0')
+        return false;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9' || value > (INT64_MAX - 9) / 10)
+            return false;
+        value = value * 10 + (*text - '0');
+    }
+    return true;
+}
+
+std::int64_t wallClockNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * kSecond + now.tv_nsec;
+}
+
 bool heardTheWord()
 {
     char word = 0;
@@ -49,24 +78,67 @@ bool heardTheWord()
     return heard == 1;
 }
 
+// A kernel timer that is never meant to expire: setting the clock cancels it, which wakes the
+// wait below at once so that it aims again from what the clock says then.
+int clockSetWatch()
+{
+    const int fd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    itimerspec setting {};
+    setting.it_value.tv_sec = wallClockNow() / kSecond + 365 * 24 * 3600;
+    ::timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &setting, nullptr);
+    return fd;
+}
+
+// Waits until the wall clock shows `boundary`, reading it again at every wakeup, so a clock
+// that is set meanwhile (with the kernel's notice or, as libfaketime does, without it: the
+// wait is a duration the clock gives) is followed. False when the launcher withdrew the
+// start first: it closed its end or sent another byte.
+bool waitForBoundary(std::int64_t boundary)
+{
+    int watch = clockSetWatch();
+    for (std::int64_t now = wallClockNow(); now < boundary; now = wallClockNow()) {
+        const std::int64_t rest = boundary - now;
+        const timespec wait{static_cast<time_t>(rest / kSecond), static_cast<long>(rest % kSecond)};
+        pollfd fds[2] = {{kControl, POLLIN, 0}, {watch, POLLIN, 0}};
+        if (::ppoll(fds, 2, &wait, nullptr) < 0 && errno != EINTR)
+            return false;
+        if (fds[0].revents != 0)
+            return false;
+        if (fds[1].revents != 0) {
+            ::close(watch);
+            watch = clockSetWatch();
+        }
+    }
+    if (watch >= 0)
+        ::close(watch);
+    pollfd control{kControl, POLLIN, 0};
+    return ::poll(&control, 1, 0) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 4 || ::fcntl(kControl, F_SETFD, FD_CLOEXEC) != 0)
+    std::int64_t boundary = 0;
+    if (argc < 5 || ::fcntl(kControl, F_SETFD, FD_CLOEXEC) != 0 || !parseNanoseconds(argv[1], boundary))
         return 127;
-    if (!heardTheWord())
+    ::prctl(PR_SET_TIMERSLACK, 1UL);  // wake at the boundary, not up to 50 µs after it
+    if (!heardTheWord() || !waitForBoundary(boundary))
         return 127;
-    const char *folder = argv[1];
-    const char *file = argv[2];
+    if (wallClockNow() >= boundary + 60 * kSecond)
+        fail(quill::PreparedStart::kMinutePassed);
+    const char *folder = argv[2];
+    const char *file = argv[3];
     if (*folder != '\0' && ::chdir(folder) != 0)
         fail(errno);
-    ::execve(file, argv + 3, environ);
+    ::execve(file, argv + 4, environ);
     if (errno == ENOEXEC && isScriptWithoutInterpreterLine(file)) {
         // The same words after /bin/sh and the file: {"/bin/sh", file, words...}.
-        argv[2] = const_cast<char *>("/bin/sh");
-        argv[3] = const_cast<char *>(file);
-        ::execve("/bin/sh", argv + 2, environ);
+        argv[3] = const_cast<char *>("/bin/sh");
+        argv[4] = const_cast<char *>(file);
+        ::execve("/bin/sh", argv + 3, environ);
     }
     fail(errno);
 }

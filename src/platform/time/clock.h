@@ -23,6 +23,12 @@ public:
     // What the clock shows, in its zone, at instant `t`: how the minute reckoning finds where
     // the zone moves the clock forward or back.
     virtual LocalTime at(std::chrono::sys_seconds t) const = 0;
+    // The kernel's steady clock, which no setting of the wall clock moves: how far a reading
+    // of the wall clock stepped against it.
+    virtual std::chrono::steady_clock::time_point steadyNow() const
+    {
+        return std::chrono::steady_clock::now();
+    }
 };
 
 // The C library's local time (honours TZ).

@@ -64,15 +64,18 @@ void MinuteTimer::stop()
 }
 
 // The next boundary is taken from the reading before the tick, so a tick that runs past it is
-// followed by a wakeup at once rather than a minute later.
+// followed by a wakeup at once rather than a minute later. Every wakeup aims again from what
+// the clock says: a clock set back without the kernel's notice (libfaketime sets none) is
+// seen at the next wakeup, which then counts as a clock that was set.
 void MinuteTimer::wake()
 {
     if (alarm_.ok())
         alarm_.clearWait();
-    const bool clockSet = alarm_.ok() && alarm_.takeClockSet();
+    const bool notified = alarm_.ok() && alarm_.takeClockSet();
     if (!active_)
         return;
     auto now = wallClock_();
+    const bool clockSet = notified || now < nextBoundary_ - minutes(1);
     if (!clockSet && busyBoundary_ && !aheadAt_ && now < nextBoundary_
         && nextBoundary_ - now <= 2 * kSpinBeforeBusyBoundary)
         now = spinUntil(nextBoundary_);
@@ -92,10 +95,10 @@ void MinuteTimer::wake()
 
 void MinuteTimer::wakeAheadOfNext(milliseconds lead)
 {
-    const auto at = nextBoundary_ - lead;
-    if (!active_ || wallClock_() >= at)
+    const auto now = wallClock_();
+    if (!active_ || now >= nextBoundary_ || now < nextBoundary_ - minutes(1))
         return;
-    aheadAt_ = at;
+    aheadAt_ = std::max(nextBoundary_ - lead, now);
     busyBoundary_ = true;
     arm();
 }

@@ -41,8 +41,8 @@ public:
     bool isActive() const { return active_; }
 
     // Asks for one ahead() `lead` before the coming boundary, for work that readies that
-    // boundary's tick; nothing when that moment has passed. The boundary, or a clock that is
-    // set, takes the request back. Without one the timer wakes only at the boundaries; with
+    // boundary's tick; as soon as the event loop runs when that moment has passed but the
+    // boundary has not. The boundary, or a clock that is set, takes the request back. Without one the timer wakes only at the boundaries; with
     // one it also comes to that boundary's timeout() by reading the clock for its last half
     // millisecond, which costs that much of a core and comes within microseconds of it.
     void wakeAheadOfNext(std::chrono::milliseconds lead);

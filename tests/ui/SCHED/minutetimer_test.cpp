@@ -97,8 +97,9 @@ void MinuteTimerTest::stoppedItStaysQuietAndStartsAgainAtOnce()
     QCOMPARE(firings.count(), 1);
 }
 
-// Asked at the first firing, 1.5 s before the boundary, for a wakeup `lead` before it; the
-// boundary's own firing, which then spins for its last moments, still never comes early.
+// Asked at the first firing, 1.5 s before the boundary, for a wakeup `lead` before it (at once
+// when that is already past); the boundary's own firing, which then spins for its last
+// moments, still never comes early.
 void MinuteTimerTest::wakesAheadOnlyWhenAsked_data()
 {
     QTest::addColumn<int>("lead");  // milliseconds; 0 for not asked
@@ -107,7 +108,7 @@ void MinuteTimerTest::wakesAheadOnlyWhenAsked_data()
     QTest::newRow("asked") << 500 << 1.0 << true;
     QTest::newRow("asked, slow clock") << 500 << 0.8 << true;
     QTest::newRow("not asked") << 0 << 1.0 << false;
-    QTest::newRow("asked when that moment has passed") << 2000 << 1.0 << false;
+    QTest::newRow("asked when that moment has passed: at once") << 2000 << 1.0 << true;
 }
 
 void MinuteTimerTest::wakesAheadOnlyWhenAsked()

@@ -1,0 +1,139 @@
+#include "platform/launch/readiedstarts.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <sys/epoll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace quill {
+
+using namespace std::chrono;
+
+ReadiedStarts::ReadiedStarts()
+    : epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+      timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
+{
+    if (epoll_ >= 0 && timer_ >= 0) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = timer_;
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, timer_, &event);
+    }
+}
+
+// Starters still waiting end without running anything once their ends close.
+ReadiedStarts::~ReadiedStarts()
+{
+    starts_.clear();
+    for (const int fd : {timer_, epoll_})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void ReadiedStarts::add(Start start)
+{
+    epoll_event event{};
+    event.events = EPOLLIN | EPOLLRDHUP;
+    event.data.fd = start.start.controlDescriptor();
+    if (epoll_ >= 0)
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, event.data.fd, &event);
+    starts_.push_back(std::move(start));
+    armTimer();
+}
+
+const ReadiedStarts::Start *ReadiedStarts::claim(const LaunchRequest &request)
+{
+    const auto now = system_clock::now();
+    const auto found = std::find_if(starts_.begin(), starts_.end(), [&](const Start &s) {
+        return !s.claimed && s.request == request && s.boundary <= now && now < s.boundary + minutes(1);
+    });
+    if (found == starts_.end())
+        return nullptr;
+    found->claimed = true;
+    return &*found;
+}
+
+bool ReadiedStarts::holds(const LaunchRequest &request, const LaunchPlan &plan,
+                          system_clock::time_point boundary, bool styled) const
+{
+    return std::any_of(starts_.begin(), starts_.end(), [&](const Start &s) {
+        return !s.answered && !hasCome(s) && s.request == request && s.plan == plan
+            && s.boundary == boundary && s.startupId.empty() != styled;
+    });
+}
+
+bool ReadiedStarts::hasCome(const Start &start) const { return start.boundary <= system_clock::now(); }
+
+// A start whose boundary has come runs on its own and cannot be called back; one a tick asked
+// for is the tick's. An answered one is forgotten once a later minute is readied.
+std::vector<ReadiedStarts::Withdrawn> ReadiedStarts::withdraw(const std::vector<bool> &wanted,
+                                                              system_clock::time_point boundary)
+{
+    std::vector<Withdrawn> withdrawn;
+    std::vector<Start> kept;
+    for (std::size_t i = 0; i < starts_.size(); ++i) {
+        Start &s = starts_[i];
+        if (s.answered ? s.boundary >= boundary : (wanted[i] || s.claimed || hasCome(s))) {
+            kept.push_back(std::move(s));
+        } else if (!s.answered) {
+            s.start.cancel();
+            withdrawn.push_back({s.start.processId(), s.capture});
+        }
+    }
+    starts_ = std::move(kept);
+    armTimer();
+    return withdrawn;
+}
+
+std::vector<ReadiedStarts::Answer> ReadiedStarts::collect()
+{
+    std::uint64_t expirations = 0;
+    [[maybe_unused]] const ssize_t cleared = ::read(timer_, &expirations, sizeof expirations);
+    const auto now = steady_clock::now();
+    std::vector<Answer> answers;
+    for (Start &s : starts_) {
+        if (s.answered)
+            continue;
+        std::optional<int> answer = s.start.outcome();
+        if (!answer && now >= s.boundaryOnSteadyClock + kAnswerBound) {
+            s.start.cancel();
+            answer = kNoAnswer;
+        }
+        if (!answer)
+            continue;
+        s.answered = true;
+        answers.push_back({s.request, s.plan, s.startupId, s.capture, s.start.processId(),
+                           std::min(now, s.boundaryOnSteadyClock), *answer});
+    }
+    armTimer();
+    return answers;
+}
+
+std::size_t ReadiedStarts::waiting() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(starts_.begin(), starts_.end(), [](const Start &s) { return !s.answered; }));
+}
+
+// For the first starter still to answer: when it is to be given up.
+void ReadiedStarts::armTimer()
+{
+    if (timer_ < 0)
+        return;
+    std::optional<steady_clock::time_point> first;
+    for (const Start &s : starts_)
+        if (!s.answered && (!first || s.boundaryOnSteadyClock < *first))
+            first = s.boundaryOnSteadyClock;
+    itimerspec setting{};
+    if (first) {
+        const auto at = std::max(duration_cast<nanoseconds>((*first + kAnswerBound).time_since_epoch()),
+                                 nanoseconds(1));
+        setting.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(at).count());
+        setting.it_value.tv_nsec = static_cast<long>((at % seconds(1)).count());
+    }
+    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &setting, nullptr);
+}
+
+}  // namespace quill

@@ -1,0 +1,98 @@
+#pragma once
+// The starts a launcher has readied (preparedstart.h), from their readying until their
+// starters have answered, with one descriptor an event loop can watch for all of them.
+//
+// The descriptor (epoll) becomes readable when a starter answers, and also when the first of
+// them has not answered within kAnswerBound of its boundary (a timer in the same set), so the
+// answers are collected as they come and a starter that was stopped before its exec, or hangs,
+// never holds the loop: it is given up and reported as a start that did not happen.
+// A start whose starter has answered is kept until a later minute is readied, so that a tick
+// that comes late still finds it and does not start its program again.
+
+#include "platform/launch/launcher.h"
+#include "platform/launch/launchplan.h"
+#include "platform/launch/preparedstart.h"
+
+#include <chrono>
+#include <vector>
+
+namespace quill {
+
+class ReadiedStarts {
+public:
+    static constexpr std::chrono::seconds kAnswerBound{3};
+    // What collect() gives for a starter that did not answer in time.
+    static constexpr int kNoAnswer = -2;
+
+    struct Start {
+        LaunchRequest request;
+        LaunchPlan plan;
+        std::string startupId;  // empty for a start without a style
+        int capture;            // the pipe its output goes to (outputcapture.h), or -1
+        PreparedStart start;
+        std::chrono::system_clock::time_point boundary;
+        std::chrono::steady_clock::time_point boundaryOnSteadyClock;
+        bool claimed = false;   // a tick has asked for it
+        bool answered = false;
+    };
+    struct Answer {
+        LaunchRequest request;
+        LaunchPlan plan;
+        std::string startupId;
+        int capture = -1;
+        int processId = 0;
+        std::chrono::steady_clock::time_point startedAt;
+        int answer = 0;  // PreparedStart::outcome(), or kNoAnswer
+    };
+
+    ReadiedStarts();
+    ~ReadiedStarts();
+    ReadiedStarts(const ReadiedStarts &) = delete;
+    ReadiedStarts &operator=(const ReadiedStarts &) = delete;
+
+    // Takes a start that has just been given its go-ahead.
+    void add(Start start);
+    // The start readied for `request` whose boundary has come and is still in its minute, and
+    // that no tick has asked for yet; it is then marked as asked for.
+    const Start *claim(const LaunchRequest &request);
+    // Whether a start not yet at its boundary is readied for `request` with `plan`, `boundary`
+    // and a startup id or none (`styled`): it can stay as it is.
+    bool holds(const LaunchRequest &request, const LaunchPlan &plan,
+               std::chrono::system_clock::time_point boundary, bool styled) const;
+    // Withdraws every start not yet at its boundary, nor asked for, for which `keep` says no,
+    // and forgets the answered ones of minutes before `boundary`; gives the process ids of the
+    // withdrawn, whose starters end running nothing, and their output pipes.
+    struct Withdrawn {
+        int processId;
+        int capture;
+    };
+    template <typename Keep>
+    std::vector<Withdrawn> withdrawUnless(Keep keep, std::chrono::system_clock::time_point boundary);
+    // The answers that have come, and the starters given up for want of one. Never waits.
+    std::vector<Answer> collect();
+
+    int descriptor() const { return epoll_; }
+    std::size_t waiting() const;
+
+private:
+    bool hasCome(const Start &start) const;
+    std::vector<Withdrawn> withdraw(const std::vector<bool> &wanted,
+                                    std::chrono::system_clock::time_point boundary);
+    void armTimer();
+
+    int epoll_ = -1;
+    int timer_ = -1;
+    std::vector<Start> starts_;
+};
+
+template <typename Keep>
+std::vector<ReadiedStarts::Withdrawn> ReadiedStarts::withdrawUnless(
+    Keep keep, std::chrono::system_clock::time_point boundary)
+{
+    std::vector<bool> wanted;
+    for (const Start &start : starts_)
+        wanted.push_back(keep(start));
+    return withdraw(wanted, boundary);
+}
+
+}  // namespace quill
