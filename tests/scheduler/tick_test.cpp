@@ -213,6 +213,41 @@ TEST_F(TickTest, AClockSetBackStartsAOnceTaskAgain)
     EXPECT_EQ(launcher.launches.size(), 2u);
 }
 
+// A clock stepped back across a boundary, with the kernel's notice (a wakeup at once). A step
+// of less than a minute, as a time service makes, starts nothing again that already started;
+// a clock set back further starts the minutes that come again.
+struct StepBackCase {
+    const char *name;
+    int secondsBack;      // from 12:00:00 + `at`
+    int at;               // seconds after 12:00 when the clock steps back
+    std::size_t again;    // starts of 11:59's and 12:00's tasks after the step
+};
+
+void PrintTo(const StepBackCase &c, std::ostream *os) { *os << c.name; }
+
+class StepBack : public TickTest, public testing::WithParamInterface<StepBackCase> {};
+
+TEST_P(StepBack, StartsAgainOnlyWhenTheClockWentBackAMinuteOrMore)
+{
+    const StepBackCase &c = GetParam();
+    load({{"Before", "Type=2\nTime=11:59\n"}, {"At", "Type=2\nTime=12:00\n"}});
+    startAt(localTime(2024, 5, 6, 11, 58, 30));
+    const sys_seconds stepAt = secondsOf(2024, 5, 6, 12, 0, 0) + seconds(c.at);
+    runSeconds(secondsOf(2024, 5, 6, 11, 58, 31), stepAt + seconds(1));
+    ASSERT_EQ(launcher.programs(), (std::vector<std::string>{"Before", "At"}));
+    const sys_seconds back = stepAt - seconds(c.secondsBack);
+    runSeconds(back, secondsOf(2024, 5, 6, 12, 0, 30));
+    EXPECT_EQ(launcher.launches.size() - 2, c.again);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepBack,
+    testing::Values(StepBackCase{"OneSecondAcrossTheBoundary", 1, 0, 0},
+                    StepBackCase{"FiftyNineSeconds", 59, 29, 0},
+                    StepBackCase{"SixtyOneSeconds", 61, 29, 2},
+                    StepBackCase{"AnHour", 3600, 29, 2}),
+    [](const auto &row) { return std::string(row.param.name); });
+
 // The program was started during the minute: its tasks are neither started late nor, after a
 // restart within the minute, a second time.
 struct StartCase {

@@ -2,7 +2,9 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <memory>
 #include <vector>
 
 using namespace std::chrono;
@@ -23,6 +25,14 @@ MinuteTimer::WallClock shiftedClock(system_clock::time_point start, double rate 
     };
 }
 
+// The same, set back by `setBack` of its own accord, with no notice from the kernel (as
+// libfaketime's clock is set by a file it reads).
+MinuteTimer::WallClock settableClock(system_clock::time_point start, std::shared_ptr<seconds> setBack)
+{
+    const auto clock = shiftedClock(start);
+    return [=] { return clock() - *setBack; };
+}
+
 }  // namespace
 
 class MinuteTimerTest : public QObject {
@@ -35,6 +45,7 @@ private slots:
     void stoppedItStaysQuietAndStartsAgainAtOnce();
     void wakesAheadOnlyWhenAsked_data();
     void wakesAheadOnlyWhenAsked();
+    void aClockSetBackWithoutNoticeIsFollowedAtTheNextWakeup();
 };
 
 void MinuteTimerTest::nextBoundary_data()
@@ -134,6 +145,32 @@ void MinuteTimerTest::wakesAheadOnlyWhenAsked()
         QVERIFY(aheads[0] < kBoundary);
         QVERIFY(firings[1] >= kBoundary);
     }
+}
+
+// Set back 70 s while the timer waits for a wakeup a second before the boundary: that wakeup
+// sees the clock before the minute it aimed from, counts it as a clock that was set (a
+// timeout at once, as with the kernel's notice) and aims at the boundary the clock puts next.
+void MinuteTimerTest::aClockSetBackWithoutNoticeIsFollowedAtTheNextWakeup()
+{
+    const auto setBack = std::make_shared<seconds>(0);
+    const auto clock = settableClock(kBoundary - milliseconds(1300), setBack);
+    MinuteTimer timer(clock);
+    std::vector<system_clock::time_point> firings;
+    int aheads = 0;
+    connect(&timer, &MinuteTimer::ahead, this, [&] { ++aheads; });
+    connect(&timer, &MinuteTimer::timeout, this, [&] {
+        firings.push_back(clock());
+        if (firings.size() == 1) {
+            timer.wakeAheadOfNext(milliseconds(1000));
+            QTimer::singleShot(100, this, [setBack] { *setBack = seconds(70); });
+        }
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(firings.size() >= 2, 2000);
+    QCOMPARE(aheads, 0);
+    QVERIFY(firings[1] < kBoundary - seconds(60));
+    QVERIFY(firings[1] > kBoundary - seconds(72));
+    QTest::qWait(300);
+    QCOMPARE(firings.size(), std::size_t(2));
 }
 
 }  // namespace quill
