@@ -100,11 +100,34 @@ public:
     void start(const char *zone, sys_seconds fakeStart, sys_seconds realStart)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("FAKETIME", offset(fakeStart - realStart));
+        start(zone, env);
+    }
+
+    // The same, with the offset read from a file that setBack() rewrites: libfaketime reads it
+    // again every second, and the kernel knows nothing of the change.
+    void startWithClockFile(const char *zone, sys_seconds fakeStart, sys_seconds realStart)
+    {
+        offset_ = fakeStart - realStart;
+        dir_.write("faketime", offset(offset_).toStdString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("FAKETIME");
+        env.insert("FAKETIME_TIMESTAMP_FILE", path() + "/faketime");
+        env.insert("FAKETIME_CACHE_DURATION", "1");
+        start(zone, env);
+    }
+
+    void setBack(seconds by)
+    {
+        offset_ -= by;
+        dir_.write("faketime", offset(offset_).toStdString());
+    }
+
+    void start(const char *zone, QProcessEnvironment env)
+    {
         env.insert("TZ", zone);
         env.insert("LD_PRELOAD", LIBFAKETIME);
         env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
-        env.insert("FAKETIME", QString::asprintf("%+lld", static_cast<long long>(
-                                                              (fakeStart - realStart).count())));
         env.insert("ASAN_OPTIONS", "verify_asan_link_order=0");  // libfaketime is preloaded
         process_.setProcessEnvironment(env);
         process_.setWorkingDirectory(path());
@@ -136,8 +159,11 @@ public:
     }
 
 private:
+    static QString offset(seconds s) { return QString::asprintf("%+lld", static_cast<long long>(s.count())); }
+
     test::TempDir dir_;
     QProcess process_;
+    seconds offset_{0};
 };
 
 class Stamps {
@@ -186,6 +212,8 @@ private slots:
     void startInsideSecondZeroHandlesItsMinuteAtOnce();
     void fileChangedUnderTheTableStartsEachDueTaskOnce();
     void aBusyMinuteIsReadiedAheadAndStartsAtItsBoundary();
+    void aMinuteAddedByAReloadIsReadiedLikeAnyOther();
+    void aClockSetBackWithoutNoticeStartsItsMinuteAgain();
 };
 
 void WallClockTest::initTestCase()
@@ -288,8 +316,9 @@ void WallClockTest::fileChangedUnderTheTableStartsEachDueTaskOnce()
     QCOMPARE(describe(stamps.read()), describe({{"A", minute}, {"B", minute}, {"C", minute}}));
 }
 
-// Twenty tasks in one minute: their starters wait in the second before it, and every program
-// starts at the boundary, none before it; no starter is left waiting after it.
+// Twenty tasks in one minute, the program started 3 s before it: every one of their starters
+// waits before it, and every program starts at the boundary, none before it; no starter is
+// left waiting after it.
 void WallClockTest::aBusyMinuteIsReadiedAheadAndStartsAtItsBoundary()
 {
     Stamps stamps;
@@ -302,12 +331,52 @@ void WallClockTest::aBusyMinuteIsReadiedAheadAndStartsAtItsBoundary()
     }
     Copy copy(tasks, stamps.file());
     copy.start("UTC", minute - seconds(3), launchSecond());
-    QTRY_VERIFY_WITH_TIMEOUT(copy.waitingStarters() > 0, 2800);
+    QTRY_VERIFY_WITH_TIMEOUT(copy.waitingStarters() == 20, 2800);
     QVERIFY(stamps.read().empty());
     QTRY_VERIFY_WITH_TIMEOUT(stamps.read().size() >= expected.size(), 8000);
     QTest::qWait(300);
     QCOMPARE(describe(stamps.read()), describe(expected));
     QCOMPARE(copy.waitingStarters(), 0);
+}
+
+// The file gains twenty tasks of the next minute 15 s before it: they are readied as the
+// minute's own would be, and start at its boundary.
+void WallClockTest::aMinuteAddedByAReloadIsReadiedLikeAnyOther()
+{
+    Stamps stamps;
+    const sys_seconds minute = utc(2024, 5, 6, 9, 0);
+    Tasks tasks{{"Later", "10:00", kDaily}};
+    Copy copy(tasks, stamps.file());
+    copy.start("UTC", minute - seconds(18), launchSecond());
+    QTest::qWait(3000);
+    Stamped expected;
+    for (int i = 1; i <= 20; ++i) {
+        tasks.push_back({QString("T%1").arg(i), "09:00", kDaily});
+        expected.push_back({QString("T%1").arg(i), minute});
+    }
+    copy.write(tasks, stamps.file());
+    QTRY_VERIFY_WITH_TIMEOUT(copy.waitingStarters() == 20, 16000);
+    QVERIFY(stamps.read().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(stamps.read().size() >= expected.size(), 8000);
+    QTest::qWait(300);
+    QCOMPARE(describe(stamps.read()), describe(expected));
+}
+
+// Started at 12:00:50 (the tasks of 12:00 count as handled), the clock is set back 70 s by the
+// file libfaketime reads, of which the kernel knows nothing. The wakeup aimed at 12:01 comes at
+// 11:59:50 by the clock; the program aims again from there, and the 12:00 task starts at the
+// 12:00 that comes again, not 70 s later.
+void WallClockTest::aClockSetBackWithoutNoticeStartsItsMinuteAgain()
+{
+    Stamps stamps;
+    Copy copy({{"At", "12:00", kDaily}}, stamps.file());
+    const sys_seconds noon = utc(2024, 5, 6, 12, 0);
+    copy.startWithClockFile("UTC", noon + seconds(50), launchSecond());
+    QTest::qWait(3000);
+    copy.setBack(seconds(70));
+    QTRY_VERIFY_WITH_TIMEOUT(!stamps.read().empty(), 22000);
+    QTest::qWait(300);
+    QCOMPARE(describe(stamps.read()), describe({{"At", noon}}));
 }
 
 }  // namespace quill
