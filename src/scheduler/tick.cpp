@@ -1,5 +1,6 @@
 #include "scheduler/tick.h"
 
+#include "platform/ini/freedmemory.h"
 #include "platform/ini/profile.h"
 #include "scheduler/daterule.h"
 #include "scheduler/nextstart.h"
@@ -109,6 +110,7 @@ void SchedulingTick::handle(const WallMinute &minute)
     for (int reloads = 0; walk(due, started) == WalkEnd::TableChanged && reloads < kMaxReloads;
          ++reloads)
         LoadTasks(state_, list_);
+    dropSnapshot();
 }
 
 int SchedulingTick::nextMinuteTimedTaskCount() const
@@ -129,7 +131,7 @@ void SchedulingTick::prepareNext()
         if (isDue(i, dueReadingsOf(i, due)) && fileHoldsJudgedTask(i))
             requests.push_back(launchRequestOf(settings(), i));
     }
-    settings_.reset();
+    dropSnapshot();
     const sys_seconds boundary = wallMinuteOf(clock_.now()).instant() + minutes(1);
     launcher_.prepare(requests, system_clock::time_point(boundary));
     prepared_ = !requests.empty();
@@ -233,6 +235,14 @@ bool SchedulingTick::isDue(int taskNo, const std::vector<LocalTime> &readings)
 // minute: the walk lasts milliseconds on the thread that would save an edit, and a parse per
 // task would make the hundredth task of a busy minute start noticeably later (and a walk over
 // a huge damaged file take minutes).
+// Not kept from one walk to the next: a large file's memory goes back to the system.
+void SchedulingTick::dropSnapshot()
+{
+    const std::size_t size = settings_ ? settings_->text().size() : 0;
+    settings_.reset();
+    returnFreedMemory(size);
+}
+
 const IniDocument &SchedulingTick::settings()
 {
     if (!settings_)

@@ -75,6 +75,7 @@ private:
     std::vector<LocalTime> dueReadingsOf(int taskNo, const DueMinutes &due) const;
     bool isDue(int taskNo, const std::vector<LocalTime> &readings);
     const IniDocument &settings();
+    void dropSnapshot();
 
     AppState &state_;
     TaskListView &list_;

@@ -1,5 +1,6 @@
 #include "store/loadtasks.h"
 
+#include "platform/ini/freedmemory.h"
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
 #include "store/taskfile.h"
@@ -92,7 +93,9 @@ LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates)
     return entry;
 }
 
-std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
+namespace {
+
+std::vector<LoadProblem> loadTasksFrom(AppState &state, TaskListView &list, std::size_t &size)
 {
     std::vector<LoadProblem> problems;
     list.clearTasks();
@@ -100,6 +103,7 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
 
     std::string readError;
     const IniDocument doc = readProfile(state.settingsFile(), &readError);
+    size = doc.text().size();
     if (!readError.empty())
         problems.push_back({0, 0, readError});
     const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
@@ -116,6 +120,17 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
         enter(state.table, i, task);
         list.appendTask(task.name + " " + task.time + " " + task.description);
     }
+    return problems;
+}
+
+}  // namespace
+
+// The memory of a large file goes back to the system once the load is done with it.
+std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)
+{
+    std::size_t size = 0;
+    std::vector<LoadProblem> problems = loadTasksFrom(state, list, size);
+    returnFreedMemory(size);
     return problems;
 }
 
