@@ -1,10 +1,13 @@
 // How long after the minute's tick the due programs start: the tick with RunTask and the
-// POSIX launcher, with the starts spawned at the tick or readied before it, against bare
+// POSIX launcher, with the starts spawned at the tick or readied before it (then measured from
+// the boundary they were readied for, which they wait for on their own), against bare
 // posix_spawn calls of the same program. Each started program
 // writes the monotonic time at which its main() began (stamphelper.cpp).
 
+#include "platform/ini/profile.h"
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/historyrecorder.h"
+#include "scheduler/runtask.h"
 #include "scheduler/tick.h"
 #include "store/loadtasks.h"
 
@@ -91,6 +94,17 @@ void setCounters(benchmark::State &state, double firstTotal, double lastTotal)
     state.counters["last_ms"] = lastTotal / n * 1e3;
 }
 
+// What the tick asks to start at 13:05, as the program readies it: readied starts wait for the
+// real wall clock's boundary, so the benchmark readies them for one of its own.
+std::vector<quill::LaunchRequest> readiedRequests(const quill::AppState &app, int count)
+{
+    const quill::IniDocument settings = quill::readProfile(app.settingsFile());
+    std::vector<quill::LaunchRequest> requests;
+    for (int i = 1; i <= count; ++i)
+        requests.push_back(quill::launchRequestOf(settings, i));
+    return requests;
+}
+
 // The tick's starts, through the launcher alone or through the history recorder in front of
 // it, as the program runs (the recorder appends each start to the history file after it);
 // spawned at the tick, or readied a moment before it as the program readies them. With
@@ -120,15 +134,18 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture)
     for (auto _ : state) {
         clock.set({2024, 5, 6, 2, 13, 4, 59});
         quill::SchedulingTick tick(app, list, clock, starter);
-        if (starts == Starts::Readied)
-            tick.prepareNext();
         // The program sleeps before a minute, and so do its cores: so do the benchmark's.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto boundary = std::chrono::system_clock::now() + std::chrono::milliseconds(100);
+        long long start = monotonicNow() + 100'000'000LL;
+        if (starts == Starts::Readied)
+            starter.prepare(readiedRequests(app, count), boundary);
+        std::this_thread::sleep_until(boundary);
         clock.set({2024, 5, 6, 2, 13, 5, 0});
-        const long long start = monotonicNow();
+        if (starts != Starts::Readied)
+            start = monotonicNow();
         tick.onTimer();
         report(state, folder.collectStamps(count), start, firstTotal, lastTotal);
-        while (!launcher.running().empty())
+        while (launcher.preparedCount() > 0 || !launcher.running().empty())
             launcher.reapFinished();
     }
     setCounters(state, firstTotal, lastTotal);

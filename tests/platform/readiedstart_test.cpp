@@ -95,11 +95,12 @@ TEST_F(ReadiedStartTest, WaitsWithNothingOfOursAndRunsAtItsBoundaryOnItsOwn)
     const std::vector<int> waiting = test::livingChildren();
     ASSERT_EQ(waiting.size(), 1u);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (descriptorsOf(waiting[0]).size() != 5 && std::chrono::steady_clock::now() < deadline)
+    while (descriptorsOf(waiting[0]).size() != 6 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(10ms);
-    // Descriptor 4 is its own watch on the clock being set.
-    EXPECT_EQ(descriptorsOf(waiting[0]), (std::set<std::string>{"0", "1", "2", "3", "4"}));
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(waiting[0]) + "/fd/4"), "anon_inode:[timerfd]");
+    // Descriptors 4 and 5 are its own timers: its wait, and its watch on the clock being set.
+    EXPECT_EQ(descriptorsOf(waiting[0]), (std::set<std::string>{"0", "1", "2", "3", "4", "5"}));
+    for (const char *timer : {"/fd/4", "/fd/5"})
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(waiting[0]) + timer), "anon_inode:[timerfd]");
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(waiting[0]) + "/fd/0"), "/dev/null");
     EXPECT_EQ(::getsid(waiting[0]), waiting[0]);
     const LaunchResult early = launcher.launch(marking("now"));  // "Run Task" before the minute

@@ -19,7 +19,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -93,26 +92,30 @@ int clockSetWatch()
 
 // Waits until the wall clock shows `boundary`, reading it again at every wakeup, so a clock
 // that is set meanwhile (with the kernel's notice or, as libfaketime does, without it: the
-// wait is a duration the clock gives) is followed. False when the launcher withdrew the
-// start first: it closed its end or sent another byte.
+// wait is a duration the clock gives) is followed. The wait is a kernel timer rather than a
+// timeout of the poll itself, which the kernel lets run late by a thousandth of its length.
+// False when the launcher withdrew the start first: it closed its end or sent another byte.
 bool waitForBoundary(std::int64_t boundary)
 {
+    const int wait = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     int watch = clockSetWatch();
     for (std::int64_t now = wallClockNow(); now < boundary; now = wallClockNow()) {
         const std::int64_t rest = boundary - now;
-        const timespec wait{static_cast<time_t>(rest / kSecond), static_cast<long>(rest % kSecond)};
-        pollfd fds[2] = {{kControl, POLLIN, 0}, {watch, POLLIN, 0}};
-        if (::ppoll(fds, 2, &wait, nullptr) < 0 && errno != EINTR)
+        const itimerspec setting{{0, 0}, {static_cast<time_t>(rest / kSecond), static_cast<long>(rest % kSecond)}};
+        if (::timerfd_settime(wait, 0, &setting, nullptr) != 0)
+            return false;
+        pollfd fds[3] = {{kControl, POLLIN, 0}, {watch, POLLIN, 0}, {wait, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR)
             return false;
         if (fds[0].revents != 0)
             return false;
+        std::uint64_t expirations = 0;
+        [[maybe_unused]] const ssize_t cleared = ::read(wait, &expirations, sizeof expirations);
         if (fds[1].revents != 0) {
             ::close(watch);
             watch = clockSetWatch();
         }
     }
-    if (watch >= 0)
-        ::close(watch);
     pollfd control{kControl, POLLIN, 0};
     return ::poll(&control, 1, 0) == 0;
 }
@@ -124,7 +127,6 @@ int main(int argc, char **argv)
     std::int64_t boundary = 0;
     if (argc < 5 || ::fcntl(kControl, F_SETFD, FD_CLOEXEC) != 0 || !parseNanoseconds(argv[1], boundary))
         return 127;
-    ::prctl(PR_SET_TIMERSLACK, 1UL);  // wake at the boundary, not up to 50 µs after it
     if (!heardTheWord() || !waitForBoundary(boundary))
         return 127;
     if (wallClockNow() >= boundary + 60 * kSecond)

@@ -10,15 +10,6 @@ namespace quill {
 
 using namespace std::chrono;
 
-namespace {
-
-// A boundary with starts readied for it: the kernel's wait ends this much before it and the
-// rest is spent reading the clock, so that the tick comes within microseconds of the boundary
-// rather than after the kernel's wakeup latency and a sleeping core's.
-constexpr microseconds kSpinBeforeBusyBoundary{500};
-
-}  // namespace
-
 system_clock::time_point nextMinuteBoundary(system_clock::time_point now, seconds utcOffset)
 {
     return floor<minutes>(now + utcOffset) + minutes(1) - utcOffset;
@@ -57,7 +48,6 @@ void MinuteTimer::stop()
 {
     active_ = false;
     aheadAt_.reset();
-    busyBoundary_ = false;
     fallback_.stop();
     if (alarm_.ok())
         alarm_.cancelWait();
@@ -74,14 +64,10 @@ void MinuteTimer::wake()
     const bool notified = alarm_.ok() && alarm_.takeClockSet();
     if (!active_)
         return;
-    auto now = wallClock_();
+    const auto now = wallClock_();
     const bool clockSet = notified || now < nextBoundary_ - minutes(1);
-    if (!clockSet && busyBoundary_ && !aheadAt_ && now < nextBoundary_
-        && nextBoundary_ - now <= 2 * kSpinBeforeBusyBoundary)
-        now = spinUntil(nextBoundary_);
     if (clockSet || now >= nextBoundary_) {
         aheadAt_.reset();
-        busyBoundary_ = false;
         const int utcOffset = SystemClock().at(floor<seconds>(now)).utcOffset;
         nextBoundary_ = nextMinuteBoundary(now, seconds(utcOffset));
         emit timeout();
@@ -99,27 +85,12 @@ void MinuteTimer::wakeAheadOfNext(milliseconds lead)
     if (!active_ || now >= nextBoundary_ || now < nextBoundary_ - minutes(1))
         return;
     aheadAt_ = std::max(nextBoundary_ - lead, now);
-    busyBoundary_ = true;
     arm();
-}
-
-// Bounded by the kernel's clock: a wall clock set back meanwhile must not hold the loop.
-system_clock::time_point MinuteTimer::spinUntil(system_clock::time_point boundary) const
-{
-    const auto giveUp = steady_clock::now() + 4 * kSpinBeforeBusyBoundary;
-    auto now = wallClock_();
-    while (now < boundary && steady_clock::now() < giveUp)
-        now = wallClock_();
-    return now;
 }
 
 void MinuteTimer::arm()
 {
-    auto target = nextBoundary_;
-    if (aheadAt_)
-        target = std::min(*aheadAt_, target);
-    else if (busyBoundary_)
-        target -= kSpinBeforeBusyBoundary;
+    const auto target = aheadAt_ ? std::min(*aheadAt_, nextBoundary_) : nextBoundary_;
     const auto wait = target - wallClock_();
     if (alarm_.ok())
         alarm_.waitFor(wait);

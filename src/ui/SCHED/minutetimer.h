@@ -42,9 +42,7 @@ public:
 
     // Asks for one ahead() `lead` before the coming boundary, for work that readies that
     // boundary's tick; as soon as the event loop runs when that moment has passed but the
-    // boundary has not. The boundary, or a clock that is set, takes the request back. Without one the timer wakes only at the boundaries; with
-    // one it also comes to that boundary's timeout() by reading the clock for its last half
-    // millisecond, which costs that much of a core and comes within microseconds of it.
+    // boundary has not. The boundary, or a clock that is set, takes the request back.
     void wakeAheadOfNext(std::chrono::milliseconds lead);
 
 signals:
@@ -57,7 +55,6 @@ signals:
 private:
     void wake();
     void arm();
-    std::chrono::system_clock::time_point spinUntil(std::chrono::system_clock::time_point boundary) const;
 
     WallClock wallClock_;
     WallClockAlarm alarm_;
@@ -66,7 +63,6 @@ private:
     QTimer fallback_;  // the wait where the kernel gave no timers
     std::chrono::system_clock::time_point nextBoundary_{};
     std::optional<std::chrono::system_clock::time_point> aheadAt_;
-    bool busyBoundary_ = false;  // the coming boundary has starts readied for it
     bool active_ = false;
 };
 
