@@ -263,7 +263,7 @@ TEST_F(ReadiedStartTest, StartingSeveralGivesEachItsOwnResult)
 // A starter stopped before its exec never answers. Asking for the starts returns at once, the
 // others run, and that one is given up within the bound: reported as not started, and it
 // runs nothing when it continues.
-TEST_F(ReadiedStartTest, AStopppedStarterIsGivenUpAndHoldsNothingUp)
+TEST_F(ReadiedStartTest, AStoppedStarterIsGivenUpAndHoldsNothingUp)
 {
     ReadyingLauncher launcher;
     const auto boundary = soon(500ms);
