@@ -129,6 +129,9 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture)
     quill::HistoryRecorder recorder(launcher, quill::HistoryFile(quill::historyFileFor(app.settingsFile())), clock);
     launcher.setEndListener([&recorder](const quill::ProgramEnd &end) { recorder.recordEnd(end); });
     launcher.setOutputFolder(capture ? (folder.path() / "QUILLMO.OUTPUT").string() : std::string());
+    launcher.setOutcomeListener([&recorder](const quill::LaunchRequest &r, const quill::LaunchResult &result) {
+        recorder.recordOutcome(r, result);
+    });
     quill::Launcher &starter = starts != Starts::Spawned ? static_cast<quill::Launcher &>(recorder) : launcher;
     double firstTotal = 0, lastTotal = 0;
     for (auto _ : state) {

@@ -147,6 +147,9 @@ TEST(HistoryOfARealProgram, AReadiedStartThatCannotRunIsAFailureWithNoEnd)
     launcher.setStarter(QUILLMORROW_STARTER);
     HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(dir.file("QUILLMO.INI"))), clock);
     launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
+    launcher.setOutcomeListener([&recorder](const LaunchRequest &r, const LaunchResult &result) {
+        recorder.recordOutcome(r, result);
+    });
     const LaunchRequest request{dir.file("garbage"), "", dir.file("garbage"), 1, 2, "Garbage"};
     const test::CurrentDirectoryGuard cwd(dir.path());
     recorder.prepare({request}, std::chrono::system_clock::now());
