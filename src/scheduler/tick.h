@@ -53,9 +53,10 @@ public:
     int nextMinuteTimedTaskCount() const;
     bool nextMinuteHasTimedTasks() const { return nextMinuteTimedTaskCount() > 0; }
     // Tells the launcher which tasks the next minute will start, as the table and the file
-    // stand now, so that it can ready their starts (Launcher::prepare); starts nothing. The
-    // minute's own tick judges again and starts what is due then; what it does not start is
-    // dropped once it has handled that minute.
+    // stand now, so that it can ready their starts (Launcher::prepare), which then run at the
+    // boundary on their own; starts nothing itself. Called again after a change, it withdraws
+    // what no longer starts then. The minute's own tick judges again, leaves to the readied
+    // starts what they start and starts what is due besides.
     void prepareNext();
 
     // Goes on as if made now with `lastHandled`: for a copy that takes the schedule over from
@@ -82,8 +83,10 @@ private:
     const Clock &clock_;
     Launcher &launcher_;
     std::optional<WallMinute> lastHandled_;  // the minute the last walk handled
-    std::optional<WallMinute> latestHandled_;  // the latest minute handled since the clock was last set back by a minute or more
-    std::optional<std::chrono::sys_seconds> lastReading_;  // the clock at the last call, and the steady clock then
+    // The latest minute handled since the clock was last set back by a minute or more.
+    std::optional<WallMinute> latestHandled_;
+    // The clock's reading at the last call, and the steady clock's then.
+    std::optional<std::chrono::sys_seconds> lastReading_;
     std::chrono::steady_clock::time_point lastSteady_;
     std::optional<IniDocument> settings_;    // the settings file as this walk read it
     bool prepared_ = false;                  // the launcher holds readied starts
