@@ -39,7 +39,10 @@ void HistoryRecorder::recordStart(const LaunchRequest &request, const LaunchResu
 {
     if (result.pending)
         return;
-    const LocalTime now = clock_.now();
+    // A readied start is told of after its program started, maybe a while after under load.
+    const LocalTime now = result.startedAt == std::chrono::system_clock::time_point{}
+        ? clock_.now()
+        : clock_.at(std::chrono::floor<std::chrono::seconds>(result.startedAt));
     HistoryEvent event{.time = isoSecond(now), .taskNo = request.taskNo, .name = request.taskName};
     event.madeUpFor = request.madeUpFor;
     if (result.started) {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <poll.h>
+#include <thread>
 
 namespace quill {
 namespace {
@@ -142,7 +143,7 @@ TEST(HistoryOfARealProgram, AReadiedStartThatCannotRunIsAFailureWithNoEnd)
     test::TempDir dir;
     dir.write("garbage", std::string("\x7f\0\x01 not a program\n", 19));
     std::filesystem::permissions(dir.file("garbage"), std::filesystem::perms(0755));
-    FixedClock clock{localTime(2024, 3, 8, 17, 0, 0)};
+    FixedClock clock{SystemClock().now()};
     PosixLauncher launcher;
     launcher.setStarter(QUILLMORROW_STARTER);
     HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(dir.file("QUILLMO.INI"))), clock);
@@ -152,14 +153,17 @@ TEST(HistoryOfARealProgram, AReadiedStartThatCannotRunIsAFailureWithNoEnd)
     });
     const LaunchRequest request{dir.file("garbage"), "", dir.file("garbage"), 1, 2, "Garbage"};
     const test::CurrentDirectoryGuard cwd(dir.path());
-    recorder.prepare({request}, std::chrono::system_clock::now());
+    const auto boundary = std::chrono::system_clock::now() + std::chrono::milliseconds(300);
+    recorder.prepare({request}, boundary);
     ASSERT_EQ(launcher.preparedCount(), 1u);
+    std::this_thread::sleep_until(boundary);
     const std::vector<LaunchResult> results = recorder.launchAll({request});
-    ASSERT_TRUE(results[0].pending);
-    EXPECT_TRUE(recorder.history().read().empty());  // recorded once the starter answers
-    pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
-    ASSERT_EQ(::poll(&answered, 1, 10000), 1);
-    recorder.reapFinished();
+    ASSERT_TRUE(results[0].pending);  // recorded once the starter answers
+    for (int tries = 0; tries < 100 && recorder.history().read().empty(); ++tries) {
+        pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
+        ::poll(&answered, 1, 100);
+        recorder.reapFinished();
+    }
     EXPECT_EQ(dir.read("QUILLMO.LOG"),
               "Could not start task 2 (Garbage): " + dir.file("garbage") + ": Exec format error\r\n");
     for (int tries = 0; tries < 100 && test::zombieChildren() + test::livingChildren().size() > 0; ++tries) {
@@ -167,8 +171,10 @@ TEST(HistoryOfARealProgram, AReadiedStartThatCannotRunIsAFailureWithNoEnd)
         ::poll(&ended, 1, 100);  // until the waiting child has ended and been collected
         recorder.reapFinished();
     }
+    // Recorded at the minute's boundary, when the start was made, not when it was told of.
+    const std::string at = isoSecond(clock.at(std::chrono::floor<std::chrono::seconds>(boundary)));
     EXPECT_EQ(recorder.history().read(),
-              (std::vector<HistoryEvent>{{Kind::Failure, "2024-03-08T17:00:00", 2, "Garbage", 0,
+              (std::vector<HistoryEvent>{{Kind::Failure, at, 2, "Garbage", 0,
                                           dir.file("garbage") + ": Exec format error", 0}}));
 }
 

@@ -27,6 +27,9 @@ struct LaunchResult {
     // ran comes later, to the outcome listener of the launcher that readied it. Until then
     // `started` is true and `processId` is the starter's, which the program keeps.
     bool pending = false;
+    // For the outcome of a pending start: when its program started, or failed to, on the wall
+    // clock (its boundary, or its readying when that came later); else unset.
+    std::chrono::system_clock::time_point startedAt{};
 };
 
 class Launcher {

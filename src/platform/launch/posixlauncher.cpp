@@ -191,7 +191,7 @@ bool PosixLauncher::ready(const LaunchRequest &request, LaunchPlan plan,
         + std::max(std::chrono::duration_cast<std::chrono::steady_clock::duration>(untilBoundary),
                    std::chrono::steady_clock::duration::zero());
     readied_.add({request, std::move(plan), std::move(startupId), output.id, std::move(start),
-                  boundary, onSteadyClock});
+                  boundary, onSteadyClock, std::max(boundary, std::chrono::system_clock::now())});
     return true;
 }
 
@@ -219,12 +219,12 @@ LaunchResult PosixLauncher::outcomeOf(const ReadiedStarts::Answer &answer)
 {
     if (answer.answer == 0) {
         started(answer.processId, answer.capture, answer.request, answer.startupId, answer.startedAt);
-        return {true, answer.processId, {}};
+        return {true, answer.processId, {}, false, answer.runsAt};
     }
     reaper_.discard(answer.processId);
     capture_.drop(answer.capture);
     if (answer.answer != ReadiedStarts::kNoAnswer)
-        return {false, 0, startError(answer.plan, answer.answer)};
+        return {false, 0, startError(answer.plan, answer.answer), false, answer.runsAt};
     // Stopped or hung before its exec (it would have closed its end): it must not run late.
     ::kill(answer.processId, SIGKILL);
     return {false, 0, answer.plan.file + ": its readied start did not answer within "

@@ -105,7 +105,7 @@ std::vector<ReadiedStarts::Answer> ReadiedStarts::collect()
             continue;
         s.answered = true;
         answers.push_back({s.request, s.plan, s.startupId, s.capture, s.start.processId(),
-                           std::min(now, s.boundaryOnSteadyClock), *answer});
+                           std::min(now, s.boundaryOnSteadyClock), s.runsAt, *answer});
     }
     armTimer();
     return answers;

@@ -32,6 +32,7 @@ public:
         PreparedStart start;
         std::chrono::system_clock::time_point boundary;
         std::chrono::steady_clock::time_point boundaryOnSteadyClock;
+        std::chrono::system_clock::time_point runsAt;  // the boundary, or the readying if later
         bool claimed = false;   // a tick has asked for it
         bool answered = false;
     };
@@ -42,6 +43,7 @@ public:
         int capture = -1;
         int processId = 0;
         std::chrono::steady_clock::time_point startedAt;
+        std::chrono::system_clock::time_point runsAt;
         int answer = 0;  // PreparedStart::outcome(), or kNoAnswer
     };
 
