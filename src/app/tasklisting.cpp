@@ -120,13 +120,13 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", file.c_str());
-    std::string readError;
-    const IniDocument settings = readProfile(file, &readError);
-    if (!readError.empty()) {
+    const ProfileSnapshot snapshot = snapshotProfile(file);
+    if (!snapshot) {
         // An empty list would read as "no tasks"; the file may well hold some.
-        std::fprintf(stderr, "quillmorrow: %s\n", readError.c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", snapshot.error.c_str());
         return 1;
     }
+    const IniDocument &settings = snapshot.doc;
     if (const SettingsTrust trust = settingsTrust(file); !trust) {
         std::fprintf(stderr, "quillmorrow: %s\n", trust.error.c_str());
         return 1;

@@ -101,11 +101,11 @@ std::vector<LoadProblem> loadTasksFrom(AppState &state, TaskListView &list, std:
     list.clearTasks();
     list.setSelectionCommandsEnabled(false);
 
-    std::string readError;
-    const IniDocument doc = readProfile(state.settingsFile(), &readError);
+    const ProfileSnapshot snapshot = snapshotProfile(state.settingsFile());
+    const IniDocument &doc = snapshot.doc;
     size = doc.text().size();
-    if (!readError.empty())
-        problems.push_back({0, 0, readError});
+    if (!snapshot)
+        problems.push_back({0, 0, snapshot.error});
     const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
     const int count = taskCountIn(doc);
     if (count < declared)

@@ -293,19 +293,21 @@ TEST(ReadProfileLocked, WaitsForAWriterAndWritesNothing)
     }
     char byte;
     ASSERT_EQ(::read(locked[0], &byte, 1), 1);
-    IniDocument snapshot;
-    EXPECT_TRUE(readProfileLocked(file, snapshot));
-    EXPECT_EQ(profileString(snapshot, "General", "Task1", "", 250), "New");
+    const ProfileSnapshot snapshot = readProfileLocked(file);
+    EXPECT_TRUE(snapshot);
+    EXPECT_EQ(profileString(snapshot.doc, "General", "Task1", "", 250), "New");
     ::waitpid(child, nullptr, 0);
     ::close(locked[0]);
     ::close(locked[1]);
 
     struct stat before {}, after {};
     ::stat(file.c_str(), &before);
-    EXPECT_TRUE(readProfileLocked(file, snapshot));
+    EXPECT_TRUE(readProfileLocked(file));
     ::stat(file.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
-    EXPECT_FALSE(readProfileLocked(dir.file("gone/QUILLMO.INI"), snapshot));
+    const ProfileSnapshot gone = readProfileLocked(dir.file("gone/QUILLMO.INI"));
+    EXPECT_FALSE(gone);
+    EXPECT_NE(gone.error, "");
 }
 
 // ---- The save lock ---------------------------------------------------------------------------

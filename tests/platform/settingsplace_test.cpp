@@ -135,9 +135,9 @@ TEST(SettingsTrustOf, AFifoIsNoSettingsFile)
     const SettingsTrust trust = settingsTrust(dir.file("QUILLMO.INI"));
     ASSERT_FALSE(trust);
     EXPECT_NE(trust.error.find("not a regular file"), std::string::npos) << trust.error;
-    std::string readError;
-    readProfile(dir.file("QUILLMO.INI"), &readError);  // returns at once rather than waiting
-    EXPECT_NE(readError, "");
+    const ProfileSnapshot read = snapshotProfile(dir.file("QUILLMO.INI"));  // at once, no wait
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error, "");
 }
 
 // Another user plants a link in a sticky folder they share with the user, pointing at the

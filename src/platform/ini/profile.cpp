@@ -63,42 +63,42 @@ bool writeAll(int fd, const std::string &data)
     return true;
 }
 
+struct FileText {
+    std::string text;
+    std::string error;  // why the file could not be read; empty when it was (or is missing)
+    explicit operator bool() const { return error.empty(); }
+};
+
+FileText unreadable(const std::string &file, const std::string &why)
+{
+    return {{}, "Could not read " + file + ": " + why};
+}
+
 // Reads the whole file; ENOENT is not an error (the file simply has no values yet). Only a
 // regular file of the user's own is read, and nothing waits on it.
-bool readWhole(const std::string &file, std::string &text, std::string &error)
+FileText readWhole(const std::string &file)
 {
-    text.clear();
-    error.clear();
     const OwnFile opened = openOwnFileToRead(file, true);
     FileDescriptor fd(opened.fd);
-    if (!opened) {
-        if (opened.openErrno == ENOENT)
-            return true;
-        error = "Could not read " + file + ": " + opened.error;
-        return false;
-    }
+    if (!opened)
+        return opened.openErrno == ENOENT ? FileText{} : unreadable(file, opened.error);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || info.st_size > kMaxFileSize) {
-        error = "Could not read " + file + ": the file is too large";
-        return false;
-    }
-    text.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for the usual file
+    if (::fstat(fd.get(), &info) != 0 || info.st_size > kMaxFileSize)
+        return unreadable(file, "the file is too large");
+    FileText read;
+    read.text.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for the usual file
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            error = describe("Could not read", file, errno);
-            return false;
-        }
+        if (n < 0)
+            return {{}, describe("Could not read", file, errno)};
         if (n == 0)
-            return true;
-        text.append(buffer, static_cast<std::size_t>(n));
-        if (static_cast<off_t>(text.size()) > kMaxFileSize) {
-            error = "Could not read " + file + ": the file is too large";
-            return false;
-        }
+            return read;
+        read.text.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<off_t>(read.text.size()) > kMaxFileSize)
+            return unreadable(file, "the file is too large");
     }
 }
 
@@ -196,13 +196,13 @@ constexpr auto kLockRetry = std::chrono::milliseconds(10);
 
 // Opens the save lock: a file of the user's own, mode 0600, in the private runtime folder, so
 // that no other user can take it and freeze the program's saves.
-int openLockFile(const std::string &lock, std::string &error)
+OwnFile openLockFile(const std::string &lock)
 {
-    const OwnFile file = openOwnRegularFile(lock, O_RDWR | O_CREAT, 0600);
+    OwnFile file = openOwnRegularFile(lock, O_RDWR | O_CREAT, 0600);
     if (!file)
-        error = file.openErrno != 0 ? describe("cannot open its lock", lock, file.openErrno)
-                                    : "its lock " + lock + " is not a file of this user";
-    return file.fd;
+        file.error = file.openErrno != 0 ? describe("cannot open its lock", lock, file.openErrno)
+                                         : "its lock " + lock + " is not a file of this user";
+    return file;
 }
 
 bool isStillAt(int fd, const std::string &path)
@@ -215,6 +215,14 @@ bool isStillAt(int fd, const std::string &path)
 // The save lock of one settings file, held for one write. The lock file exists only while a
 // writer holds it (it is removed before it is let go), so the runtime folder does not fill up
 // with one file for every settings file ever saved.
+class SaveLock;
+
+struct TakenLock {
+    std::unique_ptr<SaveLock> lock;
+    std::string error;  // why the lock could not be had
+    explicit operator bool() const { return lock != nullptr; }
+};
+
 class SaveLock {
 public:
     SaveLock(const SaveLock &) = delete;
@@ -229,25 +237,22 @@ public:
 
     // Takes the lock without ever blocking: retries for at most kLockWait. A lock taken on a
     // file its last holder has just removed is no lock; then the file there now is locked.
-    static std::unique_ptr<SaveLock> take(const std::string &target, std::string &error)
+    static TakenLock take(const std::string &target)
     {
         const SaveLockFile lock = saveLockFile(target);
-        if (!lock) {
-            error = lock.error;
-            return nullptr;
-        }
+        if (!lock)
+            return {nullptr, lock.error};
         const std::string &path = lock.path;
         const auto deadline = std::chrono::steady_clock::now() + kLockWait;
         for (;;) {
-            FileDescriptor fd(openLockFile(path, error));
-            if (fd.get() < 0)
-                return nullptr;
-            if (!waitForLock(fd.get(), deadline)) {
-                error = "another program has held its lock for too long";
-                return nullptr;
-            }
+            const OwnFile opened = openLockFile(path);
+            FileDescriptor fd(opened.fd);
+            if (!opened)
+                return {nullptr, opened.error};
+            if (!waitForLock(fd.get(), deadline))
+                return {nullptr, "another program has held its lock for too long"};
             if (isStillAt(fd.get(), path))
-                return std::unique_ptr<SaveLock>(new SaveLock(fd.release(), path));
+                return {std::unique_ptr<SaveLock>(new SaveLock(fd.release(), path)), {}};
         }
     }
 
@@ -287,15 +292,15 @@ SaveLockFile saveLockFile(const std::string &file)
     return {std::move(lock.path), std::move(lock.error)};
 }
 
-IniDocument readProfile(const std::string &file, std::string *readError)
+ProfileSnapshot snapshotProfile(const std::string &file)
 {
-    std::string text;
-    std::string error;
-    readWhole(file, text, error);
-    if (readError)
-        *readError = error;
-    return error.empty() ? IniDocument(std::move(text)) : IniDocument();
+    FileText read = readWhole(file);
+    if (!read)
+        return {IniDocument(), std::move(read.error)};
+    return {IniDocument(std::move(read.text)), {}};
 }
+
+IniDocument readProfile(const std::string &file) { return snapshotProfile(file).doc; }
 
 int profileInt(const IniDocument &doc, std::string_view section, std::string_view key, int def)
 {
@@ -348,35 +353,36 @@ ProfileStatus updateProfile(const std::string &file,
         return ProfileStatus::failure(describe("Could not write", file, errno));
     // The lock is not the file itself: the file is replaced by every write, and a lock on the
     // old one would not keep a second writer from reading a stale copy.
-    std::string lockError;
-    const auto lock = SaveLock::take(target, lockError);
+    const TakenLock lock = SaveLock::take(target);
     if (!lock)
-        return ProfileStatus::failure("Could not write " + file + ": " + lockError);
+        return ProfileStatus::failure("Could not write " + file + ": " + lock.error);
     removeLeftoverTemporaries(target);
     if (const ProfileStatus writable = refuseIfReadOnly(target); !writable)
         return writable;
 
-    std::string text;
-    std::string error;
-    if (!readWhole(target, text, error))
-        return ProfileStatus::failure(error);
-    IniDocument doc(std::move(text));
+    FileText read = readWhole(target);
+    if (!read)
+        return ProfileStatus::failure(read.error);
+    IniDocument doc(std::move(read.text));
     ProfileStatus status = edit(doc);
     if (!status)
         return status;
     return replaceFile(target, folder.get(), doc.text());
 }
 
-ProfileStatus readProfileLocked(const std::string &file, IniDocument &snapshot)
+ProfileSnapshot readProfileLocked(const std::string &file)
 {
+    ProfileSnapshot snapshot;
     bool taken = false;
     // An edit that fails writes nothing, so the lock is held for the read alone.
     const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
-        snapshot = std::move(doc);
+        snapshot.doc = std::move(doc);
         taken = true;
         return ProfileStatus::failure({});
     });
-    return taken ? ProfileStatus{} : status;
+    if (!taken)
+        snapshot.error = status.error.empty() ? "Could not read " + file : status.error;
+    return snapshot;
 }
 
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int def,

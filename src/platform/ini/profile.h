@@ -33,9 +33,17 @@ struct ProfileStatus {
     static ProfileStatus failure(std::string why) { return {false, std::move(why)}; }
 };
 
-// One parse of the file as it is now; a missing or unreadable file gives an empty document.
-// `readError`, when given, receives why a file that exists could not be read (else it is cleared).
-IniDocument readProfile(const std::string &file, std::string *readError = nullptr);
+// One parse of the file, with why a file that exists could not be read.
+struct ProfileSnapshot {
+    IniDocument doc;    // empty when the file is missing or could not be read
+    std::string error;  // why a file that exists could not be read; empty when it was read
+    explicit operator bool() const { return error.empty(); }
+};
+
+// One parse of the file as it is now; a missing file is an empty document, not a failure.
+ProfileSnapshot snapshotProfile(const std::string &file);
+// The same for a reader that takes an unreadable file as an empty one.
+IniDocument readProfile(const std::string &file);
 
 // Readers on a snapshot. The integer reader takes optional blanks, an optional sign and the
 // leading digits (clamped to the int range); a value without digits reads as 0.
@@ -50,9 +58,8 @@ ProfileStatus updateProfile(const std::string &file,
                             const std::function<ProfileStatus(IniDocument &)> &edit);
 
 // One parse of the file taken under the writers' lock, for a check whose outcome decides what
-// is done next. On failure (the lock or the read) `snapshot` is left as it was and the status
-// says why.
-ProfileStatus readProfileLocked(const std::string &file, IniDocument &snapshot);
+// is done next. On failure (the lock or the read) the document is empty and `error` says why.
+ProfileSnapshot readProfileLocked(const std::string &file);
 
 struct SaveLockFile {
     std::string path;   // empty when no place for it can be had

@@ -203,9 +203,8 @@ bool frmScriptcfg::stillHolds(const IniDocument &doc, const PickedTask &picked) 
 // file whole, so a read sees one whole version of it either way.
 std::optional<IniDocument> frmScriptcfg::snapshotHolding(const PickedTask &picked)
 {
-    IniDocument doc;
-    if (!readProfileLocked(state_.settingsFile(), doc))
-        doc = readProfile(state_.settingsFile());
+    ProfileSnapshot locked = readProfileLocked(state_.settingsFile());
+    IniDocument doc = locked ? std::move(locked.doc) : readProfile(state_.settingsFile());
     if (stillHolds(doc, picked))
         return doc;
     reportListChanged();
