@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -76,29 +75,34 @@ bool isOption(std::string_view argument)
     return argument.size() > 1 && argument.front() == '-';
 }
 
+struct AppliedOption {
+    std::string error;  // why the option was refused; empty when it was applied
+    explicit operator bool() const { return error.empty(); }
+};
+
 // Applies the option argv[i], whose value follows "=" or is the next argument (then i moves
-// on to it). Returns why the option was refused, or nothing.
-std::optional<std::string> applyOption(CommandLine &line, int argc, const char *const *argv,
-                                       int &i)
+// on to it).
+AppliedOption applyOption(CommandLine &line, int argc, const char *const *argv, int &i)
 {
     const std::string argument = argv[i];
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(0, equals);
     const Option *option = findOption(name);
     if (!option)
-        return "unknown option '" + name + "'";
+        return {"unknown option '" + name + "'"};
     const bool takesValue = !option->valueName.empty();
     if (!takesValue && equals != std::string::npos)
-        return "option '" + name + "' takes no value";
+        return {"option '" + name + "' takes no value"};
     std::string value;
     if (equals != std::string::npos)
         value = argument.substr(equals + 1);
     else if (takesValue && i + 1 < argc)
         value = argv[++i];
     if (takesValue && value.empty())
-        return "option '" + name + "' needs a value: " + name + " " + std::string(option->valueName);
+        return {"option '" + name + "' needs a value: " + name + " "
+                + std::string(option->valueName)};
     option->apply(line, value);
-    return std::nullopt;
+    return {};
 }
 
 // After --list, a word names the one task to list.
@@ -123,8 +127,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
             words.emplace_back(argv[i]);
         } else if (std::string_view(argv[i]) == "--") {
             optionsEnded = true;
-        } else if (auto why = applyOption(line, argc, argv, i)) {
-            return refused(*why);
+        } else if (const AppliedOption applied = applyOption(line, argc, argv, i); !applied) {
+            return refused(applied.error);
         }
     }
     if (line.json && line.action != Action::list)

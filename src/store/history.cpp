@@ -92,13 +92,13 @@ std::string errorText(const std::string &what) { return what + ": " + std::strer
 
 // Opens the file for appending, refusing anything but a regular file of this user that the
 // path names directly: a link planted there must not make us append to another file.
-int openForAppend(const std::string &path, std::string &error)
+OwnFile openForAppend(const std::string &path)
 {
-    const OwnFile file = openOwnRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    OwnFile file = openOwnRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
     if (!file)
-        error = file.openErrno != 0 ? path + ": " + std::strerror(file.openErrno)
-                                    : path + ": not a regular file of this user";
-    return file.fd;
+        file.error = file.openErrno != 0 ? path + ": " + std::strerror(file.openErrno)
+                                         : path + ": not a regular file of this user";
+    return file;
 }
 
 // Whether `fd` is still the file at `path`; a compaction may have put a new file there.
@@ -286,10 +286,10 @@ HistoryAppend HistoryFile::append(const HistoryEvent &event) const
 // the line with the old file; so the line goes only to the file the path names under the lock.
 HistoryFile::Attempt HistoryFile::appendToCurrentFile(const std::string &line) const
 {
-    std::string why;
-    const int fd = openForAppend(path_, why);
-    if (fd < 0)
-        return {false, {why, ""}};
+    const OwnFile file = openForAppend(path_);
+    if (!file)
+        return {false, {file.error, ""}};
+    const int fd = file.fd;
     ::flock(fd, LOCK_SH);
     if (!stillAtPath(fd, path_)) {
         ::close(fd);

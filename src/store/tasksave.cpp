@@ -100,18 +100,18 @@ int monthLength(std::optional<int> month, int year)
     }
 }
 
-std::optional<std::string> checkDate(const std::array<std::string, 3> &date, int americanDates)
+TaskCheck checkDate(const std::array<std::string, 3> &date, int americanDates)
 {
     const auto year = toInteger(date[2]);
     if (!year)
-        return kBadYear;
+        return {kBadYear};
     const auto day = toInteger(americanDates == 1 ? date[1] : date[0]);
     const auto month = toInteger(americanDates == 1 ? date[0] : date[1]);
     if (!day || *day < 1 || *day > monthLength(month, *year))
-        return kBadDay;
+        return {kBadDay};
     if (!month || *month < 1 || *month > 12)
-        return kBadMonth;
-    return std::nullopt;
+        return {kBadMonth};
+    return {};
 }
 
 std::string wholeNumber(const std::string &text) { return std::to_string(toInteger(text).value_or(0)); }
@@ -183,32 +183,31 @@ std::optional<int> taskNumberFor(const IniDocument &doc, const AppState &state, 
     return numberHolding(doc, *form.openedName, state.EditTaskNo);
 }
 
-std::optional<std::string> checkTask(const IniDocument &doc, const TaskForm &form, int taskNo,
-                                     int americanDates)
+TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, int americanDates)
 {
     if (!inRange(form.hour, 0, 23))
-        return kBadHour;
+        return {kBadHour};
     if (!inRange(form.minute, 0, 59))
-        return kBadMinute;
+        return {kBadMinute};
     if (form.path.empty())
-        return kNoPath;
+        return {kNoPath};
     if (!isStorableValue(form.path, true))
-        return kBadPath;
+        return {kBadPath};
     if (!isStorableValue(form.cmdLine, false))
-        return kBadCmdLine;
+        return {kBadCmdLine};
     if (form.name.empty())
-        return kNoName;
+        return {kNoName};
     if (!isStorableName(form.name))
-        return kBadName;
+        return {kBadName};
     if (isReservedName(form.name))
-        return kReservedName;
+        return {kReservedName};
     if (nameInUse(doc, form.name, taskNo))
-        return kNameInUse;
+        return {kNameInUse};
     if (form.rule == 1)
         return checkDate(form.date, americanDates);
     if (form.rule == 3 && !inRange(form.dayNo, 1, 31))
-        return kBadDayNo;
-    return std::nullopt;
+        return {kBadDayNo};
+    return {};
 }
 
 ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool newTask,
@@ -243,31 +242,31 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
     const std::string file = state.settingsFile();
     // Before the checks, so that an edited task that moved is checked, and later written, under
     // its new number; the name check then never finds the task's own name taken.
-    auto refusalFor = [&](const IniDocument &doc, std::optional<int> &taskNo) -> std::optional<std::string> {
+    auto checkAt = [&](const IniDocument &doc, std::optional<int> &taskNo) -> TaskCheck {
         taskNo = taskNumberFor(doc, state, form);
         if (!taskNo)
-            return kTaskGone;
+            return {kTaskGone};
         // Another copy may have filled the list since the New button counted its lines.
         if (state.NewTask == 1 && *taskNo > kMaxTasks)
-            return kTooManyTasks;
+            return {kTooManyTasks};
         return checkTask(doc, form, *taskNo, state.AmericanDates);
     };
     // First on a snapshot, so that bad input is named even when the file cannot be written.
     std::optional<int> taskNo;
-    if (auto refusal = refusalFor(readProfile(file), taskNo))
-        return {Result::refused, *refusal, 0};
+    if (const TaskCheck check = checkAt(readProfile(file), taskNo); !check)
+        return {Result::refused, check.error, 0};
 
     if (const SettingsFolder folder = makeSettingsFolder(state.settings); !folder)
         return {Result::failed, "The task was not saved: " + folder.error, 0};
-    std::optional<std::string> refusal;
+    TaskCheck check;
     const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
-        refusal = refusalFor(doc, taskNo);
-        if (refusal)
-            return ProfileStatus::failure(*refusal);
+        check = checkAt(doc, taskNo);
+        if (!check)
+            return ProfileStatus::failure(check.error);
         return writeTask(doc, form, *taskNo, state.NewTask == 1, state.AmericanDates);
     });
-    if (refusal)
-        return {Result::refused, *refusal, 0};
+    if (!check)
+        return {Result::refused, check.error, 0};
     if (!status)
         return {Result::failed, "The task was not saved: " + status.error, 0};
     return {Result::saved, {}, *taskNo};

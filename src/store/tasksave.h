@@ -40,15 +40,18 @@ struct TaskForm {
 // without an opened name.
 std::optional<int> taskNumberFor(const IniDocument &doc, const AppState &state, const TaskForm &form);
 
-// The message of the first check that the form fails, or nothing when it passes every one.
-// In order: hour (whole number 0 to 23), minute (0 to 59), path given, path storable,
-// parameters storable, name given, name storable (no control characters either), name not
-// "General" (the list's own section; letter case aside), name not used by another task of
+struct TaskCheck {
+    std::string error;  // the message of the first check the form fails; empty when it passes
+    explicit operator bool() const { return error.empty(); }
+};
+
+// The form's checks, in order: hour (whole number 0 to 23), minute (0 to 59), path given, path
+// storable, parameters storable, name given, name storable (no control characters either), name
+// not "General" (the list's own section; letter case aside), name not used by another task of
 // `doc` (letter case aside), then for Type 1 the date (year a whole number, day 1 to the month's
-// length with every fourth year a leap year, month 1 to 12) and for Type 3 the day number
-// (1 to 31). Fields that do not read as whole numbers fail their own check.
-std::optional<std::string> checkTask(const IniDocument &doc, const TaskForm &form, int taskNo,
-                                     int americanDates);
+// length with every fourth year a leap year, month 1 to 12) and for Type 3 the day number (1 to
+// 31). Fields that do not read as whole numbers fail their own check.
+TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, int americanDates);
 
 // Writes a checked form as task `taskNo` into `doc`: the rule's keys (none when no rule is
 // selected), Time, Path, CmdLine, WinStyle (and CatchUp, when it is on or the section has it)
