@@ -222,7 +222,7 @@ ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool
     writes.set(section, "Path", form.path);
     writes.set(section, "CmdLine", form.cmdLine);
     writes.set(section, "WinStyle", std::to_string(form.winStyle));
-    // A task that never had the key keeps the file as a reader of the spec's keys knows it.
+    // A task that never had the key gets none, so the file holds only the keys every reader knows.
     if (form.catchUp && (*form.catchUp || doc.value(section, kCatchUpKey)))
         writes.set(section, kCatchUpKey, *form.catchUp ? "1" : "0");
     // An edited task stays paused under a new name; a new task never takes the pause of a
