@@ -77,10 +77,10 @@ int runWindowless(char *programName, const std::string &appDir,
         return 1;
     }
     quill::warnIfSet(role.error());
-    quill::PlainTaskList list;
-    quill::startUp(state, list, appDir);
     quill::RunServices services(appDir, state.settingsFile());
     quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
+    quill::PlainTaskList list;
+    quill::startUp(state, list, appDir);
     scheduling.reloadOnChange(&app, [&] { reload(state, list); });
     quill::SchedulingTick tick(state, list, services.clock, services.recorder);
     scheduling.recordMissedStarts(tick, list);

@@ -47,6 +47,7 @@ private slots:
     void aCopyThatHoldsTheTurnStartsTheDueTask();
     void aCopyWithoutTheTurnStartsNothingUntilItTakesItOver();
     void aChangedFileIsReloaded();
+    void aChangeWhileTheRunStartsUpIsReloaded();
 
 private:
     std::unique_ptr<test::TempDir> runtime_;
@@ -107,6 +108,22 @@ void RunSchedulingTest::aChangedFileIsReloaded()
     int reloads = 0;
     scheduling.reloadOnChange(&context, [&reloads] { ++reloads; });
     QVERIFY(WritePrivateProfileString("General", "NoTasks", "0", run.state.settingsFile()).ok);
+    QTRY_COMPARE(reloads, 1);
+}
+
+// A run makes its scheduling, then loads its list and builds the rest: a save by another copy
+// in that time (before the reload is connected) still brings a reload, not a stale list.
+void RunSchedulingTest::aChangeWhileTheRunStartsUpIsReloaded()
+{
+    test::TempDir dir;
+    dir.write("QUILLMO.INI", kOneTask);
+    Run run(dir);
+    SchedulerRole role(run.state.settings);
+    RunScheduling scheduling(role, run.state, run.clock, run.recorder);
+    QVERIFY(WritePrivateProfileString("Payroll", "Paused", "1", run.state.settingsFile()).ok);
+    QObject context;
+    int reloads = 0;
+    scheduling.reloadOnChange(&context, [&reloads] { ++reloads; });
     QTRY_COMPARE(reloads, 1);
 }
 

@@ -8,7 +8,8 @@ namespace quill {
 
 RunScheduling::RunScheduling(SchedulerRole &role, const AppState &state, const Clock &clock,
                              HistoryRecorder &recorder)
-    : role_(role), state_(state), clock_(clock), recorder_(recorder)
+    : role_(role), state_(state), clock_(clock), recorder_(recorder),
+      watch_(std::make_unique<SettingsWatch>(state.settingsFile()))
 {
 }
 
@@ -37,7 +38,6 @@ void RunScheduling::makeUpAfterStart(const SchedulingTick &tick, const TaskListV
 
 void RunScheduling::reloadOnChange(QObject *context, std::function<void()> reload)
 {
-    watch_ = std::make_unique<SettingsWatch>(state_.settingsFile());
     warnIfSet(watch_->error());
     QObject::connect(watch_.get(), &SettingsWatch::changed, context, std::move(reload));
     // Queued, so that it comes after the reload whatever the order of the connections.

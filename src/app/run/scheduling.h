@@ -23,7 +23,9 @@ class MinuteTimer;
 
 class RunScheduling {
 public:
-    // `role` has had its first try at the turn. Everything passed in outlives this.
+    // `role` has had its first try at the turn. Everything passed in outlives this. The
+    // settings file is watched from here on: made before the run's first load, the watch sees
+    // a change saved while the copy starts up, which a watch made after the load would miss.
     RunScheduling(SchedulerRole &role, const AppState &state, const Clock &clock,
                   HistoryRecorder &recorder);
 
