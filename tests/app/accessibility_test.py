@@ -144,9 +144,15 @@ class Desktop:
 
     def start_program(self):
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.processes.append(subprocess.Popen([self.program], cwd=os.path.dirname(self.program),
-                                               env=env, stdout=subprocess.DEVNULL,
-                                               stderr=subprocess.DEVNULL))
+        self.errors = os.path.join(self.folder, "program-stderr.txt")
+        with open(self.errors, "w") as errors:
+            self.processes.append(subprocess.Popen([self.program], cwd=os.path.dirname(self.program),
+                                                   env=env, stdout=subprocess.DEVNULL,
+                                                   stderr=errors))
+
+    def program_said(self):
+        with open(self.errors) as errors:
+            return errors.read()
 
     def close(self):
         for process in reversed(self.processes):
@@ -180,10 +186,13 @@ def focusable_controls(window):
 class AccessibilityTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # A machine busy with other tests may take a while to start the program and the
+        # accessibility registry, so the first look waits longer than the others.
         cls.app = eventually(lambda: next((app for app in children(pyatspi.Registry.getDesktop(0))
-                                           if app.name == "quillmorrow"), None))
+                                           if app.name == "quillmorrow"), None), seconds=90)
         if cls.app is None:
-            raise AssertionError("the program never showed itself on the accessibility bus")
+            raise AssertionError("the program never showed itself on the accessibility bus; "
+                                 f"it said: {desktop.program_said()!r}")
         cls.main = cls.window("Quillmorrow")
         cls.press(cls.main, "About")
         cls.about = cls.window("About Quillmorrow")
