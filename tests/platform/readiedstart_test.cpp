@@ -218,7 +218,12 @@ TEST_F(ReadiedStartTest, AStartReadiedAgainRunsWhatItsFilesSayNow)
     dir.write("m.desktop", "[Desktop Entry]\nExec=" + dir.file("mark") + " new\n");
     launcher.prepare({request, other}, boundary);
     EXPECT_EQ(launcher.preparedCount(), 2u);
-    const std::vector<int> after = test::livingChildren();
+    // The withdrawn child ends on its own once it sees its socket closed, a moment later.
+    std::vector<int> after = test::livingChildren();
+    for (const auto until = std::chrono::steady_clock::now() + 2s;
+         after.size() > 2 && std::chrono::steady_clock::now() < until;
+         after = test::livingChildren())
+        std::this_thread::sleep_for(5ms);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(std::count(before.begin(), before.end(), after[0]) + std::count(before.begin(), before.end(), after[1]), 1);
 
