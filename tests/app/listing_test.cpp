@@ -4,6 +4,7 @@
 
 #include "support/displaylessprocess.h"
 #include "support/tempdir.h"
+#include "support/textcount.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,14 +50,6 @@ Outcome commandLine(const QStringList &arguments, const QString &workDir)
     if (!process->waitForFinished(10000))
         return {};
     return {process->exitCode(), process->readAllStandardOutput(), process->readAllStandardError()};
-}
-
-int countOf(const std::string &text, const std::string &part)
-{
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 }  // namespace
@@ -166,7 +159,7 @@ void ListingTest::aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask()
     QCOMPARE(unknown.err, "quillmorrow: no task named 'Nobody' in " + settings.toUtf8() + "\n");
 
     QTRY_VERIFY_WITH_TIMEOUT(settingsDir.read("tasks.HISTORY").find("\tend\t") != std::string::npos, 20000);
-    QCOMPARE(countOf(settingsDir.read("tasks.HISTORY"), "\tHeld\t"), 0);
+    QCOMPARE(test::countOf(settingsDir.read("tasks.HISTORY"), "\tHeld\t"), 0);
 
     const Outcome listed = commandLine({"--settings", settings, "--list", "Held"}, work);
     QCOMPARE(listed.status, 0);
@@ -175,7 +168,7 @@ void ListingTest::aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask()
     QCOMPARE(QJsonDocument::fromJson(json.out).array().at(0).toObject()["paused"], true);
 
     QCOMPARE(commandLine({"--settings", settings, "--run", "Held"}, work).status, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(countOf(settingsDir.read("tasks.HISTORY"), "\tHeld\t"), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(test::countOf(settingsDir.read("tasks.HISTORY"), "\tHeld\t"), 2, 10000);
     QVERIFY(settingsDir.read("tasks.HISTORY").find("\tend\t1\tHeld\t") != std::string::npos);
     QVERIFY(settingsDir.read("tasks.HISTORY").find("\texit 4\t") != std::string::npos);
 

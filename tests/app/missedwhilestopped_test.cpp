@@ -3,6 +3,7 @@
 
 #include "support/displaylessprocess.h"
 #include "support/tempdir.h"
+#include "support/textcount.h"
 
 #include <QTest>
 
@@ -18,14 +19,6 @@ QStringList fakedAt(const char *when)
 {
     return {QStringLiteral("LD_PRELOAD=") + LIBFAKETIME, QStringLiteral("FAKETIME=@") + when,
             "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=verify_asan_link_order=0"};
-}
-
-int countOf(const std::string &text, const std::string &part)
-{
-    int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 }  // namespace
@@ -72,11 +65,11 @@ void CatchUpTest::aStartMissedWhileStoppedIsMadeUpOnceAtTheNextStart()
     QVERIFY2(history.find("\tstart\t1\tMade\t") != std::string::npos, history.c_str());
     QVERIFY2(history.find("/bin/sh -c \"exit 5\"\t2024-03-08T17:00\n") != std::string::npos, history.c_str());
     QVERIFY2(history.find("\tend\t1\tMade\t") != std::string::npos, history.c_str());
-    QCOMPARE(countOf(history, "\tPlain\t"), 0);
+    QCOMPARE(test::countOf(history, "\tPlain\t"), 0);
     QVERIFY(history.starts_with("2024-03-08T17:00:00\tmissed"));  // the miss first, then its start
 
     runBriefly("2024-03-08 17:07:20");
-    QCOMPARE(countOf(settingsDir_->read("tasks.HISTORY"), "\tstart\t"), 1);
+    QCOMPARE(test::countOf(settingsDir_->read("tasks.HISTORY"), "\tstart\t"), 1);
     QVERIFY(!workDir_->exists("QUILLMO.LOG"));
 }
 
