@@ -21,6 +21,16 @@ struct HeldMessage {
 // Only the main thread makes the application object, so the guard's state can be plain.
 QList<HeldMessage> heldMessages;
 
+// The platform plugin's first word of that moment says why, as "could not connect to display
+// :3" or "Could not find the Qt platform plugin ..."; its closing lines only say that it failed.
+std::string toolkitReason()
+{
+    for (const HeldMessage &message : heldMessages)
+        if (message.category.startsWith("qt.qpa"))
+            return ": " + message.text.simplified().toStdString();
+    return {};
+}
+
 void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type != QtFatalMsg) {
@@ -28,9 +38,9 @@ void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString
         return;
     }
     std::fprintf(stderr,
-                 "quillmorrow: cannot reach the display (%s); start it as \"quillmorrow "
+                 "quillmorrow: cannot reach the display (%s)%s; start it as \"quillmorrow "
                  "invisible\" to run without a window.\n",
-                 displaySettings().c_str());
+                 displaySettings().c_str(), toolkitReason().c_str());
     std::fflush(stderr);
     ::_exit(2);
 }

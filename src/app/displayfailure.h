@@ -1,8 +1,9 @@
 #pragma once
 // Qt ends the process with abort() when its platform plugin cannot reach the display, after
 // several lines of its own. While a guard lives (around making the QApplication), that end
-// becomes the program's one-line message and exit status 2, as for no display at all; the
-// toolkit's other messages of that moment are held back and passed on once the guard ends.
+// becomes the program's one-line message, with the plugin's own reason, and exit status 2, as
+// for no display at all; the toolkit's other messages of that moment are held back and passed
+// on once the guard ends.
 
 #include <QtGlobal>
 

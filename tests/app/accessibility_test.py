@@ -116,7 +116,8 @@ class Desktop:
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(name, None)
         self.env["DISPLAY"] = ":" + self.first_line(
-            ["Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"])
+            ["Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+             "1024x768x24"])
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.first_line(
             ["dbus-daemon", "--session", "--nofork", "--print-address=1"])
         self.program = self.install(program, module)
@@ -146,13 +147,33 @@ class Desktop:
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.errors = os.path.join(self.folder, "program-stderr.txt")
         with open(self.errors, "w") as errors:
-            self.processes.append(subprocess.Popen([self.program], cwd=os.path.dirname(self.program),
-                                                   env=env, stdout=subprocess.DEVNULL,
-                                                   stderr=errors))
+            self.running = subprocess.Popen([self.program], cwd=os.path.dirname(self.program),
+                                            env=env, stdout=subprocess.DEVNULL, stderr=errors)
+        self.processes.append(self.running)
 
-    def program_said(self):
+    def program_ended(self):
+        """What the program said and whether the display still answers, once it has ended."""
+        if self.running.poll() is None:
+            return None
         with open(self.errors) as errors:
-            return errors.read()
+            said = errors.read()
+        display = subprocess.run(["xprop", "-root", "-display", self.env["DISPLAY"]],
+                                 capture_output=True, env=self.env, timeout=20)
+        answers = "answers" if display.returncode == 0 else "does not answer"
+        return (f"the program ended with status {self.running.returncode}, saying {said!r}; "
+                f"the display {self.env['DISPLAY']} {answers}")
+
+    def shown_program(self, seconds):
+        """(the program on the accessibility bus, None), or (None, why it never came)."""
+        def shown_or_ended():
+            shown = next((app for app in children(pyatspi.Registry.getDesktop(0))
+                          if app.name == "quillmorrow"), None)
+            if shown:
+                return shown, None
+            ended = self.program_ended()
+            return (None, ended) if ended else None
+        return (eventually(shown_or_ended, seconds)
+                or (None, "the program never showed itself on the accessibility bus"))
 
     def close(self):
         for process in reversed(self.processes):
@@ -187,12 +208,15 @@ class AccessibilityTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # A machine busy with other tests may take a while to start the program and the
-        # accessibility registry, so the first look waits longer than the others.
-        cls.app = eventually(lambda: next((app for app in children(pyatspi.Registry.getDesktop(0))
-                                           if app.name == "quillmorrow"), None), seconds=90)
-        if cls.app is None:
-            raise AssertionError("the program never showed itself on the accessibility bus; "
-                                 f"it said: {desktop.program_said()!r}")
+        # accessibility registry, so the first look waits longer than the others. A program
+        # that ended at once is started once more, and what it said is kept in the output.
+        cls.app, why = desktop.shown_program(seconds=90)
+        if why:
+            print(f"starting the program again: {why}", file=sys.stderr)
+            desktop.start_program()
+            cls.app, why = desktop.shown_program(seconds=90)
+        if why:
+            raise AssertionError(why)
         cls.main = cls.window("Quillmorrow")
         cls.press(cls.main, "About")
         cls.about = cls.window("About Quillmorrow")

@@ -181,14 +181,18 @@ void ProgramTest::unreachableDisplayIsRefusedInOneLine_data()
 {
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("named");
-    QTest::newRow("X11") << "DISPLAY=:1997" << "DISPLAY=:1997";
-    QTest::newRow("Wayland only") << "WAYLAND_DISPLAY=quill-nowhere" << "WAYLAND_DISPLAY=quill-nowhere";
+    QTest::addColumn<QString>("reason");  // the toolkit's own; which plugin it tries varies
+    QTest::newRow("X11") << "DISPLAY=:1997" << "DISPLAY=:1997"
+                         << "): could not connect to display :1997;";
+    QTest::newRow("Wayland only") << "WAYLAND_DISPLAY=quill-nowhere"
+                                  << "WAYLAND_DISPLAY=quill-nowhere" << "): ";
 }
 
 void ProgramTest::unreachableDisplayIsRefusedInOneLine()
 {
     QFETCH(QString, display);
     QFETCH(QString, named);
+    QFETCH(QString, reason);
     QVERIFY(!QFile::exists("/tmp/.X11-unix/X1997"));
     process_ = start(program(), {}, programDir(), {display});
     QVERIFY(process_->waitForFinished(5000));
@@ -197,7 +201,7 @@ void ProgramTest::unreachableDisplayIsRefusedInOneLine()
     const QString message = QString::fromUtf8(process_->readAllStandardError());
     QCOMPARE(message.count('\n'), 1);
     QVERIFY2(message.startsWith("quillmorrow: cannot reach the display (" + named + ")")
-                 && message.contains("\"quillmorrow invisible\""),
+                 && message.contains(reason) && message.contains("\"quillmorrow invisible\""),
              qPrintable(message));
 }
 

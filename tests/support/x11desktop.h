@@ -134,8 +134,8 @@ public:
         int ends[2];
         if (::pipe(ends) != 0)
             return;
-        server_ = spawnProgram({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-                                "1024x768x24"},
+        server_ = spawnProgram({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset",
+                                "-screen", "0", "1024x768x24"},
                                ends[1]);
         ::close(ends[1]);
         std::string number;
