@@ -4,8 +4,10 @@
 #include "platform/launch/posixlauncher.h"
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
+#include "platform/x11/x11windowstyler.h"
 #include "scheduler/historyrecorder.h"
 #include "scheduler/runtask.h"
+#include "store/history.h"
 #include "store/taskflags.h"
 
 #include <cerrno>
@@ -26,13 +28,17 @@ int fail(const std::string &line)
     return 1;
 }
 
-// Starts the task, records the start, tells `report` how it went ('1', or '0' and the reason),
-// then waits for the program's end and records it.
+// Starts the task as the scheduler would (its window style, what it prints kept in its run's
+// file), records the start, tells `report` how it went ('1', or '0' and the reason), then
+// drains the program's output until it ends and records the end.
 [[noreturn]] void startAndRecord(const IniDocument &settings, int taskNo,
                                  const std::string &settingsFile, int report)
 {
     const SystemClock clock;
+    X11WindowStyler windowStyles;
     PosixLauncher launcher;
+    launcher.setWindowStyler(&windowStyles);
+    launcher.setOutputFolder(outputFolderFor(settingsFile));
     HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock);
     launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
     const LaunchResult result = RunTask(settings, taskNo, recorder);
@@ -40,8 +46,10 @@ int fail(const std::string &line)
     [[maybe_unused]] const auto written = ::write(report, message.data(), message.size());
     ::close(report);
     while (!launcher.running().empty()) {
-        pollfd ended{launcher.endedDescriptor(), POLLIN, 0};
-        ::poll(&ended, 1, 1000);  // without pidfds the descriptor never wakes: look each second
+        pollfd waited[]{{launcher.endedDescriptor(), POLLIN, 0},
+                        {launcher.outputDescriptor(), POLLIN, 0}};
+        ::poll(waited, 2, 1000);  // without pidfds the end never wakes it: look each second
+        launcher.drainOutput();
         launcher.reapFinished();
     }
     std::_Exit(0);

@@ -28,7 +28,7 @@ constexpr const char *kTasks = "[General]\nNoTasks=3\nTask1=Exit3\nTask2=Tomorro
 
 // Two tasks of 17:00; one is paused while the scheduler runs.
 constexpr const char *kPausable = "[General]\nNoTasks=2\nTask1=Held\nTask2=Exit3\n"
-                                  "[Held]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 4\"\n"
+                                  "[Held]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"echo held; exit 4\"\n"
                                   "[Exit3]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 3\"\n";
 
 // The sanitizers' runtime wants to come first among the libraries; the preloaded one comes first.
@@ -140,7 +140,7 @@ void ListingTest::aSettingsFileThatCannotBeReadFailsTheListing()
 
 // The pause is a change of the file, which the running copy reloads before the minute: of the
 // two tasks of 17:00 only the other one starts. --run starts the paused one all the same, and
-// the history records that start and its end like any other.
+// the history records that start and its end like any other, with the file of what it printed.
 void ListingTest::aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask()
 {
     test::TempDir settingsDir, workDir;
@@ -152,7 +152,7 @@ void ListingTest::aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask()
     QVERIFY(scheduler->waitForStarted(5000));
 
     QCOMPARE(commandLine({"--settings", settings, "--pause", "held"}, work).status, 0);
-    QVERIFY(settingsDir.read("tasks.ini").find("[Held]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 4\"\nPaused=1\n")
+    QVERIFY(settingsDir.read("tasks.ini").find("[Held]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"echo held; exit 4\"\nPaused=1\n")
             != std::string::npos);
     const Outcome unknown = commandLine({"--settings", settings, "--pause", "Nobody"}, work);
     QCOMPARE(unknown.status, 1);
@@ -167,10 +167,19 @@ void ListingTest::aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask()
     const Outcome json = commandLine({"--settings", settings, "--list", "--json", "Held"}, work);
     QCOMPARE(QJsonDocument::fromJson(json.out).array().at(0).toObject()["paused"], true);
 
-    QCOMPARE(commandLine({"--settings", settings, "--run", "Held"}, work).status, 0);
+    const Outcome run = commandLine({"--settings", settings, "--run", "Held"}, work);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray());
     QTRY_COMPARE_WITH_TIMEOUT(test::countOf(settingsDir.read("tasks.HISTORY"), "\tHeld\t"), 2, 10000);
-    QVERIFY(settingsDir.read("tasks.HISTORY").find("\tend\t1\tHeld\t") != std::string::npos);
-    QVERIFY(settingsDir.read("tasks.HISTORY").find("\texit 4\t") != std::string::npos);
+    const std::string history = settingsDir.read("tasks.HISTORY");
+    const std::size_t end = history.find("\tend\t1\tHeld\t");
+    QVERIFY(end != std::string::npos);
+    const std::string line = history.substr(end, history.find('\n', end) - end);
+    const QStringList fields = QString::fromStdString(line).split('\t');
+    QCOMPARE(fields.value(5), QString("exit 4"));
+    const std::filesystem::path printed = fields.value(7).toStdString();
+    QCOMPARE(printed.parent_path(), settingsDir.path() / "tasks.OUTPUT");
+    QCOMPARE(settingsDir.read("tasks.OUTPUT/" + printed.filename().string()), std::string("held\n"));
 
     QCOMPARE(commandLine({"--settings", settings, "--resume", "Held"}, work).status, 0);
     QVERIFY(commandLine({"--settings", settings, "--list", "Held"}, work).out.endsWith("\t-\n"));

@@ -1,6 +1,6 @@
 // The real program, windowed and windowless, on a display with a window manager: a task's
-// window style reaches the window of the program it starts. The program's wall clock is set
-// a few seconds before the task's minute with libfaketime.
+// window style reaches the window of the program it starts, at its minute or by --run. The
+// program's wall clock is set a few seconds before the task's minute with libfaketime.
 
 #include "support/tempdir.h"
 #include "support/x11desktop.h"
@@ -22,6 +22,7 @@ constexpr const char *kFakeStart = "@2026-12-21 10:04:54";
 struct RunCase {
     const char *name;
     std::vector<std::string> arguments;
+    bool startsAtOnce = false;  // started once the earlier window is active, not at the minute
 };
 
 void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
@@ -70,8 +71,10 @@ protected:
 TEST_P(WindowStyleOfATask, ReachesTheStartedProgramsWindow)
 {
     const bool windowed = GetParam().arguments.empty();
-    program_ = startProgram(GetParam().arguments);
-    ASSERT_GT(program_, 0);
+    if (!GetParam().startsAtOnce) {
+        program_ = startProgram(GetParam().arguments);
+        ASSERT_GT(program_, 0);
+    }
     if (windowed) {  // its own window comes first, so that the earlier one is the active one
         ASSERT_TRUE(eventually([&] { return hasWindowOf(program_); }));
     }
@@ -81,6 +84,10 @@ TEST_P(WindowStyleOfATask, ReachesTheStartedProgramsWindow)
         return window != 0 && activeWindow() == window;
     }));
     const unsigned long earlierWindow = readTestWindow(install_, "earlier").window;
+    if (GetParam().startsAtOnce) {
+        program_ = startProgram(GetParam().arguments);
+        ASSERT_GT(program_, 0);
+    }
 
     unsigned long quiet = 0;
     ASSERT_TRUE(eventually([&] { return (quiet = readTestWindow(install_, "quiet").window) != 0; }, 15s))
@@ -93,7 +100,8 @@ TEST_P(WindowStyleOfATask, ReachesTheStartedProgramsWindow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, WindowStyleOfATask,
-                         testing::Values(RunCase{"Windowless", {"invisible"}}, RunCase{"Windowed", {}}),
+                         testing::Values(RunCase{"Windowless", {"invisible"}}, RunCase{"Windowed", {}},
+                                         RunCase{"ByHand", {"--run", "Quiet"}, true}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 }  // namespace
