@@ -30,7 +30,8 @@ int fail(const std::string &line)
 
 // Starts the task as the scheduler would (its window style, what it prints kept in its run's
 // file), records the start, tells `report` how it went ('1', or '0' and the reason), then
-// drains the program's output until it ends and records the end.
+// records the end and drains the output until no process holds the program's pipe (a program
+// it left running may still print).
 [[noreturn]] void startAndRecord(const IniDocument &settings, int taskNo,
                                  const std::string &settingsFile, int report)
 {
@@ -45,7 +46,7 @@ int fail(const std::string &line)
     const std::string message = result.started ? "1" : "0" + result.reason;
     [[maybe_unused]] const auto written = ::write(report, message.data(), message.size());
     ::close(report);
-    while (!launcher.running().empty()) {
+    while (!launcher.running().empty() || launcher.outputCapture().openCount() > 0) {
         pollfd waited[]{{launcher.endedDescriptor(), POLLIN, 0},
                         {launcher.outputDescriptor(), POLLIN, 0}};
         ::poll(waited, 2, 1000);  // without pidfds the end never wakes it: look each second
