@@ -31,15 +31,8 @@ for t in "${targets[@]}"; do
   break
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. bench/common.sh
+start_scratch
 
 # The first minute of the window: the next one, or the one after when it begins within 35 s
 # (the edit comes 30 s before it).
@@ -50,15 +43,7 @@ last=$((first + (minutes - 1) * 60))
 
 cp "$bin/quillmorrow" "$bin/quillmorrow-starter" "$bin/wall_stamp_static" "$work/"
 stamp=$work/wall_stamp_static
-{
-  printf '[General]\r\nNoTasks=%d\r\n' $((tasks * minutes))
-  for n in $(seq $((tasks * minutes))); do printf 'Task%d=T%d\r\n' "$n" "$n"; done
-  for n in $(seq $((tasks * minutes))); do
-    at=$(date -d @$((first + (n - 1) / tasks * 60)) +%H:%M)
-    printf '\r\n[T%d]\r\nType=2\r\nTime=%s\r\nPath=%s\r\nCmdLine=quill %s\r\nWinStyle=1\r\n' \
-      "$n" "$at" "$stamp" "$work/stamps"
-  done
-} >"$work/QUILLMO.INI"
+write_minute_tasks $tasks $minutes $first "$stamp" "$work/stamps" >"$work/QUILLMO.INI"
 
 (cd "$work" && exec ./quillmorrow invisible) & pids+=($!)
 for m in $(seq $first 60 $last); do

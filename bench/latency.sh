@@ -34,16 +34,9 @@ if ! [ -x $bin/quillmorrow ] || ! [ -x $bin/quillmorrow-starter ] || ! [ -x $bin
   cmake --build --preset bench --target quillmorrow wall_stamp timer_wake
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -f "$cronfile"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. bench/common.sh
+extra_cleanup() { rm -f "$cronfile"; }
+start_scratch
 
 # The first minute of the window: the next one, or the one after when it begins within 20 s.
 now=$(( $(date +%s) + shift_seconds ))
@@ -52,15 +45,7 @@ first=$(( (now / 60 + 1) * 60 ))
 last=$((first + (minutes - 1) * 60))
 
 cp $bin/quillmorrow $bin/quillmorrow-starter "$work/"
-{
-  printf '[General]\r\nNoTasks=%d\r\n' $((tasks * minutes))
-  for n in $(seq $((tasks * minutes))); do printf 'Task%d=T%d\r\n' "$n" "$n"; done
-  for n in $(seq $((tasks * minutes))); do
-    at=$(date -d @$((first + (n - 1) / tasks * 60)) +%H:%M)
-    printf '\r\n[T%d]\r\nType=2\r\nTime=%s\r\nPath=%s\r\nCmdLine=quill %s\r\nWinStyle=1\r\n' \
-      "$n" "$at" "$bin/wall_stamp" "$work/stamps"
-  done
-} >"$work/QUILLMO.INI"
+write_minute_tasks $tasks $minutes $first "$bin/wall_stamp" "$work/stamps" >"$work/QUILLMO.INI"
 for n in $(seq $tasks); do
   echo "* * * * * root $bin/wall_stamp cron $work/stamps"
 done >"$cronfile"

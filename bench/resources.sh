@@ -126,15 +126,8 @@ fi
 
 ensure_cron
 ensure_built
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$self")/common.sh"
+start_scratch
 cp $bin/quillmorrow $bin/quillmorrow-window.so $bin/quillmorrow-starter "$work/"
 write_settings "$work"
 
