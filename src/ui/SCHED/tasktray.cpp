@@ -22,16 +22,25 @@ namespace {
 // be set by hand.
 constexpr std::chrono::minutes kLongestWait{60};
 
-// The program's icon with a red dot in its lower right corner.
+// The program's icon with a red dot in its lower right corner, drawn on each picture the icon
+// has at that picture's own size: asking for a bigger one gives the biggest there is, which a
+// dot placed for the size asked for would miss.
 QIcon emblemed(const QIcon &plain)
 {
-    QPixmap picture = plain.pixmap(64, 64);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 3));
-    painter.setBrush(QColor(0xd0, 0x20, 0x20));
-    painter.drawEllipse(QRect(34, 34, 28, 28));
-    return QIcon(picture);
+    QIcon result;
+    for (const QSize &size : plain.availableSizes()) {
+        QPixmap picture = plain.pixmap(size);
+        const QRectF whole(QPointF(0, 0), picture.deviceIndependentSize());
+        const qreal side = whole.width() * 7 / 16;
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, whole.width() / 20));
+        painter.setBrush(QColor(0xd0, 0x20, 0x20));
+        painter.drawEllipse(QRectF(whole.right() - side - 1, whole.bottom() - side - 1, side, side));
+        painter.end();
+        result.addPixmap(picture);
+    }
+    return result;
 }
 
 QString hourMinute(const LocalTime &t)

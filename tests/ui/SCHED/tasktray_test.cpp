@@ -32,6 +32,7 @@ private slots:
     void runTaskStartsThatTaskAndExitEndsTheProgram();  // last: Exit ends the event loop
 
 private:
+    static bool isRedAt(const QIcon &icon, int asked, double where);
     QStringList menuTexts() const
     {
         QStringList texts;
@@ -107,9 +108,23 @@ void TaskTrayTest::aFailureWhileHiddenShowsUntilTheWindowIsShown()
     dir_->write("QUILLMO.HISTORY", "1997-03-05T09:00:00\tcould not start\t2\tReport\t0\t/x: gone\n");
     window_->failureMarks()->scheduleRefresh();
     QTRY_VERIFY(tray_->showsFailure());
+    for (const int asked : {16, 32, 64}) {  // the icon has only its own size to give
+        QVERIFY(isRedAt(tray_->icon(), asked, 0.75));
+        QVERIFY(!isRedAt(tray_->icon(), asked, 0.25));  // the rest is the icon as it was
+    }
     tray_->activate();
     QVERIFY(window_->isVisible());
     QVERIFY(!tray_->showsFailure());
+    QVERIFY(!isRedAt(tray_->icon(), 32, 0.75));
+}
+
+// Whether the picture a tray host gets when it asks for `asked` pixels is red at the point
+// `where` of the way across and down (the dot's centre lies three quarters of the way).
+bool TaskTrayTest::isRedAt(const QIcon &icon, int asked, double where)
+{
+    const QImage picture = icon.pixmap(asked, asked).toImage();
+    const QColor colour = picture.pixelColor(int(picture.width() * where), int(picture.height() * where));
+    return !picture.isNull() && colour.red() > 180 && colour.green() < 80 && colour.blue() < 80;
 }
 
 }  // namespace quill
