@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace quill {
 namespace {
 
@@ -63,7 +66,8 @@ HistoryTail readHistoryTail(const std::string &path, std::size_t maxBytes)
     }
     tail.whole = from == 0;
     tail.inode = facts.st_ino;
-    tail.end = from + off_t(skip + appendLines(std::string_view(bytes).substr(skip), tail.events));
+    tail.start = from + off_t(skip);
+    tail.end = tail.start + off_t(appendLines(std::string_view(bytes).substr(skip), tail.events));
     return tail;
 }
 
@@ -79,7 +83,8 @@ std::string readOwnFileTail(const std::string &path, std::size_t maxBytes)
     return bytes;
 }
 
-bool followHistory(const std::string &path, HistoryTail &previous, std::size_t maxBytes)
+bool followHistory(const std::string &path, HistoryTail &previous, std::size_t maxBytes,
+                   std::size_t keepEvents)
 {
     struct stat facts {};
     const int fd = openForReading(path, facts);
@@ -98,13 +103,48 @@ bool followHistory(const std::string &path, HistoryTail &previous, std::size_t m
     const std::size_t before = previous.events.size();
     previous.end += off_t(appendLines(bytes, previous.events));
     const bool changed = previous.events.size() != before;
-    // A reader that follows for days keeps as many events as a fresh tail would hold.
-    if (previous.events.size() > kHistoryTailEvents) {
+    // A reader that follows for days keeps no more than it was asked to.
+    if (previous.events.size() > keepEvents) {
         previous.events.erase(previous.events.begin(),
-                              previous.events.end() - std::ptrdiff_t(kHistoryTailEvents));
+                              previous.events.end() - std::ptrdiff_t(keepEvents));
         previous.whole = false;
+        previous.cut = true;
     }
     return changed;
+}
+
+bool readOlderHistory(const std::string &path, HistoryTail &tail, std::size_t pageBytes)
+{
+    if (tail.whole || tail.cut || tail.start <= 0)
+        return false;
+    struct stat facts {};
+    const int fd = openForReading(path, facts);
+    if (fd < 0)
+        return false;
+    if (facts.st_ino != tail.inode || facts.st_size < tail.end) {
+        ::close(fd);
+        return false;
+    }
+    // The page reaches back to the end of a line before it: a line longer than a page takes more.
+    std::string bytes;
+    off_t from = tail.start;
+    std::size_t skip = 0;
+    for (std::size_t page = std::max<std::size_t>(pageBytes, 1);; page *= 2) {
+        from = tail.start > off_t(page) ? tail.start - off_t(page) : 0;
+        bytes = readRange(fd, from, tail.start);
+        const std::size_t firstEnd = bytes.find('\n');
+        skip = from == 0 ? 0 : firstEnd == std::string::npos ? bytes.size() : firstEnd + 1;
+        if (from == 0 || skip < bytes.size())
+            break;
+    }
+    ::close(fd);
+    std::vector<HistoryEvent> older;
+    appendLines(std::string_view(bytes).substr(skip), older);
+    tail.events.insert(tail.events.begin(), std::make_move_iterator(older.begin()),
+                       std::make_move_iterator(older.end()));
+    tail.start = from + off_t(skip);
+    tail.whole = from == 0;
+    return true;
 }
 
 }  // namespace quill

@@ -123,6 +123,72 @@ TEST(HistoryTail, FollowsAppendsAndAReplacedFile)
     EXPECT_EQ(tail.events[0].processId, 1005);
 }
 
+std::vector<int> processIds(const HistoryTail &tail)
+{
+    std::vector<int> ids;
+    for (const HistoryEvent &e : tail.events)
+        ids.push_back(e.processId);
+    return ids;
+}
+
+// Older pages, read one at a time back to the file's start, join the tail without a gap or a
+// line twice, whatever a page's bound cuts; a line longer than a page still comes whole.
+TEST(HistoryTail, ReadsOlderPagesBackToTheStart)
+{
+    test::TempDir dir;
+    std::string file;
+    std::vector<int> all;
+    for (int i = 0; i < 50; ++i) {
+        file += lineOf(i);
+        all.push_back(1000 + i);
+    }
+    HistoryEvent wordy = start("2024-03-08T17:01:00", "A", 2000);
+    wordy.detail = std::string(500, 'x');
+    file += historyLine(wordy) + "\n";
+    all.push_back(2000);
+    dir.write("H", file);
+    const std::size_t lineSize = lineOf(0).size();
+    HistoryTail tail = readHistoryTail(dir.file("H"), lineSize * 2);
+    ASSERT_TRUE(tail.events.empty());  // the last line alone outgrows the bound
+    int pages = 0;
+    while (readOlderHistory(dir.file("H"), tail, lineSize * 7 + 3))
+        ++pages;
+    EXPECT_EQ(processIds(tail), all);
+    EXPECT_TRUE(tail.whole);
+    EXPECT_GE(pages, 50 / 7);  // a page at a time, not all at once
+    EXPECT_FALSE(readOlderHistory(dir.file("H"), tail));
+
+    dir.write("H", file + lineOf(60));  // what is appended after the pages is followed too
+    EXPECT_TRUE(followHistory(dir.file("H"), tail, kHistoryTailBytes, 1000));
+    EXPECT_EQ(tail.events.size(), all.size() + 1);
+}
+
+// Events kept past a follower's bound go from the oldest end, and no older page is read then,
+// as it would leave a gap; nor is one read from a file put in the tail's place.
+TEST(HistoryTail, ReadsNoOlderPageAfterACutOrAReplacement)
+{
+    test::TempDir dir;
+    std::string file;
+    for (int i = 0; i < 20; ++i)
+        file += lineOf(i);
+    dir.write("H", file);
+    const std::size_t lineSize = lineOf(0).size();
+    HistoryTail tail = readHistoryTail(dir.file("H"), lineSize * 5);
+    ASSERT_TRUE(readOlderHistory(dir.file("H"), tail, lineSize * 5));
+    dir.write("H", file + lineOf(20) + lineOf(21));
+    EXPECT_TRUE(followHistory(dir.file("H"), tail, kHistoryTailBytes, 8));
+    EXPECT_EQ(processIds(tail), (std::vector<int>{1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021}));
+    EXPECT_FALSE(readOlderHistory(dir.file("H"), tail, lineSize * 5));
+
+    tail = readHistoryTail(dir.file("H"), lineSize * 5);
+    const std::string replacement = dir.file("H.new");
+    dir.write("H.new", file);
+    ASSERT_EQ(std::rename(replacement.c_str(), dir.file("H").c_str()), 0);
+    const std::vector<int> before = processIds(tail);
+    EXPECT_FALSE(readOlderHistory(dir.file("H"), tail, lineSize * 5));
+    EXPECT_EQ(processIds(tail), before);
+}
+
 // A link planted where the history lives is not followed.
 TEST(HistoryTail, ReadsNoLink)
 {

@@ -1,18 +1,22 @@
 #include "ui/SCHED/historywindow.h"
 
 #include "store/historyrows.h"
+#include "ui/windowrole.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quill {
 namespace {
@@ -57,6 +61,8 @@ HistoryWindow::HistoryWindow(std::string historyFile, QWidget *parent)
     : QWidget(parent, Qt::Window), historyFile_(std::move(historyFile))
 {
     setObjectName(QStringLiteral("frmHistory"));
+    // A frame named by its title, as the main window is, not a plain client area.
+    setAccessibleWindowRole(this, QAccessible::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
     followTimer_ = new QTimer(this);
@@ -107,27 +113,37 @@ void HistoryWindow::showTask(const std::string &name)
 
 void HistoryWindow::readTail()
 {
-    tail_ = readHistoryTail(historyFile_, tailBytes_);
+    tail_ = readHistoryTail(historyFile_);
     fillRows();
 }
 
+// A file replaced by a compaction is read afresh as far back as the window had read it.
 void HistoryWindow::follow()
 {
-    if (followHistory(historyFile_, tail_, tailBytes_))
+    const auto shownBytes = static_cast<std::size_t>(std::max<off_t>(tail_.end - tail_.start, 0));
+    if (followHistory(historyFile_, tail_, std::max(kHistoryTailBytes, shownBytes), kMostEventsShown))
         fillRows();
 }
 
 void HistoryWindow::showOlder()
 {
-    tailBytes_ *= 4;
-    readTail();
+    if (keepsOlder() && readOlderHistory(historyFile_, tail_))
+        fillRows();
 }
 
-// The selected row stays selected when rows come in above it.
+bool HistoryWindow::keepsOlder() const
+{
+    return !tail_.whole && !tail_.cut && tail_.events.size() < kMostEventsShown;
+}
+
+// The selected start stays selected when rows come in above or below it or its result
+// changes; with none selected, the newest is, so that its output shows at once.
 void HistoryWindow::fillRows()
 {
     const int selected = tblHistory_->currentRow();
-    const std::size_t before = shown_.size();
+    std::optional<HistoryRow> selectedBefore;
+    if (selected >= 0 && selected < static_cast<int>(shown_.size()))
+        selectedBefore = shown_[selected];
     shown_ = historyRows(tail_.events, task_);
     tblHistory_->setRowCount(static_cast<int>(shown_.size()));
     for (int i = 0; i < static_cast<int>(shown_.size()); ++i) {
@@ -138,11 +154,28 @@ void HistoryWindow::fillRows()
         tblHistory_->setItem(i, 3, cell(row.seconds ? runTimeText(*row.seconds) : QString()));
     }
     tblHistory_->resizeColumnsToContents();
-    if (selected >= 0 && before > 0 && shown_.size() >= before)
-        tblHistory_->selectRow(selected + static_cast<int>(shown_.size() - before));
-    cmdOlder_->setEnabled(!tail_.whole);
-    lblStatus_->setText(tail_.whole ? QString() : tr("Older starts are not shown."));
+    selectAfterFill(selectedBefore ? &*selectedBefore : nullptr);
+    cmdOlder_->setEnabled(keepsOlder());
+    lblStatus_->setText(tail_.whole ? QString()
+                        : keepsOlder() ? tr("Older starts are not shown.")
+                                       : tr("Older starts are not shown: the window keeps the newest %1 events.")
+                                             .arg(kMostEventsShown));
     showOutputOfSelected();
+}
+
+void HistoryWindow::selectAfterFill(const HistoryRow *selectedBefore)
+{
+    if (shown_.empty())
+        return;
+    const auto same = [selectedBefore](const HistoryRow &row) {
+        return row.time == selectedBefore->time && row.taskNo == selectedBefore->taskNo
+            && row.name == selectedBefore->name;
+    };
+    const auto found = selectedBefore ? std::find_if(shown_.begin(), shown_.end(), same) : shown_.end();
+    const int row = found == shown_.end() ? 0 : static_cast<int>(found - shown_.begin());
+    const QSignalBlocker quiet(tblHistory_);  // the output is shown once, by fillRows
+    tblHistory_->setCurrentCell(row, 0);
+    tblHistory_->selectRow(row);
 }
 
 void HistoryWindow::showOutputOfSelected()

@@ -1,7 +1,8 @@
 #pragma once
 // The history window: the starts of one task, or of every task, newest first, with their
 // result, how long the program ran and, when it was kept, what it printed. It reads only the
-// newest part of the history file (more on "Show older") and follows the file as it grows.
+// newest part of the history file, one page further back on each "Show older", and follows
+// the file as it grows; it keeps at most kMostEventsShown events, dropping the oldest.
 
 #include "store/historyrows.h"
 #include "store/historytail.h"
@@ -18,10 +19,12 @@ class QTimer;
 
 namespace quill {
 
-
 class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
+    // Some 20,000 starts with their ends: a history at its size limit several times over.
+    static constexpr std::size_t kMostEventsShown = 40000;
+
     HistoryWindow(std::string historyFile, QWidget *parent = nullptr);
 
     // Shows the starts of the task named `name`, or of every task when it is empty.
@@ -37,12 +40,13 @@ private:
     void createControls();
     void readTail();
     void fillRows();
+    void selectAfterFill(const HistoryRow *selectedBefore);
     void showOutputOfSelected();
     void showOlder();
+    bool keepsOlder() const;
 
     std::string historyFile_;
     std::string task_;
-    std::size_t tailBytes_ = kHistoryTailBytes;
     HistoryTail tail_;
     std::vector<HistoryRow> shown_;
     QTableWidget *tblHistory_ = nullptr;

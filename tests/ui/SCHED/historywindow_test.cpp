@@ -7,8 +7,10 @@
 #include "ui/SCHED/historywindow.h"
 #include "ui/SCHED/minutetimer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -49,6 +51,8 @@ private slots:
     void followsTheFileAsItGrows();
     void showsTheKeptOutputOfTheSelectedRun();
     void readsOnlyTheTailUntilAskedForOlder();
+    void keepsABoundedPartOfAHugeHistory();
+    void isAFrameNamedByItsTitle();
     void runTimes_data();
     void runTimes();
     void openedFromTheMainWindow_data();
@@ -102,7 +106,7 @@ void HistoryWindowTest::rowsAreTheStartsNewestFirst()
     madeUp.madeUpFor = "2024-03-09T17:00";
     append(madeUp);
     append(end("2024-03-10T08:03:07", "A", 11, "signal 9", 185));
-    append({Kind::Failure, "2024-03-10T09:00:00", 2, "B", 0, "/opt/b: No such file or directory", 0});
+    append({Kind::Failure, "2024-03-10T09:00:00", 2, "B", 0, "/opt/b\\ c: No such file or directory", 0});
     window("A");
     QCOMPARE(window_->windowTitle(), "History of A");
     QCOMPARE(window_->rows()->rowCount(), 3);
@@ -113,7 +117,7 @@ void HistoryWindowTest::rowsAreTheStartsNewestFirst()
 
     window_->showTask("");
     QCOMPARE(window_->windowTitle(), "History of all tasks");
-    QCOMPARE(row(0), (QStringList{"2024-03-10 09:00:00", "B", "could not start: /opt/b: No such file or directory", ""}));
+    QCOMPARE(row(0), (QStringList{"2024-03-10 09:00:00", "B", "could not start: /opt/b\\ c: No such file or directory", ""}));
 }
 
 // Lines another copy appends show within a second or so, above the rows there were; a start
@@ -133,24 +137,26 @@ void HistoryWindowTest::followsTheFileAsItGrows()
     QCOMPARE(window_->rows()->currentRow(), 1);  // the selected run stays selected
 }
 
+// The newest run is selected when the window opens, and its output shows without a click.
 void HistoryWindowTest::showsTheKeptOutputOfTheSelectedRun()
 {
-    dir_->write("out-A-1", "first line\nall done\n");
+    dir_->write("out-A-2", "first line\nall done in C:\\temp\\a\\ b\n");
     append(start("2024-03-08T17:00:00", "A", 10));
-    HistoryEvent kept = end("2024-03-08T17:00:01", "A", 10, "exit 0", 1);
-    kept.outputFile = dir_->file("out-A-1");
-    append(kept);
+    append(end("2024-03-08T17:00:01", "A", 10, "exit 0", 1));
     append(start("2024-03-08T18:00:00", "A", 11));
-    append(end("2024-03-08T18:00:01", "A", 11, "exit 0", 1));
+    HistoryEvent kept = end("2024-03-08T18:00:01", "A", 11, "exit 0", 1);
+    kept.outputFile = dir_->file("out-A-2");
+    append(kept);
     window("A");
+    QCOMPARE(window_->rows()->selectedItems().value(0)->row(), 0);
+    QCOMPARE(window_->output()->toPlainText(), "first line\nall done in C:\\temp\\a\\ b\n");
     window_->rows()->selectRow(1);
-    QCOMPARE(window_->output()->toPlainText(), "first line\nall done\n");
-    window_->rows()->selectRow(0);
     QCOMPARE(window_->output()->toPlainText(), "");
     QCOMPARE(window_->output()->placeholderText(), "No output of this run was kept.");
 }
 
-// A file far bigger than its tail: only the newest part is read, and more on request.
+// A file far bigger than its tail: only the newest part is read, one page more on each
+// request, and what is appended later adds to what was read instead of cutting it back.
 void HistoryWindowTest::readsOnlyTheTailUntilAskedForOlder()
 {
     {
@@ -160,13 +166,56 @@ void HistoryWindowTest::readsOnlyTheTailUntilAskedForOlder()
     }
     append(start("2024-03-09T17:00:00", "B", 99));
     window("");
-    const int shown = window_->rows()->rowCount();
+    int shown = window_->rows()->rowCount();
     QVERIFY(shown > 1000 && shown < 12001);
     QCOMPARE(row(0)[1], "B");
     QVERIFY(window_->olderButton()->isEnabled());
     window_->olderButton()->click();
+    QVERIFY(window_->rows()->rowCount() > shown);
+    QVERIFY(window_->rows()->rowCount() < 2 * shown + 2);  // a page more, not all at once
+    int clicks = 1;
+    while (window_->olderButton()->isEnabled() && clicks < 100) {
+        window_->olderButton()->click();
+        ++clicks;
+    }
     QCOMPARE(window_->rows()->rowCount(), 12001);
     QVERIFY(!window_->olderButton()->isEnabled());
+    append(start("2024-03-10T17:00:00", "B", 98));
+    QTRY_COMPARE(window_->rows()->rowCount(), 12002);
+}
+
+// Asked for older starts again and again, the window keeps at most its bound and says so.
+void HistoryWindowTest::keepsABoundedPartOfAHugeHistory()
+{
+    const std::size_t lines = HistoryWindow::kMostEventsShown + 20000;
+    {
+        std::ofstream file(history_->path(), std::ios::app);
+        for (std::size_t i = 0; i < lines; ++i)
+            file << historyLine(start("2024-03-08T17:00:00", "A", int(100 + i))) << "\n";
+    }
+    window("");
+    for (int clicks = 0; window_->olderButton()->isEnabled() && clicks < 100; ++clicks)
+        window_->olderButton()->click();
+    const auto kept = static_cast<std::size_t>(window_->rows()->rowCount());
+    QVERIFY(kept >= HistoryWindow::kMostEventsShown && kept < lines);
+    QVERIFY(!window_->olderButton()->isEnabled());
+    QCOMPARE(window_->findChild<QLabel *>("lblStatus")->text(),
+             QString("Older starts are not shown: the window keeps the newest %1 events.")
+                 .arg(HistoryWindow::kMostEventsShown));
+    // Written as by a copy whose history may be as long as this (no compaction to the limit).
+    HistoryFile(history_->path(), 1 << 30).append(start("2024-03-10T17:00:00", "B", 98));
+    QTRY_COMPARE(row(0)[1], "B");
+    QCOMPARE(static_cast<std::size_t>(window_->rows()->rowCount()), HistoryWindow::kMostEventsShown);
+}
+
+// A screen reader finds a frame named by the window's title.
+void HistoryWindowTest::isAFrameNamedByItsTitle()
+{
+    window("A");
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(window_.data());
+    QVERIFY(frame);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), "History of A");
 }
 
 void HistoryWindowTest::runTimes_data()
