@@ -6,6 +6,7 @@
 #include "ui/look.h"
 #include "ui/twips.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -103,8 +104,12 @@ void frmEdit::nameControls()
         {cmbWindow, "The style of Window the Program should run in:"},
         {txtTaskName, "The Name of this task:"},
     };
-    for (const auto &entry : names)
+    for (const auto &entry : names) {
         entry.control->setAccessibleName(QString::fromUtf8(entry.name));
+        // A drop-down's popup list is a list of its own, which the reader names by this.
+        if (auto *dropDown = qobject_cast<QComboBox *>(entry.control))
+            dropDown->view()->setAccessibleName(QString::fromUtf8(entry.name));
+    }
     // On Linux Qt names a drop-down list by its entry and leaves its label to a relation, which
     // a label's buddy gives. The labels have no mnemonic, so the buddy changes nothing else.
     lbl[4]->setBuddy(cmbRecur[1]);

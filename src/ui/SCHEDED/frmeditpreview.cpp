@@ -7,6 +7,7 @@
 #include "scheduler/rulepreview.h"
 #include "ui/twips.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -48,7 +49,7 @@ void frmEdit::createPreviewControls()
     lblPreview->setObjectName(QStringLiteral("lblPreview"));
     lblPreview->setWordWrap(true);
     lblPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblPreview->setAccessibleName(tr("Next starts"));
+    lblPreview->setAccessibleDescription(tr("The next starts of the rule as it stands"));
     chkCatchUp = new QCheckBox(tr("Start when &missed (once, as soon as it can)"), this);
     chkCatchUp->setObjectName(QStringLiteral("chkCatchUp"));
 }
@@ -75,9 +76,17 @@ void frmEdit::connectPreview()
     showPreview();
 }
 
+// A screen reader reads a label by its name, which therefore carries the text, and hears of a
+// new one by the event.
 void frmEdit::showPreview()
 {
-    lblPreview->setText(previewText(previewRule(taskForm(), state_.AmericanDates, clock_), QLocale()));
+    const QString text = previewText(previewRule(taskForm(), state_.AmericanDates, clock_), QLocale());
+    if (text == lblPreview->text())
+        return;
+    lblPreview->setText(text);
+    lblPreview->setAccessibleName(text);
+    QAccessibleEvent changed(lblPreview, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 }  // namespace quill

@@ -7,6 +7,8 @@
 #include "support/testdata.h"
 #include "ui/SCHEDED/daynumberbar.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -35,6 +40,9 @@ namespace {
 
 // 14:05 on Thursday 7 March 2024.
 const LocalTime kNow{2024, 3, 7, 5, 14, 5, 0};
+
+// The objects whose accessible name changed, as a screen reader's bridge hears of them.
+QList<QObject *> announced;
 
 const QString kExampleFile = QString::fromStdString(test::testData("example-edited.ini"));
 
@@ -86,6 +94,7 @@ private slots:
 
     void previewFollowsTheFields_data();
     void previewFollowsTheFields();
+    void dropDownPopupsAreNamedAsTheirLists();
     void startWhenMissedIsLoadedAndSaved();
 
 private:
@@ -768,6 +777,17 @@ void FrmEditTest::previewFollowsTheFields()
     QFETCH(QString, preview);
     QLocale::setDefault(QLocale::c());
     open(1, 1);
+    QWidget *label = control<QLabel>("lblPreview");
+    const QString opened = control<QLabel>("lblPreview")->text();
+    announced.clear();
+    // Events reach a handler only while a screen reader's bridge is active, as it is at a desktop.
+    QPlatformAccessibility *bridge = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(bridge);
+    bridge->setActive(true);
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::NameChanged)
+            announced << event->object();
+    });
     for (const QString &step : steps) {
         const QString name = step.section(QRegularExpression("[=#]"), 0, 0);
         if (step.contains('=')) {
@@ -782,8 +802,35 @@ void FrmEditTest::previewFollowsTheFields()
             control<QAbstractButton>(qPrintable(name))->click();
         }
     }
+    QAccessible::installUpdateHandler(before);
+    bridge->setActive(false);
     QCOMPARE(control<QLabel>("lblPreview")->text(), preview);
+    // What a screen reader reads, and that a change was announced.
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), preview);
+    QCOMPARE(announced.contains(label), preview != opened);
     QLocale::setDefault(QLocale::system());
+}
+
+// The list a drop-down opens is a list of its own to a screen reader, named as its drop-down.
+void FrmEditTest::dropDownPopupsAreNamedAsTheirLists()
+{
+    open(1, 1);
+    control<QAbstractButton>("opt(1)")->click();
+    const std::pair<const char *, QString> dropDowns[] = {
+        {"cmbRecur(0)", "Recurring:"},
+        {"cmbRecur(1)", "Recurring: in:"},
+        {"cmbWindow", "The style of Window the Program should run in:"},
+    };
+    for (const auto &[name, expected] : dropDowns) {
+        auto *dropDown = control<QComboBox>(name);
+        dropDown->showPopup();
+        QTRY_VERIFY(dropDown->view()->isVisible());
+        QAccessibleInterface *popup = QAccessible::queryAccessibleInterface(dropDown->view());
+        QVERIFY(popup);
+        QCOMPARE(popup->role(), QAccessible::List);
+        QCOMPARE(popup->text(QAccessible::Name), expected);
+        dropDown->hidePopup();
+    }
 }
 
 void FrmEditTest::startWhenMissedIsLoadedAndSaved()
