@@ -11,6 +11,29 @@
 #include <vector>
 
 namespace quill {
+namespace {
+
+// The item data role that holds a line's accessible description as it was before a failure
+// was added to it (the paused task's sign included).
+constexpr int kDescriptionWithoutFailureRole = Qt::UserRole + 2;
+
+// A screen reader sees no icon: the line's description says it after the rest, as it says
+// "paused", with how the start went. The description without it is kept with the line, since
+// the marks are refreshed on a line many times.
+void describeFailure(QListWidgetItem &line, const std::string &failure)
+{
+    if (!line.data(kDescriptionWithoutFailureRole).isValid())
+        line.setData(kDescriptionWithoutFailureRole, line.data(Qt::AccessibleDescriptionRole));
+    const QString described = line.data(kDescriptionWithoutFailureRole).toString();
+    if (failure.empty()) {
+        line.setData(Qt::AccessibleDescriptionRole, described);
+        return;
+    }
+    const QString said = QObject::tr("last start failed (%1)").arg(QString::fromStdString(failure));
+    line.setData(Qt::AccessibleDescriptionRole, described.isEmpty() ? said : described + ", " + said);
+}
+
+}  // namespace
 
 bool isFailedResult(const std::string &result)
 {
@@ -48,8 +71,11 @@ void FailureMarks::refresh()
     QPixmap nothing(list_->iconSize().isValid() ? list_->iconSize() : QSize(16, 16));
     nothing.fill(Qt::transparent);
     const QIcon blank = anyMarked ? QIcon(nothing) : QIcon();
-    for (int row = 0; row < list_->count(); ++row)
-        list_->item(row)->setIcon(marked[row] ? failed : blank);
+    for (int row = 0; row < list_->count(); ++row) {
+        QListWidgetItem *line = list_->item(row);
+        line->setIcon(marked[row] ? failed : blank);
+        describeFailure(*line, marked[row] ? last.at(state_.table.TaskName.at(row + 1)).result : std::string());
+    }
     emit refreshed();
 }
 

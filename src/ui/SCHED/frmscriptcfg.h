@@ -126,6 +126,7 @@ private:
     void lstTasks_Click();
     void createTaskMenu();
     void showTaskMenu(const QPoint &at);
+    void showTaskMenuOfCurrentLine();
     QMenu *taskMenu(bool paused);
 
     void newTask();

@@ -19,6 +19,11 @@ void frmScriptcfg::createTaskMenu()
     lstTasks_->setItemDelegate(new PausedMark(lstTasks_));
     lstTasks_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lstTasks_, &QWidget::customContextMenuRequested, this, &frmScriptcfg::showTaskMenu);
+    // The menu key's other form, which desktops offer where a keyboard has no menu key.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), lstTasks_, nullptr, nullptr,
+                                  Qt::WidgetShortcut);
+    menuKey->setObjectName("menuKey");
+    connect(menuKey, &QShortcut::activated, this, &frmScriptcfg::showTaskMenuOfCurrentLine);
     auto *historyKey = new QShortcut(QKeySequence(tr("Ctrl+H")), this);
     historyKey->setObjectName("historyKey");
     connect(historyKey, &QShortcut::activated, this, &frmScriptcfg::showHistory);
@@ -35,6 +40,16 @@ void frmScriptcfg::showTaskMenu(const QPoint &at)
     QMenu *menu = taskMenu(line->data(kPausedRole).toBool());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(lstTasks_->viewport()->mapToGlobal(at));
+}
+
+// At the line that has the focus, as the menu key opens it.
+void frmScriptcfg::showTaskMenuOfCurrentLine()
+{
+    QListWidgetItem *line = lstTasks_->currentItem();
+    if (!line)
+        return;
+    lstTasks_->scrollToItem(line);
+    showTaskMenu(lstTasks_->visualItemRect(line).center());
 }
 
 QMenu *frmScriptcfg::taskMenu(bool paused)

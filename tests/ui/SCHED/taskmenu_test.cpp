@@ -35,6 +35,7 @@ private slots:
     void menuEntriesActOnTheLineUnderThePointer_data();
     void menuEntriesActOnTheLineUnderThePointer();
     void noMenuBelowTheLines();
+    void shiftF10OpensTheMenuOfTheCurrentLine();
 
 private:
     QMenu *menuAt(int row);
@@ -137,6 +138,27 @@ void TaskMenuTest::noMenuBelowTheLines()
     QListWidget *list = window_->lstTasks();
     emit list->customContextMenuRequested(QPoint(5, list->viewport()->height() - 2));
     QVERIFY(!window_->findChild<QMenu *>("taskMenu"));
+}
+
+// From the keyboard alone: the line moved to with the arrow keys gets its menu, and its
+// entries act on it.
+void TaskMenuTest::shiftF10OpensTheMenuOfTheCurrentLine()
+{
+    QListWidget *list = window_->lstTasks();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentRow(), 1);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu *menu = window_->findChild<QMenu *>("taskMenu");
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QAction *resume = entry(menu, "Res&ume");  // B is paused
+    QVERIFY(resume);
+    resume->trigger();
+    menu->close();
+    QVERIFY(!pausedMark(1));
 }
 
 }  // namespace quill

@@ -4,6 +4,7 @@
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QListWidget>
@@ -60,13 +61,14 @@ void TaskToolTipsTest::failedResults()
 }
 
 // The mark follows the history; the line's text, which the tick reads back, never changes, and
-// while one line is marked the others hold a blank icon, so every text starts at one place.
+// while one line is marked the others hold a blank icon, so every text starts at one place. A
+// screen reader, which sees no icon, hears of the failure in the line's description.
 void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
 {
     test::TempDir dir;
     dir.write("QUILLMO.INI", "[General]\nNoTasks=2\nTask1=Payroll\nTask2=Report\n"
                              "[Payroll]\nType=3\nDayNo=5\nTime=08:00\nPath=/bin/true\n"
-                             "[Report]\nType=3\nDayNo=6\nTime=17:00\nPath=/bin/true\n");
+                             "[Report]\nType=3\nDayNo=6\nTime=17:00\nPath=/bin/true\nPaused=1\n");
     dir.write("QUILLMO.HISTORY", "1997-03-05T08:00:00\tstart\t1\tPayroll\t42\t/bin/true\n"
                                  "1997-03-05T08:00:01\tend\t1\tPayroll\t42\texit 3\t0.500\n"
                                  "1997-03-05T08:00:00\tcould not start\t2\tReport\t0\t/x: gone\n");
@@ -77,8 +79,13 @@ void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
     frmScriptcfg window(state, launcher, clock, dir.dir());
     QListWidget *list = window.lstTasks();
     const QStringList texts{list->item(0)->text(), list->item(1)->text()};
+    const auto described = [list](int row) {
+        return QAccessible::queryAccessibleInterface(list)->child(row)->text(QAccessible::Description);
+    };
     QTRY_VERIFY(!list->item(0)->icon().isNull());
     QVERIFY(!list->item(1)->icon().isNull());
+    QCOMPARE(described(0), "08:00 Day Number: 05, last start failed (exit 3)");
+    QCOMPARE(described(1), "17:00 Day Number: 06, paused, last start failed (could not start: /x: gone)");
 
     dir.write("QUILLMO.HISTORY", dir.read("QUILLMO.HISTORY")
                                      + "1997-03-05T09:00:00\tstart\t1\tPayroll\t43\t/bin/true\n"
@@ -87,11 +94,14 @@ void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
     QTRY_VERIFY(list->item(0)->icon().cacheKey() != list->item(1)->icon().cacheKey());
     QCOMPARE(list->item(0)->icon().pixmap(16).toImage().pixelColor(8, 8).alpha(), 0);  // blank
     QVERIFY(!list->item(1)->icon().isNull());
+    QCOMPARE(described(0), "08:00 Day Number: 05");
+    QCOMPARE(described(1), "17:00 Day Number: 06, paused, last start failed (could not start: /x: gone)");
 
     dir.write("QUILLMO.HISTORY", "");
     window.failureMarks()->scheduleRefresh();
     QTRY_VERIFY(list->item(1)->icon().isNull());
     QVERIFY(list->item(0)->icon().isNull());
+    QCOMPARE(described(1), "17:00 Day Number: 06, paused");
     QCOMPARE((QStringList{list->item(0)->text(), list->item(1)->text()}), texts);
 }
 
