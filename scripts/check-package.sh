@@ -49,9 +49,16 @@ stop() {
   wait "$pid" 2>/dev/null
   pid=
 }
+runtime=
+left_behind=()
 cleanup() {
   set +e
   [[ -n "${pid:-}" ]] && stop
+  # What the runs made in /tmp for the user: its runtime folder and the program's fallback one.
+  [[ -n "$runtime" ]] && rm -rf "$runtime"
+  for folder in "${left_behind[@]}"; do
+    rm -rf "$folder"
+  done
   [[ $made_user -eq 1 ]] && userdel -r "$user" 2>/dev/null
   [[ $was_installed -eq 0 ]] && dpkg --purge quillmorrow >/dev/null
   rm -rf "$work"
@@ -66,9 +73,18 @@ if ! id "$user" >/dev/null 2>&1; then
   made_user=1
 fi
 home=$(getent passwd "$user" | cut -d: -f6)
+uid=$(id -u "$user")
+# The user gets a runtime folder of its own, as a login session gives one, removed afterwards;
+# the folders the program or Qt would make in /tmp without one go too, unless they were there.
+runtime=$(mktemp -d /tmp/quillmorrow-check-runtime.XXXXXX)
+chown "$user:" "$runtime"
+chmod 0700 "$runtime"
+for folder in "/tmp/quillmorrow-$uid" "/tmp/runtime-$user"; do
+  [[ -e "$folder" ]] || left_behind+=("$folder")
+done
 # Runs a command as the user; setpriv and env exec it, so that $! is the command's own id.
 as_user=(setpriv --reuid="$user" --regid="$user" --init-groups
-         env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8)
+         env -i HOME="$home" PATH=/usr/bin:/bin LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$runtime")
 
 echo "== the installed window module opens"
 "${as_user[@]}" QT_QPA_PLATFORM=offscreen quillmorrow >"$work/window.log" 2>&1 &

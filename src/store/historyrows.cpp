@@ -10,7 +10,7 @@ namespace {
 
 HistoryRow rowOf(const HistoryEvent &e, std::string result)
 {
-    HistoryRow row{e.time, e.taskNo, e.name, std::move(result), std::nullopt, e.madeUpFor, {}};
+    HistoryRow row{e.time, e.taskNo, e.name, std::move(result), std::nullopt, e.madeUpFor, {}, e.processId};
     return row;
 }
 

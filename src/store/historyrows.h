@@ -20,6 +20,7 @@ struct HistoryRow {
     std::optional<double> seconds;   // how long the program ran, once it ended
     std::string madeUpFor;           // a start made up for a missed one: that minute
     std::string outputFile;          // what the program printed, when its end names a kept file
+    int processId = 0;               // a start's program; 0 for a failed or missed one
 };
 
 // The rows of `events` (oldest first, as the file holds them), newest first, of the task named

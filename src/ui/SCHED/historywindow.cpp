@@ -168,8 +168,8 @@ void HistoryWindow::selectAfterFill(const HistoryRow *selectedBefore)
     if (shown_.empty())
         return;
     const auto same = [selectedBefore](const HistoryRow &row) {
-        return row.time == selectedBefore->time && row.taskNo == selectedBefore->taskNo
-            && row.name == selectedBefore->name;
+        return row.time == selectedBefore->time && row.processId == selectedBefore->processId
+            && row.taskNo == selectedBefore->taskNo && row.name == selectedBefore->name;
     };
     const auto found = selectedBefore ? std::find_if(shown_.begin(), shown_.end(), same) : shown_.end();
     const int row = found == shown_.end() ? 0 : static_cast<int>(found - shown_.begin());

@@ -170,7 +170,9 @@ void HistoryWindowTest::readsOnlyTheTailUntilAskedForOlder()
     QVERIFY(shown > 1000 && shown < 12001);
     QCOMPARE(row(0)[1], "B");
     QVERIFY(window_->olderButton()->isEnabled());
+    window_->rows()->selectRow(5);
     window_->olderButton()->click();
+    QCOMPARE(window_->rows()->currentRow(), 5);  // older rows come below the selected one
     QVERIFY(window_->rows()->rowCount() > shown);
     QVERIFY(window_->rows()->rowCount() < 2 * shown + 2);  // a page more, not all at once
     int clicks = 1;
