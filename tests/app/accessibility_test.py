@@ -261,6 +261,11 @@ class AccessibilityTest(unittest.TestCase):
         invisible = next(c for c in children(self.main) if c.name == "Invisible")
         self.assertIn("start Quillmorrow again", invisible.description)
 
+    def test_the_editors_preview_is_read_by_its_text(self):
+        labels = [c.name for c in children(self.editor) if c.getRoleName() == "label"]
+        self.assertTrue(any(name.startswith(("Next starts: ", "never: ")) for name in labels),
+                        labels)
+
     def test_a_task_line_describes_its_time_and_rule(self):
         lines = children(next(c for c in children(self.main) if c.getRoleName() == "list"))
         self.assertEqual([line.description for line in lines],
