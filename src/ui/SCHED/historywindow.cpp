@@ -125,8 +125,11 @@ void HistoryWindow::follow()
         fillRows();
 }
 
+// What was appended, or a file a compaction put in place, is read first: an older part is
+// read only from the file the tail was read from.
 void HistoryWindow::showOlder()
 {
+    follow();
     if (keepsOlder() && readOlderHistory(historyFile_, tail_))
         fillRows();
 }
