@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -148,7 +149,7 @@ void HistoryWindowTest::showsTheKeptOutputOfTheSelectedRun()
     kept.outputFile = dir_->file("out-A-2");
     append(kept);
     window("A");
-    QCOMPARE(window_->rows()->selectedItems().value(0)->row(), 0);
+    QVERIFY(window_->rows()->selectionModel()->isRowSelected(0, {}));
     QCOMPARE(window_->output()->toPlainText(), "first line\nall done in C:\\temp\\a\\ b\n");
     window_->rows()->selectRow(1);
     QCOMPARE(window_->output()->toPlainText(), "");
