@@ -14,7 +14,8 @@
 namespace quill {
 
 inline constexpr std::size_t kHistoryTailBytes = 256 * 1024;
-// The most events a followed tail keeps (a history line is some 60 to 250 bytes).
+// The most events a followed tail keeps unless its reader asks for more (a history line is
+// some 60 to 250 bytes).
 inline constexpr std::size_t kHistoryTailEvents = 4000;
 
 struct HistoryTail {
