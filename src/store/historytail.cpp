@@ -93,16 +93,17 @@ bool followHistory(const std::string &path, HistoryTail &previous, std::size_t m
         previous = HistoryTail{};
         return had;
     }
+    bool changed = true;
     if (facts.st_ino != previous.inode || facts.st_size < previous.end) {
         ::close(fd);
         previous = readHistoryTail(path, maxBytes);
-        return true;
+    } else {
+        const std::string bytes = readRange(fd, previous.end, facts.st_size);
+        ::close(fd);
+        const std::size_t before = previous.events.size();
+        previous.end += off_t(appendLines(bytes, previous.events));
+        changed = previous.events.size() != before;
     }
-    const std::string bytes = readRange(fd, previous.end, facts.st_size);
-    ::close(fd);
-    const std::size_t before = previous.events.size();
-    previous.end += off_t(appendLines(bytes, previous.events));
-    const bool changed = previous.events.size() != before;
     // A reader that follows for days keeps no more than it was asked to.
     if (previous.events.size() > keepEvents) {
         previous.events.erase(previous.events.begin(),

@@ -187,6 +187,10 @@ TEST(HistoryTail, ReadsNoOlderPageAfterACutOrAReplacement)
     const std::vector<int> before = processIds(tail);
     EXPECT_FALSE(readOlderHistory(dir.file("H"), tail, lineSize * 5));
     EXPECT_EQ(processIds(tail), before);
+    // Read afresh as far back as asked, the replacement is held to the bound too.
+    EXPECT_TRUE(followHistory(dir.file("H"), tail, kHistoryTailBytes, 8));
+    EXPECT_EQ(tail.events.size(), 8u);
+    EXPECT_EQ(tail.events.back().processId, 1019);
 }
 
 // A link planted where the history lives is not followed.

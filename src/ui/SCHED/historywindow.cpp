@@ -117,11 +117,13 @@ void HistoryWindow::readTail()
     fillRows();
 }
 
-// A file replaced by a compaction is read afresh as far back as the window had read it.
+// A file replaced by a compaction is read afresh as far back as the window had read it, which
+// twice the history's limit covers whole.
 void HistoryWindow::follow()
 {
     const auto shownBytes = static_cast<std::size_t>(std::max<off_t>(tail_.end - tail_.start, 0));
-    if (followHistory(historyFile_, tail_, std::max(kHistoryTailBytes, shownBytes), kMostEventsShown))
+    const std::size_t rereadBytes = std::clamp(shownBytes, kHistoryTailBytes, 2 * kHistoryLimit);
+    if (followHistory(historyFile_, tail_, rereadBytes, kMostEventsShown))
         fillRows();
 }
 
