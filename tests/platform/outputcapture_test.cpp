@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <poll.h>
 #include <sys/stat.h>
@@ -139,6 +140,33 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name)
             + (std::get<1>(info.param) ? "Readied" : "Spawned");
     });
+
+// A readied start whose answer is read late (the loop was busy past its minute's boundary):
+// its file is named by the second it started in, and its end keeps its own time, though its
+// program ended before the answer was read.
+TEST_F(OutputCaptureTest, AReadiedStartReadLateKeepsItsOwnTimes)
+{
+    using namespace std::chrono;
+    const LaunchRequest request = script("talks", "echo hello\nsleep 0.2\n");
+    launcher.setStarter(QUILLMORROW_STARTER);
+    const auto boundary = ceil<seconds>(system_clock::now()) + 1s;
+    launcher.prepare({request}, boundary);
+    ASSERT_EQ(launcher.preparedCount(), 1u);
+    std::this_thread::sleep_until(boundary + 1500ms);  // a loop busy past the boundary
+    const LaunchResult result = outcomes.of(request, launcher.launch(request));
+    ASSERT_TRUE(result.started) << result.reason;
+    awaitEnds(1);
+    EXPECT_GE(ends[0].ran, 200ms);
+    EXPECT_LT(ends[0].ran, 1200ms);
+    EXPECT_LT(ends[0].endedAt, boundary + 1200ms);
+    const std::time_t second = system_clock::to_time_t(boundary);
+    std::tm local{};
+    ::localtime_r(&second, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "1-%Y%m%d-%H%M%S-", &local);
+    EXPECT_TRUE(fs::path(ends[0].outputFile).filename().string().starts_with(stamp))
+        << ends[0].outputFile << " for a start at " << stamp;
+}
 
 TEST_F(OutputCaptureTest, ARunThatPrintsNothingLeavesNoFile)
 {

@@ -23,11 +23,12 @@ constexpr int kRoundsPerDrain = 4;
 // At a program's end its pipe holds at most a pipe's worth; this many rounds take it.
 constexpr int kRoundsAtEnd = 32;
 
-std::string timeStamp()
+std::string timeStamp(std::chrono::system_clock::time_point at)
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t second = std::chrono::system_clock::to_time_t(
+        std::chrono::floor<std::chrono::seconds>(at));
     std::tm local{};
-    ::localtime_r(&now, &local);
+    ::localtime_r(&second, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
@@ -107,7 +108,8 @@ OutputCapture::Pipe OutputCapture::open()
     return {ends[0], ends[1]};
 }
 
-void OutputCapture::started(int id, int processId, int taskNo)
+void OutputCapture::started(int id, int processId, int taskNo,
+                            std::chrono::system_clock::time_point startedAt)
 {
     const auto found = pending_.find(id);
     if (found == pending_.end())
@@ -117,7 +119,7 @@ void OutputCapture::started(int id, int processId, int taskNo)
     run.taskNo = taskNo;
     char processText[16];
     std::snprintf(processText, sizeof processText, "%07d", processId);
-    run.name = std::to_string(taskNo) + "-" + timeStamp() + "-" + processText + kFileSuffix;
+    run.name = std::to_string(taskNo) + "-" + timeStamp(startedAt) + "-" + processText + kFileSuffix;
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = id;

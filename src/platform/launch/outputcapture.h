@@ -14,6 +14,7 @@
 // An event loop watches descriptor() and calls drain() when it becomes readable; each call does
 // a bounded amount of work per pipe, so a flood of output never holds the loop for long. No Qt.
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -47,9 +48,9 @@ public:
         int writeEnd = -1;
     };
     Pipe open();
-    // The start made on pipe `id`: from now on what process `processId` prints goes to a file
-    // of task `taskNo`.
-    void started(int id, int processId, int taskNo);
+    // The start made on pipe `id` at `startedAt` (which names its file): from now on what
+    // process `processId` prints goes to a file of task `taskNo`.
+    void started(int id, int processId, int taskNo, std::chrono::system_clock::time_point startedAt);
     // The start on pipe `id` will not be made.
     void drop(int id);
 
