@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <csignal>
 #include <poll.h>
 #include <sys/stat.h>
 #include <thread>
@@ -166,6 +167,35 @@ TEST_F(OutputCaptureTest, AReadiedStartReadLateKeepsItsOwnTimes)
     std::strftime(stamp, sizeof stamp, "1-%Y%m%d-%H%M%S-", &local);
     EXPECT_TRUE(fs::path(ends[0].outputFile).filename().string().starts_with(stamp))
         << ends[0].outputFile << " for a start at " << stamp;
+}
+
+// Past its bound a program that writes without end no longer wakes the loop at each write:
+// its pipe is emptied at rests, a few times a second; what was left out is still counted.
+TEST_F(OutputCaptureTest, AFloodPastTheBoundWakesTheLoopOnlyAtItsRests)
+{
+    const LaunchResult result = start(script("floods", "exec yes\n"), false);
+    ASSERT_TRUE(result.started) << result.reason;
+    int wakeups = 0;
+    const auto watchFrom = std::chrono::steady_clock::now() + 500ms;  // its file is full by then
+    const auto watchUntil = watchFrom + 1s;
+    for (auto now = std::chrono::steady_clock::now(); now < watchUntil;
+         now = std::chrono::steady_clock::now()) {
+        pollfd watched{launcher.outputDescriptor(), POLLIN, 0};
+        if (::poll(&watched, 1, 100) <= 0)
+            continue;
+        launcher.drainOutput();
+        wakeups += now >= watchFrom ? 1 : 0;
+    }
+    EXPECT_LT(wakeups, 60);
+    ::kill(result.processId, SIGTERM);
+    awaitEnds(1);
+    const std::string kept = contentOf(ends[0].outputFile);
+    ASSERT_GT(kept.size(), 64u * 1024);
+    EXPECT_EQ(kept.substr(0, 64 * 1024).find_first_not_of("y\n"), std::string::npos);
+    const std::string last = kept.substr(64 * 1024);
+    EXPECT_TRUE(last.starts_with("quillmorrow: ") && last.ends_with(" more bytes were left out\n")
+                && std::stoull(last.substr(13)) > 1000000u)
+        << last;
 }
 
 TEST_F(OutputCaptureTest, ARunThatPrintsNothingLeavesNoFile)
