@@ -48,8 +48,8 @@ void leaveTheCaller()
     [[maybe_unused]] const int root = ::chdir("/");  // holds no folder of the caller's
 }
 
-// Runs the event loop until `done` says so; a look each second stands in for the end watch where the
-// kernel cannot tell of an end.
+// Runs the event loop until `done` says so; a look each second stands in for the end watch
+// where the kernel cannot tell of an end.
 template <typename Done>
 void runUntil(Done done, PosixLauncher &launcher)
 {
@@ -134,7 +134,7 @@ int startDetached(const IniDocument &settings, int taskNo, const std::string &se
         ::setsid();
         // Of the caller's descriptors only standard input, output and error stay until the
         // start has been made and said (the start's failure is said on standard error).
-        if (pipeFds[1] != 3 && ::dup2(pipeFds[1], 3) == 3)
+        if (pipeFds[1] != 3 && ::dup3(pipeFds[1], 3, O_CLOEXEC) == 3)
             pipeFds[1] = 3;
         ::syscall(SYS_close_range, static_cast<unsigned>(pipeFds[1]) + 1, ~0U, 0U);
         startAndRecord(settings, taskNo, settingsFile, appDir, pipeFds[1]);
