@@ -210,7 +210,7 @@ void BM_CaptureOfOneStart(benchmark::State &state)
     for (auto _ : state) {
         const quill::OutputCapture::Pipe pipe = capture.open();
         ::close(pipe.writeEnd);
-        capture.started(pipe.id, ++processId, 7);
+        capture.started(pipe.id, ++processId, 7, std::chrono::system_clock::now());
         benchmark::DoNotOptimize(capture.ended(processId));
     }
 }

@@ -155,7 +155,7 @@ std::optional<int> actOnTasks(const quill::CommandLine &line, const quill::Setti
         return quill::setPausedFromCommandLine(state.settingsFile(), line.taskName,
                                                line.action == Action::pause);
     case Action::runTask:
-        return quill::runFromCommandLine(state.settingsFile(), line.taskName);
+        return quill::runFromCommandLine(state.settingsFile(), line.taskName, appDir);
     default:
         return std::nullopt;
     }

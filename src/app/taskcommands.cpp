@@ -1,21 +1,23 @@
 #include "app/taskcommands.h"
 
-#include "platform/time/clock.h"
-#include "platform/launch/posixlauncher.h"
+#include "app/run/notices.h"
+#include "app/run/runservices.h"
+#include "app/run/taskwindowopener.h"
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
-#include "platform/x11/x11windowstyler.h"
-#include "scheduler/historyrecorder.h"
 #include "scheduler/runtask.h"
-#include "store/history.h"
 #include "store/taskflags.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,31 +30,76 @@ int fail(const std::string &line)
     return 1;
 }
 
-// Starts the task as the scheduler would (its window style, what it prints kept in its run's
-// file), records the start, tells `report` how it went ('1', or '0' and the reason), then
-// records the end and drains the output until no process holds the program's pipe (a program
-// it left running may still print).
-[[noreturn]] void startAndRecord(const IniDocument &settings, int taskNo,
-                                 const std::string &settingsFile, int report)
+// How long a run started from the command line stays after its task has ended while its
+// notice may still be chosen (the desktop may keep it long after it left the screen).
+constexpr auto kNoticeStay = std::chrono::minutes(30);
+
+// Keeps nothing of the caller's: the command's caller (`out=$(quillmorrow --run S)`, an ssh
+// session) sees the end of its output once the command has returned, not once the task ends.
+// What is said from here on goes nowhere.
+void leaveTheCaller()
 {
-    const SystemClock clock;
-    X11WindowStyler windowStyles;
-    PosixLauncher launcher;
-    launcher.setWindowStyler(&windowStyles);
-    launcher.setOutputFolder(outputFolderFor(settingsFile));
-    HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock);
-    launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
-    const LaunchResult result = RunTask(settings, taskNo, recorder);
+    const int nothing = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd)
+        if (nothing >= 0 && nothing != fd)
+            ::dup2(nothing, fd);
+    if (nothing > 2)
+        ::close(nothing);
+    [[maybe_unused]] const int root = ::chdir("/");  // holds no folder of the caller's
+}
+
+// Runs the event loop until `done` says so; a look each second stands in for the end watch
+// where the kernel cannot tell of an end.
+template <typename Done>
+void runUntil(Done done, PosixLauncher &launcher)
+{
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&launcher] {
+        launcher.drainOutput();
+        launcher.reapFinished();
+    });
+    look.start(1000);
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Starts the task as the scheduler would (its window style, what it prints kept in its run's
+// file, a notice when it fails), records the start, tells `report` how it went ('1', or '0'
+// and the reason) and leaves the caller; then records the end and drains the output until no
+// process holds the program's pipe (a program it left running may still print), and stays
+// while a notice of its failure may be chosen.
+[[noreturn]] void startAndRecord(const IniDocument &settings, int taskNo,
+                                 const std::string &settingsFile, const std::string &appDir,
+                                 int report)
+{
+    int argc = 1;
+    char name[] = "quillmorrow";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    RunServices services(appDir, settingsFile);
+    TaskWindowOpener opener(settingsFile);
+    bool noticeShown = false;
+    bool chosen = false;
+    startNotices(
+        services.recorder, settingsFile, appDir,
+        [&](int chosenTask) {
+            opener.show(chosenTask);
+            chosen = true;
+        },
+        &app, [&noticeShown](bool shown) { noticeShown = shown; });
+    const LaunchResult result = RunTask(settings, taskNo, services.recorder);
     const std::string message = result.started ? "1" : "0" + result.reason;
     [[maybe_unused]] const auto written = ::write(report, message.data(), message.size());
     ::close(report);
-    while (!launcher.running().empty() || launcher.outputCapture().openCount() > 0) {
-        pollfd waited[]{{launcher.endedDescriptor(), POLLIN, 0},
-                        {launcher.outputDescriptor(), POLLIN, 0}};
-        ::poll(waited, 2, 1000);  // without pidfds the end never wakes it: look each second
-        launcher.drainOutput();
-        launcher.reapFinished();
-    }
+    leaveTheCaller();
+    PosixLauncher &launcher = services.launcher;
+    runUntil([&] { return launcher.running().empty() && launcher.outputCapture().openCount() == 0; },
+             launcher);
+    QTimer stay;
+    stay.setSingleShot(true);
+    stay.start(kNoticeStay);
+    runUntil([&] { return chosen || !noticeShown || !stay.isActive(); }, launcher);
+    opener.finish();
     std::_Exit(0);
 }
 
@@ -71,7 +118,8 @@ std::string readAll(int fd)
 
 // The recorder leaves in a child of its own, so that this command can end while the program
 // runs; the child's child gets a session of its own and is not waited for here.
-int startDetached(const IniDocument &settings, int taskNo, const std::string &settingsFile)
+int startDetached(const IniDocument &settings, int taskNo, const std::string &settingsFile,
+                  const std::string &appDir)
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -84,7 +132,12 @@ int startDetached(const IniDocument &settings, int taskNo, const std::string &se
         if (::fork() != 0)
             std::_Exit(0);
         ::setsid();
-        startAndRecord(settings, taskNo, settingsFile, pipeFds[1]);
+        // Of the caller's descriptors only standard input, output and error stay until the
+        // start has been made and said (the start's failure is said on standard error).
+        if (pipeFds[1] != 3 && ::dup3(pipeFds[1], 3, O_CLOEXEC) == 3)
+            pipeFds[1] = 3;
+        ::syscall(SYS_close_range, static_cast<unsigned>(pipeFds[1]) + 1, ~0U, 0U);
+        startAndRecord(settings, taskNo, settingsFile, appDir, pipeFds[1]);
     }
     ::close(pipeFds[1]);
     ::waitpid(child, nullptr, 0);
@@ -113,7 +166,8 @@ int setPausedFromCommandLine(const std::string &settingsFile, const std::string 
     return 0;
 }
 
-int runFromCommandLine(const std::string &settingsFile, const std::string &name)
+int runFromCommandLine(const std::string &settingsFile, const std::string &name,
+                       const std::string &appDir)
 {
     // Nothing starts from a file that someone else could have changed.
     if (const SettingsTrust trust = settingsTrust(settingsFile); !trust)
@@ -123,7 +177,7 @@ int runFromCommandLine(const std::string &settingsFile, const std::string &name)
     if (!taskNo)
         return fail(noSuchTaskLine(settingsFile, name));
     std::fflush(nullptr);
-    return startDetached(settings, *taskNo, settingsFile);
+    return startDetached(settings, *taskNo, settingsFile, appDir);
 }
 
 }  // namespace quill

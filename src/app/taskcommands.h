@@ -12,10 +12,13 @@ namespace quill {
 
 int setPausedFromCommandLine(const std::string &settingsFile, const std::string &name, bool paused);
 
-// The start and the program's end go to the history as any start's do. The command returns
-// once the program has started; a small process of its own, in a session of its own, waits
-// for the program's end to record it.
-int runFromCommandLine(const std::string &settingsFile, const std::string &name);
+// The start and the program's end go to the history as any start's do, and a failure gets
+// its notice, as a start from the window's does (the notices module is found from `appDir`).
+// The command returns once the program has started; a small process of its own, in a session
+// of its own and holding none of the caller's descriptors, waits for the program's end to
+// record it, and stays while the notice of a failure may still be chosen.
+int runFromCommandLine(const std::string &settingsFile, const std::string &name,
+                       const std::string &appDir);
 
 // The line said for a name the settings file does not hold.
 std::string noSuchTaskLine(const std::string &settingsFile, const std::string &name);

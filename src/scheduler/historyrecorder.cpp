@@ -64,7 +64,10 @@ void HistoryRecorder::recordEnd(const ProgramEnd &end)
     if (found == started_.end())
         return;
     const std::string how = (end.bySignal ? "signal " : "exit ") + std::to_string(end.status);
-    const LocalTime now = clock_.now();
+    // Told when it was collected, which may come a while after it ended.
+    const LocalTime now = end.endedAt == std::chrono::system_clock::time_point{}
+        ? clock_.now()
+        : clock_.at(std::chrono::floor<std::chrono::seconds>(end.endedAt));
     const StartedTask task = std::move(found->second);
     started_.erase(found);
     record({.kind = HistoryEvent::Kind::End, .time = isoSecond(now), .taskNo = task.taskNo,

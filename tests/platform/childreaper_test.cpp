@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <poll.h>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,32 @@ TEST(ProgramEnd, RanSpansTheProgramsLife)
     ASSERT_TRUE(endSignalled(launcher));
     launcher.reapFinished();
     EXPECT_GE(ran, 300ms);
+}
+
+// Programs that end while the loop is busy elsewhere are collected in one batch; each keeps
+// the time it ran and the instant it ended, not those of the batch.
+TEST(ProgramEnd, EndsCollectedTogetherKeepTheirOwnTimes)
+{
+    PosixLauncher launcher;
+    std::vector<ProgramEnd> ends;
+    launcher.setEndListener([&](const ProgramEnd &end) { ends.push_back(end); });
+    const std::vector<std::chrono::milliseconds> lengths{100ms, 300ms, 500ms, 700ms};
+    for (const auto length : lengths) {
+        const std::string seconds = std::to_string(length.count() / 1000.0);
+        ASSERT_TRUE(launcher.launch({"/bin/sleep", seconds, "/bin/sleep " + seconds, 1}).started);
+    }
+    std::this_thread::sleep_for(2s);  // a loop that is busy for two seconds
+    const auto collectedAt = std::chrono::system_clock::now();
+    launcher.reapFinished();
+    ASSERT_EQ(ends.size(), lengths.size());
+    std::sort(ends.begin(), ends.end(), [](const auto &a, const auto &b) { return a.ran < b.ran; });
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        SCOPED_TRACE(ends[i].commandLine);
+        EXPECT_GE(ends[i].ran, lengths[i]);
+        EXPECT_LT(ends[i].ran, lengths[i] + 900ms);
+        EXPECT_LT(ends[i].endedAt, collectedAt - 2s + lengths[i] + 900ms);
+    }
+    EXPECT_EQ(ends[0].commandLine, "/bin/sleep 0.100000");
 }
 
 // The descriptor tells only of ends: while a program runs it stays quiet, and once the program

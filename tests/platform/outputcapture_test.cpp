@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <csignal>
 #include <poll.h>
 #include <sys/stat.h>
 #include <thread>
@@ -139,6 +141,62 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name)
             + (std::get<1>(info.param) ? "Readied" : "Spawned");
     });
+
+// A readied start whose answer is read late (the loop was busy past its minute's boundary):
+// its file is named by the second it started in, and its end keeps its own time, though its
+// program ended before the answer was read.
+TEST_F(OutputCaptureTest, AReadiedStartReadLateKeepsItsOwnTimes)
+{
+    using namespace std::chrono;
+    const LaunchRequest request = script("talks", "echo hello\nsleep 0.2\n");
+    launcher.setStarter(QUILLMORROW_STARTER);
+    const auto boundary = ceil<seconds>(system_clock::now()) + 1s;
+    launcher.prepare({request}, boundary);
+    ASSERT_EQ(launcher.preparedCount(), 1u);
+    std::this_thread::sleep_until(boundary + 1500ms);  // a loop busy past the boundary
+    const LaunchResult result = outcomes.of(request, launcher.launch(request));
+    ASSERT_TRUE(result.started) << result.reason;
+    awaitEnds(1);
+    EXPECT_GE(ends[0].ran, 200ms);
+    EXPECT_LT(ends[0].ran, 1200ms);
+    EXPECT_LT(ends[0].endedAt, boundary + 1200ms);
+    const std::time_t second = system_clock::to_time_t(boundary);
+    std::tm local{};
+    ::localtime_r(&second, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "1-%Y%m%d-%H%M%S-", &local);
+    EXPECT_TRUE(fs::path(ends[0].outputFile).filename().string().starts_with(stamp))
+        << ends[0].outputFile << " for a start at " << stamp;
+}
+
+// Past its bound a program that writes without end no longer wakes the loop at each write:
+// its pipe is emptied at rests, a few times a second; what was left out is still counted.
+TEST_F(OutputCaptureTest, AFloodPastTheBoundWakesTheLoopOnlyAtItsRests)
+{
+    const LaunchResult result = start(script("floods", "exec yes\n"), false);
+    ASSERT_TRUE(result.started) << result.reason;
+    int wakeups = 0;
+    const auto watchFrom = std::chrono::steady_clock::now() + 500ms;  // its file is full by then
+    const auto watchUntil = watchFrom + 1s;
+    for (auto now = std::chrono::steady_clock::now(); now < watchUntil;
+         now = std::chrono::steady_clock::now()) {
+        pollfd watched{launcher.outputDescriptor(), POLLIN, 0};
+        if (::poll(&watched, 1, 100) <= 0)
+            continue;
+        launcher.drainOutput();
+        wakeups += now >= watchFrom ? 1 : 0;
+    }
+    EXPECT_LT(wakeups, 60);
+    ::kill(result.processId, SIGTERM);
+    awaitEnds(1);
+    const std::string kept = contentOf(ends[0].outputFile);
+    ASSERT_GT(kept.size(), 64u * 1024);
+    EXPECT_EQ(kept.substr(0, 64 * 1024).find_first_not_of("y\n"), std::string::npos);
+    const std::string last = kept.substr(64 * 1024);
+    EXPECT_TRUE(last.starts_with("quillmorrow: ") && last.ends_with(" more bytes were left out\n")
+                && std::stoull(last.substr(13)) > 1000000u)
+        << last;
+}
 
 TEST_F(OutputCaptureTest, ARunThatPrintsNothingLeavesNoFile)
 {

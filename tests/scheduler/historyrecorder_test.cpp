@@ -69,6 +69,18 @@ TEST_F(HistoryRecorderTest, RecordsTheEndOfAProgramItStartedOnly)
     EXPECT_EQ(recorded[1], (HistoryEvent{Kind::End, "2024-03-08T17:00:12", 1, "Report", 4242, "signal 9", 12.034}));
 }
 
+// An end collected late is recorded at the second its program ended, not at the collection.
+TEST_F(HistoryRecorderTest, AnEndIsRecordedAtTheSecondItCame)
+{
+    load({{"Report", "Type=2\nTime=17:00\n"}});
+    RunTask(state, 1, recorder);
+    clock.set(localTime(2024, 3, 8, 17, 0, 9));
+    ProgramEnd end{4242, "Report", false, 0, std::chrono::milliseconds(3400)};
+    end.endedAt = test::secondsOf(2024, 3, 8, 17, 0, 3) + std::chrono::milliseconds(400);
+    recorder.recordEnd(end);
+    EXPECT_EQ(events().back(), (HistoryEvent{Kind::End, "2024-03-08T17:00:03", 1, "Report", 4242, "exit 0", 3.4}));
+}
+
 // A failure to start, a non-zero status and a signal are told, in --list's words; a clean end
 // and another program's end are not.
 TEST_F(HistoryRecorderTest, TellsEachFailureInTheWordsOfTheList)

@@ -51,6 +51,15 @@ public:
         bus_.send(signal);
     }
 
+    // As the desktop does when notice `id` goes (1 expired, 2 dismissed by the user).
+    void closeNotice(uint id, uint reason)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "NotificationClosed");
+        signal << id << reason;
+        bus_.send(signal);
+    }
+
     std::vector<NotifyCall> calls;
 
 public slots:

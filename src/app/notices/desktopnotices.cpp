@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quill {
@@ -51,13 +52,14 @@ bool DesktopNotices::wanted() const
 void DesktopNotices::failed(const TaskFailure &failure)
 {
     if (!bus_.isConnected() || !wanted())
-        return;
+        return tellShown();
     Notice &notice = notices_[failure.name];
     notice.taskNo = failure.taskNo;
     if (notice.awaitingId)
         notice.waiting = failure;
     else
         post(failure, notice);
+    tellShown();
 }
 
 void DesktopNotices::post(const TaskFailure &failure, Notice &notice)
@@ -84,6 +86,7 @@ void DesktopNotices::posted(const std::string &name, QDBusPendingCallWatcher *ca
     notice.id = reply.isValid() ? reply.value() : 0;
     if (std::optional<TaskFailure> waiting = std::exchange(notice.waiting, std::nullopt))
         post(*waiting, notice);
+    tellShown();
 }
 
 void DesktopNotices::actionInvoked(uint id, const QString &action)
@@ -102,6 +105,16 @@ void DesktopNotices::noticeClosed(uint id, uint /*reason*/)
     for (auto &[name, notice] : notices_)
         if (notice.id == id && id != 0)
             notice.id = 0;
+    tellShown();
+}
+
+void DesktopNotices::tellShown() const
+{
+    if (!shownListener_)
+        return;
+    shownListener_(std::any_of(notices_.begin(), notices_.end(), [](const auto &entry) {
+        return entry.second.awaitingId || entry.second.id != 0;
+    }));
 }
 
 }  // namespace quill

@@ -32,6 +32,9 @@ public:
                    QObject *parent = nullptr);
 
     void failed(const TaskFailure &failure);
+    // Told after each change whether any notice may still be chosen: one is shown, or its
+    // Notify call has not been answered yet.
+    void setShownListener(std::function<void(bool)> listener) { shownListener_ = std::move(listener); }
 
 private slots:
     void actionInvoked(uint id, const QString &action);
@@ -50,10 +53,12 @@ private:
     bool wanted() const;
     void post(const TaskFailure &failure, Notice &notice);
     void posted(const std::string &name, QDBusPendingCallWatcher *call);
+    void tellShown() const;
 
     QDBusConnection bus_;
     std::string settingsFile_;
     ShowTask showTask_;
+    std::function<void(bool)> shownListener_;
     std::map<std::string, Notice, NameOrder> notices_;  // by task name
 };
 

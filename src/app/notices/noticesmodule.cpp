@@ -8,6 +8,8 @@ extern "C" __attribute__((visibility("default"))) void quillStartNotices(const N
 {
     auto *notices = new DesktopNotices(QDBusConnection::sessionBus(), start.settingsFile,
                                        start.showTask, start.parent);
+    if (start.shown)
+        notices->setShownListener(start.shown);
     start.recorder->setFailureListener([notices](const TaskFailure &f) { notices->failed(f); });
 }
 

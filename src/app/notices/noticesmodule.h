@@ -19,6 +19,9 @@ struct NoticesStart {
     std::string settingsFile;           // whose [General] Notify= key is read
     std::function<void(int)> showTask;  // the notice's default action, with the task's number
     QObject *parent;                    // owns the notices
+    // Told after each change whether a notice may still be chosen (one is shown, or about to
+    // be): a run that ends once its task has ended stays while it may; empty for none.
+    std::function<void(bool)> shown = {};
 };
 
 // Connects to the session bus and tells the recorder's failures from now on.

@@ -24,7 +24,7 @@ bool sessionBusExpected()
 // A module that is missing or does not load is said; the run goes on without notices.
 bool startNotices(HistoryRecorder &recorder, const std::string &settingsFile,
                   const std::string &appDir, std::function<void(int taskNo)> showTask,
-                  QObject *parent)
+                  QObject *parent, std::function<void(bool)> shown)
 {
     if (!sessionBusExpected())
         return false;
@@ -35,7 +35,7 @@ bool startNotices(HistoryRecorder &recorder, const std::string &settingsFile,
         std::fprintf(stderr, "quillmorrow: no desktop notices: %s\n", ::dlerror());
         return false;
     }
-    start({&recorder, settingsFile, std::move(showTask), parent});
+    start({&recorder, settingsFile, std::move(showTask), parent, std::move(shown)});
     return true;
 }
 

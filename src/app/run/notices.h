@@ -19,9 +19,10 @@ bool sessionBusExpected();
 
 // Starts the notices of `recorder`'s failures, reading Notify= from `settingsFile` at each;
 // `showTask` is the notices' default action. They belong to `parent`, which the recorder must
-// outlive or be stopped before. False when there are none (no bus, no module).
+// outlive or be stopped before; `shown`, when given, is told after each change whether a
+// notice may still be chosen. False when there are none (no bus, no module).
 bool startNotices(HistoryRecorder &recorder, const std::string &settingsFile,
                   const std::string &appDir, std::function<void(int taskNo)> showTask,
-                  QObject *parent);
+                  QObject *parent, std::function<void(bool)> shown = {});
 
 }  // namespace quill

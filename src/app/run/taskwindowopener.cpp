@@ -50,6 +50,12 @@ void TaskWindowOpener::show(int taskNo)
     });
 }
 
+void TaskWindowOpener::finish()
+{
+    if (worker_.joinable())
+        worker_.join();
+}
+
 void TaskWindowOpener::showNow(int taskNo, std::stop_token stop)
 {
     if (askWindowToShowTask(settingsFile_, taskNo) || program_.empty()

@@ -22,6 +22,8 @@ public:
 
     // Returns at once.
     void show(int taskNo);
+    // Waits until the window of the last show() has been asked, or given up on.
+    void finish();
 
 private:
     void showNow(int taskNo, std::stop_token stop);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,12 +25,16 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr int kRoundsPerDrain = 4;
 // At a program's end its pipe holds at most a pipe's worth; this many rounds take it.
 constexpr int kRoundsAtEnd = 32;
+// A pipe whose file is full is emptied this often rather than as it fills: its program then
+// waits on the full pipe in between, and costs the loop a few calls a turn, not a turn per write.
+constexpr auto kRestBetweenDiscards = std::chrono::milliseconds(50);
 
-std::string timeStamp()
+std::string timeStamp(std::chrono::system_clock::time_point at)
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t second = std::chrono::system_clock::to_time_t(
+        std::chrono::floor<std::chrono::seconds>(at));
     std::tm local{};
-    ::localtime_r(&now, &local);
+    ::localtime_r(&second, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
@@ -72,12 +79,19 @@ struct OutputCapture::Run {
     std::size_t kept = 0;
     std::size_t leftOut = 0;
     char lastByte = '\n';
+    bool resting = false;  // full: emptied by the rest timer, no longer watched
 };
 
 OutputCapture::OutputCapture(CaptureLimits limits)
     : limits_(limits), epoll_(::epoll_create1(EPOLL_CLOEXEC)),
-      discard_(::open("/dev/null", O_WRONLY | O_CLOEXEC))
+      discard_(::open("/dev/null", O_WRONLY | O_CLOEXEC)),
+      restTimer_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC))
 {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = restTimer_;
+    if (epoll_ >= 0 && restTimer_ >= 0)
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, restTimer_, &event);
 }
 
 OutputCapture::~OutputCapture()
@@ -86,7 +100,7 @@ OutputCapture::~OutputCapture()
         finish(*run);
     for (auto &[id, run] : pending_)
         ::close(run->readEnd);
-    for (const int fd : {epoll_, discard_})
+    for (const int fd : {epoll_, discard_, restTimer_})
         if (fd >= 0)
             ::close(fd);
 }
@@ -107,7 +121,8 @@ OutputCapture::Pipe OutputCapture::open()
     return {ends[0], ends[1]};
 }
 
-void OutputCapture::started(int id, int processId, int taskNo)
+void OutputCapture::started(int id, int processId, int taskNo,
+                            std::chrono::system_clock::time_point startedAt)
 {
     const auto found = pending_.find(id);
     if (found == pending_.end())
@@ -117,7 +132,7 @@ void OutputCapture::started(int id, int processId, int taskNo)
     run.taskNo = taskNo;
     char processText[16];
     std::snprintf(processText, sizeof processText, "%07d", processId);
-    run.name = std::to_string(taskNo) + "-" + timeStamp() + "-" + processText + kFileSuffix;
+    run.name = std::to_string(taskNo) + "-" + timeStamp(startedAt) + "-" + processText + kFileSuffix;
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = id;
@@ -140,9 +155,13 @@ void OutputCapture::drain()
     epoll_event events[32];
     const int ready = ::epoll_wait(epoll_, events, 32, 0);
     for (int i = 0; i < ready; ++i) {
+        if (events[i].data.fd == restTimer_) {
+            discardRestingRuns();
+            continue;
+        }
         const auto found = runs_.find(events[i].data.fd);
         if (found != runs_.end())
-            drainRun(*found->second, kRoundsPerDrain);
+            drainRun(*found->second, kRoundsPerDrain, true);
     }
     // A run whose pipe closed before its end was told waits for ended().
     std::erase_if(runs_, [](const auto &entry) {
@@ -160,7 +179,7 @@ std::string OutputCapture::ended(int processId)
     Run &run = *found->second;
     run.processId = 0;
     if (run.readEnd >= 0)
-        drainRun(run, kRoundsAtEnd);
+        drainRun(run, kRoundsAtEnd, false);
     std::string path = run.path;
     if (run.readEnd < 0)
         runs_.erase(found);
@@ -168,11 +187,14 @@ std::string OutputCapture::ended(int processId)
 }
 
 // Reads into the file up to its bound; past it, the kernel moves the bytes to /dev/null
-// without copying them to us. At the end of the stream the run is finished.
-void OutputCapture::drainRun(Run &run, int rounds)
+// without copying them to us, and the run rests between such discards. At the end of the
+// stream the run is finished. At a program's end (`restWhenFull` false) it takes what is there.
+void OutputCapture::drainRun(Run &run, int rounds, bool restWhenFull)
 {
     static char buffer[kReadChunk];
     for (int round = 0; round < rounds; ++round) {
+        if (restWhenFull && run.kept >= limits_.fileBytes && !run.resting)
+            return rest(run);
         ssize_t got = 0;
         const bool full = run.kept >= limits_.fileBytes;
         if (full)
@@ -209,6 +231,41 @@ bool OutputCapture::writeKept(Run &run, const char *bytes, std::size_t length)
         return true;
     remember(errorText(run.path));
     return false;
+}
+
+// The pipe is left to fill; the rest timer empties it from now on.
+void OutputCapture::rest(Run &run)
+{
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, run.readEnd, nullptr);
+    run.resting = true;
+    setRestTimer(true);
+}
+
+// Each resting pipe is emptied of what it holds (a pipe's worth at most); the timer stops
+// once none rests.
+void OutputCapture::discardRestingRuns()
+{
+    std::uint64_t expirations = 0;
+    [[maybe_unused]] const ssize_t cleared = ::read(restTimer_, &expirations, sizeof expirations);
+    bool anyResting = false;
+    for (auto &[id, run] : runs_) {
+        if (run->readEnd >= 0 && run->resting)
+            drainRun(*run, kRoundsPerDrain, false);
+        anyResting = anyResting || (run->readEnd >= 0 && run->resting);
+    }
+    if (!anyResting)
+        setRestTimer(false);
+}
+
+void OutputCapture::setRestTimer(bool on)
+{
+    if (restTimer_ < 0 || on == restTimerOn_)
+        return;
+    const auto period = std::chrono::duration_cast<std::chrono::nanoseconds>(kRestBetweenDiscards);
+    const timespec every{0, on ? static_cast<long>(period.count()) : 0};
+    const itimerspec setting{every, every};
+    ::timerfd_settime(restTimer_, 0, &setting, nullptr);
+    restTimerOn_ = on;
 }
 
 // The last line says what was cut, on a line of its own.

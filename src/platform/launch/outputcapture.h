@@ -1,7 +1,7 @@
 #pragma once
 // What started programs print: each start gets a pipe as its standard output and error, and
 // this side drains the pipes into one bounded file per run, so that a program that writes
-// without end can neither fill the disk nor block on a full pipe.
+// without end can neither fill the disk nor block for long on a full pipe.
 //
 // The files live in one folder of the user's own (made 0700 when missing, refused when it is a
 // link or another user's), one per run with output, mode 0600, named
@@ -9,11 +9,14 @@
 // and made at the run's first byte, so that a start costs only its pipe and a run that prints
 // nothing leaves no file. A file keeps the first fileBytes of the output; the rest is thrown
 // away unread (spliced to /dev/null) and counted, and a last line says how much was left out.
-// Of each task's files the newest keptRuns stay.
+// A pipe past its bound is no longer watched: a timer empties it twenty times a second, so a
+// program that writes without end waits on its full pipe in between instead of keeping this
+// process busy. Of each task's files the newest keptRuns stay.
 //
 // An event loop watches descriptor() and calls drain() when it becomes readable; each call does
 // a bounded amount of work per pipe, so a flood of output never holds the loop for long. No Qt.
 
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -47,9 +50,9 @@ public:
         int writeEnd = -1;
     };
     Pipe open();
-    // The start made on pipe `id`: from now on what process `processId` prints goes to a file
-    // of task `taskNo`.
-    void started(int id, int processId, int taskNo);
+    // The start made on pipe `id` at `startedAt` (which names its file): from now on what
+    // process `processId` prints goes to a file of task `taskNo`.
+    void started(int id, int processId, int taskNo, std::chrono::system_clock::time_point startedAt);
     // The start on pipe `id` will not be made.
     void drop(int id);
 
@@ -70,8 +73,11 @@ public:
 
 private:
     struct Run;
-    void drainRun(Run &run, int rounds);
+    void drainRun(Run &run, int rounds, bool restWhenFull);
     bool writeKept(Run &run, const char *bytes, std::size_t length);
+    void rest(Run &run);
+    void discardRestingRuns();
+    void setRestTimer(bool on);
     void finish(Run &run);
     int openFile(Run &run);
     void pruneTask(int folder, int taskNo);
@@ -81,6 +87,8 @@ private:
     std::string folder_;
     int epoll_ = -1;
     int discard_ = -1;                            // /dev/null, where the cut output goes
+    int restTimer_ = -1;                          // in the epoll set: empty the full pipes
+    bool restTimerOn_ = false;
     std::map<int, std::unique_ptr<Run>> pending_;  // by id (the read end), until started
     std::map<int, std::unique_ptr<Run>> runs_;     // by id, while drained
     std::string error_;

@@ -186,6 +186,7 @@ bool PosixLauncher::ready(const LaunchRequest &request, LaunchPlan plan,
         reaper_.discard(start.processId());
         return true;
     }
+    reaper_.expect(start.processId());  // its program may end before its answer is read
     const auto untilBoundary = boundary - std::chrono::system_clock::now();
     const auto onSteadyClock = std::chrono::steady_clock::now()
         + std::max(std::chrono::duration_cast<std::chrono::steady_clock::duration>(untilBoundary),
@@ -218,7 +219,8 @@ void PosixLauncher::collectOutcomes()
 LaunchResult PosixLauncher::outcomeOf(const ReadiedStarts::Answer &answer)
 {
     if (answer.answer == 0) {
-        started(answer.processId, answer.capture, answer.request, answer.startupId, answer.startedAt);
+        started(answer.processId, answer.capture, answer.request, answer.startupId, answer.startedAt,
+                answer.runsAt);
         return {true, answer.processId, {}, false, answer.runsAt};
     }
     reaper_.discard(answer.processId);
@@ -238,6 +240,7 @@ LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan pl
     StartEnvironment environment(startupId);
     const OutputCapture::Pipe output = capture_.open();
     const auto startedAt = std::chrono::steady_clock::now();
+    const auto startedOnTheWall = std::chrono::system_clock::now();
     pid_t pid = 0;
     const int error = startPlan(plan, pid, environment.data(), output.writeEnd);
     closeWriteEnd(output);
@@ -245,16 +248,17 @@ LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan pl
         capture_.drop(output.id);
         return {false, 0, startError(plan, error)};
     }
-    started(pid, output.id, request, startupId, startedAt);
+    started(pid, output.id, request, startupId, startedAt, startedOnTheWall);
     return {true, pid, {}};
 }
 
 void PosixLauncher::started(int processId, int capture, const LaunchRequest &request,
                             const std::string &startupId,
-                            std::chrono::steady_clock::time_point startedAt)
+                            std::chrono::steady_clock::time_point startedAt,
+                            std::chrono::system_clock::time_point startedOnTheWall)
 {
     reaper_.watch(processId, request.commandLine, startedAt);
-    capture_.started(capture, processId, request.taskNo);
+    capture_.started(capture, processId, request.taskNo, startedOnTheWall);
     if (!startupId.empty())
         styler_->started(processId, request.showValue, startupId);
 }

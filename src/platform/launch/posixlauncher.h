@@ -100,7 +100,8 @@ private:
     void collectOutcomes();
     LaunchResult outcomeOf(const ReadiedStarts::Answer &answer);
     void started(int processId, int capture, const LaunchRequest &request,
-                 const std::string &startupId, std::chrono::steady_clock::time_point startedAt);
+                 const std::string &startupId, std::chrono::steady_clock::time_point startedAt,
+                 std::chrono::system_clock::time_point startedOnTheWall);
     void ended(ProgramEnd end);
     bool wantsStyle(const LaunchRequest &request) const;
     std::string startupIdFor(const LaunchRequest &request);
