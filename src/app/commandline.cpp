@@ -15,7 +15,21 @@ struct Option {
     std::string_view valueName;  // shown in the usage; empty when the option takes no value
     std::string_view help;
     void (*apply)(CommandLine &line, const std::string &value);
+    bool mayBeEmpty = false;  // an empty value is a value ("--args ''")
+    bool forAdd = false;      // only with --add
 };
+
+// The --style names and the window-style codes they stand for; 0 for any other name. The
+// style the list calls "Minimized, without Focus" is the one that keeps a window out of sight.
+int windowStyleCode(const std::string &name)
+{
+    constexpr std::pair<std::string_view, int> kStyles[] = {
+        {"normal", 1}, {"minimized", 2}, {"maximized", 3}, {"hidden", 5}};
+    for (const auto &[styleName, code] : kStyles)
+        if (name == styleName)
+            return code;
+    return 0;
+}
 
 // The options that act on one named task.
 void actOnTask(CommandLine &line, Action action, const std::string &name)
@@ -37,6 +51,34 @@ const std::array kOptions{
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::pause, value); }},
     Option{"--resume", "NAME", "let a paused task NAME start at its times again",
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::resume, value); }},
+    Option{"--edit", "", "edit the settings file in $VISUAL or $EDITOR; it is checked and installed in one step",
+           [](CommandLine &line, const std::string &) { line.action = Action::edit; }},
+    Option{"--add", "NAME", "add task NAME, given by --at, --on and --program",
+           [](CommandLine &line, const std::string &value) { actOnTask(line, Action::add, value); }},
+    Option{"--at", "HH:MM", "with --add: the time of day",
+           [](CommandLine &line, const std::string &value) { line.newTask.at = value; }, false, true},
+    Option{"--on", "RULE", "with --add: the rule as --list writes it: a date (DD-MM-YYYY, or MM-DD-YYYY "
+                           "with American=1), \"Every Weekday\", \"The 2nd Friday in March\", \"Day Number: 15\"",
+           [](CommandLine &line, const std::string &value) { line.newTask.on = value; }, false, true},
+    Option{"--program", "PATH", "with --add: the program to start",
+           [](CommandLine &line, const std::string &value) { line.newTask.program = value; }, false, true},
+    Option{"--args", "TEXT", "with --add: its parameters",
+           [](CommandLine &line, const std::string &value) { line.newTask.args = value; }, true, true},
+    Option{"--style", "STYLE", "with --add: normal (the default), minimized, maximized, or hidden "
+                               "(minimized, without focus)",
+           [](CommandLine &line, const std::string &value) { line.newTask.winStyle = windowStyleCode(value); },
+           false, true},
+    Option{"--set", "KEY=VALUE", "with --add: one more key of the task (Paused, CatchUp); repeatable",
+           [](CommandLine &line, const std::string &value) { line.newTask.keys.push_back(value); }, false, true},
+    Option{"--delete", "NAME", "delete task NAME, as Delete Task does",
+           [](CommandLine &line, const std::string &value) { actOnTask(line, Action::deleteTask, value); }},
+    Option{"--export", "", "print every task, with its keys as stored, as JSON",
+           [](CommandLine &line, const std::string &) { line.action = Action::exportTasks; }},
+    Option{"--import", "FILE", "add the tasks of FILE (\"-\": standard input), as --export writes them: all or none",
+           [](CommandLine &line, const std::string &value) {
+               line.action = Action::importTasks;
+               line.importFile = value;
+           }},
     Option{"--help", "", "show this help and exit",
            [](CommandLine &line, const std::string &) { line.action = Action::help; }},
     Option{"--version", "", "show the version and exit",
@@ -98,11 +140,36 @@ AppliedOption applyOption(CommandLine &line, int argc, const char *const *argv, 
         value = argument.substr(equals + 1);
     else if (takesValue && i + 1 < argc)
         value = argv[++i];
-    if (takesValue && value.empty())
+    if (takesValue && value.empty() && !option->mayBeEmpty)
         return {"option '" + name + "' needs a value: " + name + " "
                 + std::string(option->valueName)};
     option->apply(line, value);
+    if (name == "--style" && line.newTask.winStyle == 0)
+        return {"option '--style' takes normal, minimized, maximized or hidden"};
+    if (name == "--set" && value.find('=') == std::string::npos)
+        return {"option '--set' needs a value: --set KEY=VALUE"};
+    if (option->forAdd)
+        line.newTask.givenOptions.push_back(name);
     return {};
+}
+
+// --at, --on, --program and the other fields of a new task go with --add, and --add needs the
+// first three.
+CommandLine checkedAdd(CommandLine line)
+{
+    if (line.action != Action::add) {
+        if (!line.newTask.givenOptions.empty())
+            return refused("option '" + line.newTask.givenOptions.front() + "' goes with --add");
+        return line;
+    }
+    std::string missing;
+    for (const auto &[name, value] : {std::pair{"--at", &line.newTask.at}, std::pair{"--on", &line.newTask.on},
+                                      std::pair{"--program", &line.newTask.program}})
+        if (value->empty())
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+    if (!missing.empty())
+        return refused("--add needs " + missing);
+    return line;
 }
 
 // After --list, a word names the one task to list.
@@ -135,6 +202,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         return refused("option '--json' goes with --list");
     if (line.action == Action::list)
         return withListedName(line, words);
+    if (line.action == Action::add || !line.newTask.givenOptions.empty())
+        return checkedAdd(line);
     line.invisible = words.size() == 1 && lowerCase(words.front()) == "invisible";
     return line;
 }
@@ -143,7 +212,10 @@ std::string usageText()
 {
     std::string text = "Usage: quillmorrow [OPTION]... [invisible]\n"
                        "  or:  quillmorrow [--settings FILE] --list [--json] [NAME]\n"
-                       "  or:  quillmorrow [--settings FILE] --run|--pause|--resume NAME\n"
+                       "  or:  quillmorrow [--settings FILE] --run|--pause|--resume|--delete NAME\n"
+                       "  or:  quillmorrow [--settings FILE] --edit | --export | --import FILE|-\n"
+                       "  or:  quillmorrow [--settings FILE] --add NAME --at HH:MM --on RULE --program PATH\n"
+                       "         [--args TEXT] [--style normal|minimized|maximized|hidden] [--set KEY=VALUE]...\n"
                        "Starts programs at set times. With the single word \"invisible\" it\n"
                        "runs without a window and needs no display.\n\nOptions:\n";
     for (const Option &option : kOptions) {

@@ -243,6 +243,18 @@ std::vector<std::string_view> IniDocument::keyNames(std::string_view section) co
     return names;
 }
 
+std::optional<std::size_t> IniDocument::lineOf(std::string_view section, std::string_view key) const
+{
+    const auto s = findSection(section);
+    if (!s)
+        return std::nullopt;
+    const auto offset = key.empty() ? std::optional<std::size_t>(sections_[*s].header) : findKey(*s, key);
+    if (!offset)
+        return std::nullopt;
+    const auto before = std::string_view(text_).substr(0, *offset);
+    return static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+}
+
 std::string IniDocument::lineEnd() const
 {
     const std::size_t newline = text_.find('\n');

@@ -41,6 +41,10 @@ public:
     // appears twice is given once, where it counts. Empty when the section is missing.
     std::vector<std::string_view> keyNames(std::string_view section) const;
 
+    // The line, counted from 1, of the section's "[name]" line or, with a key, of the key's line
+    // that counts; nothing when it is missing. For pointing a person at what a check found.
+    std::optional<std::size_t> lineOf(std::string_view section, std::string_view key = {}) const;
+
     // Replaces the value in place, or adds the key at the end of its section, or adds the section
     // at the end of the text (after a blank line). Returns false, changing nothing, for a section
     // or key that would not be found again, and for a value holding a line break or a NUL (it
