@@ -51,21 +51,23 @@ const std::array kOptions{
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::pause, value); }},
     Option{"--resume", "NAME", "let a paused task NAME start at its times again",
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::resume, value); }},
-    Option{"--edit", "", "edit the settings file in $VISUAL or $EDITOR; it is checked and installed in one step",
+    Option{"--edit", "", "edit the settings file in $VISUAL, $EDITOR, sensible-editor or vi; it is\n"
+                           "                    checked and installed in one step",
            [](CommandLine &line, const std::string &) { line.action = Action::edit; }},
     Option{"--add", "NAME", "add task NAME, given by --at, --on and --program",
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::add, value); }},
     Option{"--at", "HH:MM", "with --add: the time of day",
            [](CommandLine &line, const std::string &value) { line.newTask.at = value; }, false, true},
-    Option{"--on", "RULE", "with --add: the rule as --list writes it: a date (DD-MM-YYYY, or MM-DD-YYYY "
-                           "with American=1), \"Every Weekday\", \"The 2nd Friday in March\", \"Day Number: 15\"",
+    Option{"--on", "RULE", "with --add: the rule as --list writes it: a date (DD-MM-YYYY, or\n"
+                           "                    MM-DD-YYYY with American=1), \"Every Weekday\", \"The 2nd Friday\n"
+                           "                    in March\", \"Day Number: 15\"",
            [](CommandLine &line, const std::string &value) { line.newTask.on = value; }, false, true},
     Option{"--program", "PATH", "with --add: the program to start",
            [](CommandLine &line, const std::string &value) { line.newTask.program = value; }, false, true},
     Option{"--args", "TEXT", "with --add: its parameters",
            [](CommandLine &line, const std::string &value) { line.newTask.args = value; }, true, true},
-    Option{"--style", "STYLE", "with --add: normal (the default), minimized, maximized, or hidden "
-                               "(minimized, without focus)",
+    Option{"--style", "STYLE", "with --add: normal (the default), minimized, maximized, or hidden\n"
+                               "                    (minimized, without focus)",
            [](CommandLine &line, const std::string &value) { line.newTask.winStyle = windowStyleCode(value); },
            false, true},
     Option{"--set", "KEY=VALUE", "with --add: one more key of the task (Paused, CatchUp); repeatable",
@@ -74,7 +76,8 @@ const std::array kOptions{
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::deleteTask, value); }},
     Option{"--export", "", "print every task, with its keys as stored, as JSON",
            [](CommandLine &line, const std::string &) { line.action = Action::exportTasks; }},
-    Option{"--import", "FILE", "add the tasks of FILE (\"-\": standard input), as --export writes them: all or none",
+    Option{"--import", "FILE", "add the tasks of FILE (\"-\": standard input) as --export writes them,\n"
+                           "                    all or none",
            [](CommandLine &line, const std::string &value) {
                line.action = Action::importTasks;
                line.importFile = value;
@@ -227,9 +230,21 @@ std::string usageText()
     }
     text += "\nThe settings file is QUILLMO.INI beside the program when that file exists or the\n"
             "program's folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.\n"
-            "\nExit status: 0 on success; 1 when --list cannot read the settings file or\n"
-            "write the list, or another copy already schedules its tasks; 2 for a refused\n"
-            "option or a display that cannot be reached.\n";
+            "\n--edit checks every task as the editor does, and the file's own rules (the\n"
+            "name list, NoTasks, each key and its value). It says \"quillmorrow: installed N\n"
+            "tasks\" or \"quillmorrow: no changes made\"; a problem is said as\n"
+            "<copy>:<line>: <task name>: <message>, and on a terminal it asks \"Edit again?\n"
+            "(y/n)\". Otherwise the settings file is left as it was and the copy kept, its\n"
+            "path said; so too when the file was changed meanwhile, or the editor failed.\n"
+            "--add and --import say the editor's message for a task that fails a check\n"
+            "(--import: <file>: <task name>: <message>) and write nothing; --import refuses\n"
+            "names in use (\"already in use: NAME, ...\") and says \"imported N tasks\".\n"
+            "A name the settings file does not hold: \"no task named 'NAME' in FILE\".\n"
+            "\nExit status: 0 on success (--edit: also when nothing changed); 1 when a task\n"
+            "fails a check, an edit is not installed, a task is not found, the settings\n"
+            "file cannot be read or written, the list cannot be written, or another copy\n"
+            "already schedules its tasks; 2 for a refused option or a display that cannot\n"
+            "be reached.\n";
     return text;
 }
 

@@ -19,6 +19,7 @@ struct SettingsProblem {
     std::size_t line = 0;  // the file's line, from 1, where the problem is; 0 for none
     std::string task;      // the task's name; empty for a problem of the list itself
     std::string message;
+    bool operator==(const SettingsProblem &) const = default;
 };
 
 // Every problem of the file, in the order of its lines; none for a sound file.
