@@ -130,6 +130,7 @@ private slots:
     void badEditOnATerminalIsOfferedAgain_data();
     void badEditOnATerminalIsOfferedAgain();
     void editDoesNotOverwriteAChangeMadeMeanwhile();
+    void editThatTheEditorFailsInstallsNothing();
 };
 
 void TerminalCommandsTest::addWritesEachRuleAsTheEditorDoes_data()
@@ -430,6 +431,21 @@ void TerminalCommandsTest::editDoesNotOverwriteAChangeMadeMeanwhile()
     QVERIFY(file.find("Time=18:00") != std::string::npos);  // the other change stands
     QVERIFY(file.find("Time=09:30") != std::string::npos);  // and the edit is not in it
     QVERIFY(QFileInfo::exists(copy));
+}
+
+// An editor that ends with an error, as one quit with :cq does, leaves even a sound edit alone.
+void TerminalCommandsTest::editThatTheEditorFailsInstallsNothing()
+{
+    Settings settings;
+    settings.write(kThreeTasks);
+    const QString editor = settings.editor("sed -i 's/Time=09:30/Time=10:45/' \"$1\"; exit 3");
+    const Outcome edited = settings.run({"--edit"}, {editor});
+    QCOMPARE(edited.status, 1);
+    QVERIFY2(edited.err.startsWith("quillmorrow: the editor '" + editor.section('=', 1) + "' ended with status 3; "
+                                   "the settings file was left as it was; your copy is "),
+             qPrintable(edited.err));
+    QCOMPARE(settings.read(), kThreeTasks);
+    QCOMPARE(settings.copiesLeft(), 1);
 }
 
 }  // namespace quill
