@@ -17,6 +17,8 @@ struct Option {
     void (*apply)(CommandLine &line, const std::string &value);
     bool mayBeEmpty = false;  // an empty value is a value ("--args ''")
     bool forAdd = false;      // only with --add
+    // Why a value is refused, after the option's name; nullptr for a value that is taken.
+    const char *(*refuse)(const std::string &value) = nullptr;
 };
 
 // The --style names and the window-style codes they stand for; 0 for any other name. The
@@ -69,9 +71,15 @@ const std::array kOptions{
     Option{"--style", "STYLE", "with --add: normal (the default), minimized, maximized, or hidden\n"
                                "                    (minimized, without focus)",
            [](CommandLine &line, const std::string &value) { line.newTask.winStyle = windowStyleCode(value); },
-           false, true},
+           false, true,
+           [](const std::string &value) -> const char * {
+               return windowStyleCode(value) ? nullptr : "takes normal, minimized, maximized or hidden";
+           }},
     Option{"--set", "KEY=VALUE", "with --add: one more key of the task (Paused, CatchUp); repeatable",
-           [](CommandLine &line, const std::string &value) { line.newTask.keys.push_back(value); }, false, true},
+           [](CommandLine &line, const std::string &value) { line.newTask.keys.push_back(value); }, false, true,
+           [](const std::string &value) -> const char * {
+               return value.find('=') == std::string::npos ? "needs a value: --set KEY=VALUE" : nullptr;
+           }},
     Option{"--delete", "NAME", "delete task NAME, as Delete Task does",
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::deleteTask, value); }},
     Option{"--export", "", "print every task, with its keys as stored, as JSON",
@@ -146,11 +154,9 @@ AppliedOption applyOption(CommandLine &line, int argc, const char *const *argv, 
     if (takesValue && value.empty() && !option->mayBeEmpty)
         return {"option '" + name + "' needs a value: " + name + " "
                 + std::string(option->valueName)};
+    if (const char *why = option->refuse ? option->refuse(value) : nullptr)
+        return {"option '" + name + "' " + why};
     option->apply(line, value);
-    if (name == "--style" && line.newTask.winStyle == 0)
-        return {"option '--style' takes normal, minimized, maximized or hidden"};
-    if (name == "--set" && value.find('=') == std::string::npos)
-        return {"option '--set' needs a value: --set KEY=VALUE"};
     if (option->forAdd)
         line.newTask.givenOptions.push_back(name);
     return {};

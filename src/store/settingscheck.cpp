@@ -135,9 +135,9 @@ void checkListedTask(const IniDocument &doc, int taskNo, int americanDates, Prob
     }
     const bool timeReported = ownSection && checkKeys(doc, name, problems);
     const TaskCheck check = checkTask(doc, taskFormOf(doc, taskNo, americanDates), taskNo, americanDates);
-    const std::string_view key = keyOfCheck(check);
     if (check)
         return;
+    const std::string_view key = keyOfCheck(check);
     if (key == "Time" && timeReported)
         return;
     if (key == kNameChecked)
