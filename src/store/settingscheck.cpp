@@ -58,6 +58,10 @@ public:
             line = doc_.lineOf(section);
         list_.push_back({line.value_or(0), std::move(task), std::move(message)});
     }
+    void addAt(std::size_t line, std::string task, std::string message)
+    {
+        list_.push_back({line, std::move(task), std::move(message)});
+    }
     // In the file's order, as a person reads the file.
     std::vector<SettingsProblem> take()
     {
@@ -148,6 +152,24 @@ void checkListedTask(const IniDocument &doc, int taskNo, int americanDates, Prob
 
 int americanDatesOf(const IniDocument &doc) { return profileInt(doc, kGeneral, "American", 0); }
 
+// A second line of a name that counts once is a change that would not take effect.
+void checkRepeats(const IniDocument &doc, int first, int last, Problems &problems)
+{
+    for (const IniDocument::RepeatedLine &repeated : doc.repeatedLines()) {
+        const bool ofTheList = IniDocument::sameName(repeated.section, kGeneral);
+        std::optional<std::string> task;
+        for (int i = first; i <= last && !task && !ofTheList; ++i)
+            if (const auto name = doc.value(kGeneral, taskKey(i)); name && IniDocument::sameName(*name, repeated.section))
+                task = std::string(*name);
+        if (!ofTheList && !task)
+            continue;  // a section nothing reads
+        const std::string what = repeated.key.empty() ? "[" + std::string(repeated.section) + "]"
+                                                      : std::string(repeated.key);
+        problems.addAt(repeated.line, task.value_or(""),
+                       what + " is given more than once; only the first one counts");
+    }
+}
+
 }  // namespace
 
 std::vector<SettingsProblem> checkSettings(const IniDocument &doc)
@@ -157,6 +179,7 @@ std::vector<SettingsProblem> checkSettings(const IniDocument &doc)
     const int count = taskCountIn(doc);
     for (int i = 1; i <= count; ++i)
         checkListedTask(doc, i, americanDatesOf(doc), problems);
+    checkRepeats(doc, 1, count, problems);
     return problems.take();
 }
 

@@ -90,7 +90,14 @@ const FileCase kFiles[] = {
      {{5, "Payroll", "there is no section [Payroll] for this task"}}},
     {"UnknownListKey", "NoTasks=3\n", "NoTasks=3\nNotice=0\n", {{3, "", "unknown key 'Notice' in [General]"}}},
     // A section nothing names is not looked at.
-    {"LeftoverSection", "[Payroll]", "[Old]\nTime=bad\n[Payroll]", {}},
+    {"LeftoverSection", "[Payroll]", "[Old]\nTime=bad\n[Old]\n[Payroll]", {}},
+    // A second line of a name only the first of which counts.
+    {"KeyGivenTwice", "Paused=1\n", "Paused=1\ntime=18:00\n",
+     {{22, "Report", "time is given more than once; only the first one counts"}}},
+    {"SectionGivenTwice", "CatchUp=0\n", "CatchUp=0\n[report]\nTime=18:00\n",
+     {{28, "Report", "[report] is given more than once; only the first one counts"}}},
+    {"ListKeyGivenTwice", "Task3=Payroll\n", "Task3=Payroll\nNoTasks=4\n",
+     {{6, "", "NoTasks is given more than once; only the first one counts"}}},
 };
 
 class SettingsCheckTest : public testing::TestWithParam<FileCase> {};
@@ -103,7 +110,7 @@ TEST_P(SettingsCheckTest, FindsEachProblemAtItsLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsCheckTest, testing::ValuesIn(kFiles),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 TEST(SettingsCheck, MonthFirstDatesAreCheckedMonthFirst)
 {
@@ -154,18 +161,20 @@ TEST_P(RuleTextTest, ReadsTheListsTexts)
     const RuleFields fields = readRuleText(c.text, 0);
     EXPECT_EQ(fields.rule, c.rule);
     EXPECT_EQ(static_cast<bool>(fields), c.rule != 0) << fields.error;
-    if (c.rule == 1)
+    if (c.rule == 1) {
         EXPECT_EQ(fields.date, c.date);
+    }
     if (c.rule == 2) {
         EXPECT_EQ(fields.every, c.every);
         EXPECT_EQ(fields.in, c.in);
     }
-    if (c.rule == 3)
+    if (c.rule == 3) {
         EXPECT_EQ(fields.dayNo, c.dayNo);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleTextTest, testing::ValuesIn(kRules),
-                         [](const auto &info) { return std::string(info.param.label); });
+                         [](const auto &row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace quill
