@@ -120,6 +120,8 @@ private slots:
     void addRefusesWhatAnyCheckRefusesAndWritesNothing_data();
     void addRefusesWhatAnyCheckRefusesAndWritesNothing();
     void addStopsAtOneHundredTasks();
+    void addTakesARelativeProgramFromTheCurrentFolder();
+    void aNewTaskTakesNoFlagOfAnOldSectionOfItsName();
     void deleteClosesUpTheList();
     void exportThenImportGivesTheSameList();
     void importIsAllOrNothing_data();
@@ -250,6 +252,35 @@ void TerminalCommandsTest::addStopsAtOneHundredTasks()
     QCOMPARE(added.err, "quillmorrow: A maximum of 100 Tasks is allowed. You cannot add any more.\n");
     QCOMPARE(added.status, 1);
     QCOMPARE(settings.read(), full);
+}
+
+// The scheduler runs elsewhere; a path from here would name another file, or none, there.
+void TerminalCommandsTest::addTakesARelativeProgramFromTheCurrentFolder()
+{
+    Settings settings;
+    const Outcome added = settings.run({"--add", "Local", "--at", "10:00", "--on", "Every Day", "--program",
+                                        "./tools/../tools/run.sh"});
+    QCOMPARE(added.status, 0);
+    const std::string expected = "Path=" + settings.dir().file("tools/run.sh") + "\n";
+    QVERIFY2(settings.read().find(expected) != std::string::npos, settings.read().c_str());
+}
+
+// A deleted task's section stays in the file; a new task of its name must not come back paused
+// or made up for when missed because of it.
+void TerminalCommandsTest::aNewTaskTakesNoFlagOfAnOldSectionOfItsName()
+{
+    Settings settings;
+    settings.write("[General]\nNoTasks=0\nTask1=\n[Added]\nPaused=1\nCatchUp=1\n[Imported]\nPaused=1\nCatchUp=1\n");
+    QCOMPARE(settings.run({"--add", "Added", "--at", "10:00", "--on", "Every Day", "--program", "/bin/true"}).status, 0);
+    const QByteArray json = R"([{"name": "Imported", "keys": {"Type": "2", "Time": "11:00", "Path": "/bin/true"}}])";
+    QCOMPARE(settings.run({"--import", "-"}, {}, json).status, 0);
+    const std::string file = settings.read();
+    QVERIFY2(file.find("[Added]\nPaused=0\nCatchUp=0\n") != std::string::npos, file.c_str());
+    QVERIFY2(file.find("[Imported]\nPaused=0\nCatchUp=0\n") != std::string::npos, file.c_str());
+    const QJsonArray listed = jsonOf(settings.run({"--list", "--json"}).out);
+    QCOMPARE(listed.size(), 2);
+    for (const QJsonValue &task : listed)
+        QCOMPARE(task.toObject()["paused"].toBool(), false);
 }
 
 void TerminalCommandsTest::deleteClosesUpTheList()
