@@ -15,7 +15,23 @@ struct Option {
     std::string_view valueName;  // shown in the usage; empty when the option takes no value
     std::string_view help;
     void (*apply)(CommandLine &line, const std::string &value);
+    bool mayBeEmpty = false;  // an empty value is a value ("--args ''")
+    bool forAdd = false;      // only with --add
+    // Why a value is refused, after the option's name; nullptr for a value that is taken.
+    const char *(*refuse)(const std::string &value) = nullptr;
 };
+
+// The --style names and the window-style codes they stand for; 0 for any other name. The
+// style the list calls "Minimized, without Focus" is the one that keeps a window out of sight.
+int windowStyleCode(const std::string &name)
+{
+    constexpr std::pair<std::string_view, int> kStyles[] = {
+        {"normal", 1}, {"minimized", 2}, {"maximized", 3}, {"hidden", 5}};
+    for (const auto &[styleName, code] : kStyles)
+        if (name == styleName)
+            return code;
+    return 0;
+}
 
 // The options that act on one named task.
 void actOnTask(CommandLine &line, Action action, const std::string &name)
@@ -37,6 +53,43 @@ const std::array kOptions{
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::pause, value); }},
     Option{"--resume", "NAME", "let a paused task NAME start at its times again",
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::resume, value); }},
+    Option{"--edit", "", "edit the settings file in $VISUAL, $EDITOR, sensible-editor or vi; it is\n"
+                           "                    checked and installed in one step",
+           [](CommandLine &line, const std::string &) { line.action = Action::edit; }},
+    Option{"--add", "NAME", "add task NAME, given by --at, --on and --program",
+           [](CommandLine &line, const std::string &value) { actOnTask(line, Action::add, value); }},
+    Option{"--at", "HH:MM", "with --add: the time of day",
+           [](CommandLine &line, const std::string &value) { line.newTask.at = value; }, false, true},
+    Option{"--on", "RULE", "with --add: the rule as --list writes it: a date (DD-MM-YYYY, or\n"
+                           "                    MM-DD-YYYY with American=1), \"Every Weekday\", \"The 2nd Friday\n"
+                           "                    in March\", \"Day Number: 15\"",
+           [](CommandLine &line, const std::string &value) { line.newTask.on = value; }, false, true},
+    Option{"--program", "PATH", "with --add: the program to start",
+           [](CommandLine &line, const std::string &value) { line.newTask.program = value; }, false, true},
+    Option{"--args", "TEXT", "with --add: its parameters",
+           [](CommandLine &line, const std::string &value) { line.newTask.args = value; }, true, true},
+    Option{"--style", "STYLE", "with --add: normal (the default), minimized, maximized, or hidden\n"
+                               "                    (minimized, without focus)",
+           [](CommandLine &line, const std::string &value) { line.newTask.winStyle = windowStyleCode(value); },
+           false, true,
+           [](const std::string &value) -> const char * {
+               return windowStyleCode(value) ? nullptr : "takes normal, minimized, maximized or hidden";
+           }},
+    Option{"--set", "KEY=VALUE", "with --add: one more key of the task (Paused, CatchUp); repeatable",
+           [](CommandLine &line, const std::string &value) { line.newTask.keys.push_back(value); }, false, true,
+           [](const std::string &value) -> const char * {
+               return value.find('=') == std::string::npos ? "needs a value: --set KEY=VALUE" : nullptr;
+           }},
+    Option{"--delete", "NAME", "delete task NAME, as Delete Task does",
+           [](CommandLine &line, const std::string &value) { actOnTask(line, Action::deleteTask, value); }},
+    Option{"--export", "", "print every task, with its keys as stored, as JSON",
+           [](CommandLine &line, const std::string &) { line.action = Action::exportTasks; }},
+    Option{"--import", "FILE", "add the tasks of FILE (\"-\": standard input) as --export writes them,\n"
+                           "                    all or none",
+           [](CommandLine &line, const std::string &value) {
+               line.action = Action::importTasks;
+               line.importFile = value;
+           }},
     Option{"--help", "", "show this help and exit",
            [](CommandLine &line, const std::string &) { line.action = Action::help; }},
     Option{"--version", "", "show the version and exit",
@@ -98,11 +151,34 @@ AppliedOption applyOption(CommandLine &line, int argc, const char *const *argv, 
         value = argument.substr(equals + 1);
     else if (takesValue && i + 1 < argc)
         value = argv[++i];
-    if (takesValue && value.empty())
+    if (takesValue && value.empty() && !option->mayBeEmpty)
         return {"option '" + name + "' needs a value: " + name + " "
                 + std::string(option->valueName)};
+    if (const char *why = option->refuse ? option->refuse(value) : nullptr)
+        return {"option '" + name + "' " + why};
     option->apply(line, value);
+    if (option->forAdd)
+        line.newTask.givenOptions.push_back(name);
     return {};
+}
+
+// --at, --on, --program and the other fields of a new task go with --add, and --add needs the
+// first three.
+CommandLine checkedAdd(CommandLine line)
+{
+    if (line.action != Action::add) {
+        if (!line.newTask.givenOptions.empty())
+            return refused("option '" + line.newTask.givenOptions.front() + "' goes with --add");
+        return line;
+    }
+    std::string missing;
+    for (const auto &[name, value] : {std::pair{"--at", &line.newTask.at}, std::pair{"--on", &line.newTask.on},
+                                      std::pair{"--program", &line.newTask.program}})
+        if (value->empty())
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+    if (!missing.empty())
+        return refused("--add needs " + missing);
+    return line;
 }
 
 // After --list, a word names the one task to list.
@@ -135,6 +211,8 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         return refused("option '--json' goes with --list");
     if (line.action == Action::list)
         return withListedName(line, words);
+    if (line.action == Action::add || !line.newTask.givenOptions.empty())
+        return checkedAdd(line);
     line.invisible = words.size() == 1 && lowerCase(words.front()) == "invisible";
     return line;
 }
@@ -143,7 +221,10 @@ std::string usageText()
 {
     std::string text = "Usage: quillmorrow [OPTION]... [invisible]\n"
                        "  or:  quillmorrow [--settings FILE] --list [--json] [NAME]\n"
-                       "  or:  quillmorrow [--settings FILE] --run|--pause|--resume NAME\n"
+                       "  or:  quillmorrow [--settings FILE] --run|--pause|--resume|--delete NAME\n"
+                       "  or:  quillmorrow [--settings FILE] --edit | --export | --import FILE|-\n"
+                       "  or:  quillmorrow [--settings FILE] --add NAME --at HH:MM --on RULE --program PATH\n"
+                       "         [--args TEXT] [--style normal|minimized|maximized|hidden] [--set KEY=VALUE]...\n"
                        "Starts programs at set times. With the single word \"invisible\" it\n"
                        "runs without a window and needs no display.\n\nOptions:\n";
     for (const Option &option : kOptions) {
@@ -155,9 +236,22 @@ std::string usageText()
     }
     text += "\nThe settings file is QUILLMO.INI beside the program when that file exists or the\n"
             "program's folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.\n"
-            "\nExit status: 0 on success; 1 when --list cannot read the settings file or\n"
-            "write the list, or another copy already schedules its tasks; 2 for a refused\n"
-            "option or a display that cannot be reached.\n";
+            "\n--edit checks every task as the editor does, and the file's own rules (the\n"
+            "name list, NoTasks, each key and its value, nothing given twice). It says\n"
+            "\"quillmorrow: installed N tasks\" or \"quillmorrow: no changes made\"; a problem\n"
+            "is said as <copy>:<line>: <task name>: <message>, and on a terminal it asks\n"
+            "\"Edit again? (y/n)\". Otherwise the settings file is left as it was and the copy\n"
+            "kept, its path said; so too when the file was changed meanwhile, or the editor\n"
+            "failed.\n"
+            "--add and --import say the editor's message for a task that fails a check\n"
+            "(--import: <file>: <task name>: <message>) and write nothing; --import refuses\n"
+            "names in use (\"already in use: NAME, ...\") and says \"imported N tasks\".\n"
+            "A name the settings file does not hold: \"no task named 'NAME' in FILE\".\n"
+            "\nExit status: 0 on success (--edit: also when nothing changed); 1 when a task\n"
+            "fails a check, an edit is not installed, a task is not found, the settings\n"
+            "file cannot be read or written, the list cannot be written, or another copy\n"
+            "already schedules its tasks; 2 for a refused option or a display that cannot\n"
+            "be reached.\n";
     return text;
 }
 

@@ -2,7 +2,11 @@
 // file, then starts the windowed run, or with the single word "invisible" the windowless run,
 // which needs no display and so also works over ssh or as a user service.
 
+#include "app/addcommand.h"
 #include "app/commandline.h"
+#include "app/deletecommand.h"
+#include "app/editcommand.h"
+#include "app/exportimport.h"
 #include "app/ownfiles.h"
 #include "app/taskcommands.h"
 #include "app/tasklisting.h"
@@ -134,12 +138,17 @@ std::optional<int> answerCommandLine(const quill::CommandLine &line)
     case Action::pause:
     case Action::resume:
     case Action::runTask:
+    case Action::edit:
+    case Action::add:
+    case Action::deleteTask:
+    case Action::exportTasks:
+    case Action::importTasks:
         break;
     }
     return std::nullopt;
 }
 
-// --list, --run, --pause and --resume, which need no display and take no part in scheduling.
+// The commands on the tasks, which need no display and take no part in scheduling.
 std::optional<int> actOnTasks(const quill::CommandLine &line, const quill::SettingsLocation &settings,
                               const std::string &appDir)
 {
@@ -156,6 +165,16 @@ std::optional<int> actOnTasks(const quill::CommandLine &line, const quill::Setti
                                                line.action == Action::pause);
     case Action::runTask:
         return quill::runFromCommandLine(state.settingsFile(), line.taskName, appDir);
+    case Action::edit:
+        return quill::editSettingsFile(settings);
+    case Action::add:
+        return quill::addTaskFromCommandLine(settings, line.taskName, line.newTask);
+    case Action::deleteTask:
+        return quill::deleteTaskFromCommandLine(state.settingsFile(), line.taskName);
+    case Action::exportTasks:
+        return quill::exportTasks(settings, appDir);
+    case Action::importTasks:
+        return quill::importTasks(settings, line.importFile);
     default:
         return std::nullopt;
     }

@@ -96,22 +96,26 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
     return text;
 }
 
+QJsonObject taskJson(const TaskOverview &task)
+{
+    return QJsonObject{{"number", task.number},
+                       {"name", QString::fromStdString(task.name)},
+                       {"description", QString::fromStdString(task.description)},
+                       {"next", stringOrNull(nextText(task))},
+                       {"last_start", stringOrNull(task.lastStart)},
+                       {"last_result", stringOrNull(task.lastResult)},
+                       {"paused", task.paused}};
+}
+
 std::string taskListJson(const std::vector<TaskOverview> &tasks)
 {
     QJsonArray array;
     for (const TaskOverview &task : tasks)
-        array.append(QJsonObject{{"number", task.number},
-                                 {"name", QString::fromStdString(task.name)},
-                                 {"description", QString::fromStdString(task.description)},
-                                 {"next", stringOrNull(nextText(task))},
-                                 {"last_start", stringOrNull(task.lastStart)},
-                                 {"last_result", stringOrNull(task.lastResult)},
-                                 {"paused", task.paused}});
+        array.append(taskJson(task));
     return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
 }
 
-int listTasks(const SettingsLocation &location, const std::string &appDir, bool json,
-              const std::string &onlyName)
+ListedTasks listedTasks(const SettingsLocation &location, const std::string &appDir)
 {
     AppState state;
     state.AppDir = withTrailingSlash(appDir);
@@ -120,26 +124,32 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     std::error_code error;
     if (!std::filesystem::exists(file, error))
         std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", file.c_str());
-    const ProfileSnapshot snapshot = snapshotProfile(file);
-    if (!snapshot) {
-        // An empty list would read as "no tasks"; the file may well hold some.
-        std::fprintf(stderr, "quillmorrow: %s\n", snapshot.error.c_str());
-        return 1;
-    }
-    const IniDocument &settings = snapshot.doc;
-    if (const SettingsTrust trust = settingsTrust(file); !trust) {
-        std::fprintf(stderr, "quillmorrow: %s\n", trust.error.c_str());
-        return 1;
-    }
-    state.AmericanDates = profileInt(settings, kGeneral, "American", 0);
+    ProfileSnapshot snapshot = snapshotProfile(file);
+    if (!snapshot)  // an empty list would read as "no tasks"; the file may well hold some
+        return {{}, {}, snapshot.error};
+    if (const SettingsTrust trust = settingsTrust(file); !trust)
+        return {{}, {}, trust.error};
+    ListedTasks listed{std::move(snapshot.doc), {}, {}};
+    state.AmericanDates = profileInt(listed.settings, kGeneral, "American", 0);
     PlainTaskList list;
     reportProblems(LoadTasks(state, list));
     const SystemClock clock;
-    const auto tasks = named(taskOverviews(state, settings, list.taskCount(),
-                                           HistoryFile(historyFileFor(file)).read(), clock),
-                             onlyName);
+    listed.tasks = taskOverviews(state, listed.settings, list.taskCount(),
+                                 HistoryFile(historyFileFor(file)).read(), clock);
+    return listed;
+}
+
+int listTasks(const SettingsLocation &location, const std::string &appDir, bool json,
+              const std::string &onlyName)
+{
+    const ListedTasks listed = listedTasks(location, appDir);
+    if (!listed) {
+        std::fprintf(stderr, "quillmorrow: %s\n", listed.error.c_str());
+        return 1;
+    }
+    const auto tasks = named(listed.tasks, onlyName);
     if (!onlyName.empty() && tasks.empty()) {
-        std::fprintf(stderr, "quillmorrow: %s\n", noSuchTaskLine(file, onlyName).c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", noSuchTaskLine(location.file, onlyName).c_str());
         return 1;
     }
     const std::string text = json ? taskListJson(tasks) : taskListText(tasks);

@@ -14,7 +14,10 @@
 // refuses is not listed.
 
 #include "platform/files/settingslocation.h"
+#include "platform/ini/inidocument.h"
 #include "scheduler/taskoverview.h"
+
+#include <QJsonObject>
 
 #include <string>
 #include <vector>
@@ -23,6 +26,19 @@ namespace quill {
 
 std::string taskListText(const std::vector<TaskOverview> &tasks);
 std::string taskListJson(const std::vector<TaskOverview> &tasks);
+// One task's object of the JSON array.
+QJsonObject taskJson(const TaskOverview &task);
+
+// The tasks as they are listed, with the snapshot of the settings file they were read from.
+// Problems of single tasks are said on standard error; a file that cannot be read or is not
+// trusted gives no tasks and `error`.
+struct ListedTasks {
+    IniDocument settings;
+    std::vector<TaskOverview> tasks;
+    std::string error;
+    explicit operator bool() const { return error.empty(); }
+};
+ListedTasks listedTasks(const SettingsLocation &location, const std::string &appDir);
 
 // Prints the list of the settings file at `location` on standard output, or only the task
 // named `onlyName` when it is not empty; problems with the file go to standard error. Returns

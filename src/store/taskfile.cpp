@@ -25,6 +25,8 @@ std::optional<int> taskNumberOfKey(std::string_view key)
 
 }  // namespace
 
+std::optional<int> taskNumberOfListKey(std::string_view key) { return taskNumberOfKey(key); }
+
 int highestNamedTask(const IniDocument &doc, int limit)
 {
     int highest = 0;

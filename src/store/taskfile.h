@@ -30,6 +30,9 @@ int taskCountIn(const IniDocument &doc);
 // The highest N up to `limit` whose TaskN in [General] holds a name; 0 when there is none.
 int highestNamedTask(const IniDocument &doc, int limit);
 
+// N of a [General] key that names task N ("Task" and N, letter case aside, no leading zero).
+std::optional<int> taskNumberOfListKey(std::string_view key);
+
 // Digits with optional blanks around them give their value; empty text, a sign, a fraction,
 // letters or a value beyond the int range give nothing (conversion error 13).
 std::optional<int> toInteger(std::string_view text);

@@ -210,6 +210,21 @@ TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, in
     return {};
 }
 
+std::string_view keyOfCheck(const TaskCheck &check)
+{
+    static const std::pair<const char *, std::string_view> kKeys[] = {
+        {kBadHour, "Time"},        {kBadMinute, "Time"},       {kNoPath, "Path"},
+        {kBadPath, "Path"},        {kBadCmdLine, "CmdLine"},   {kNoName, kNameChecked},
+        {kBadName, kNameChecked},  {kReservedName, kNameChecked}, {kNameInUse, kNameChecked},
+        {kBadYear, "DateYear"},    {kBadDay, "DateDay"},       {kBadMonth, "DateMonth"},
+        {kBadDayNo, "DayNo"},
+    };
+    for (const auto &[message, key] : kKeys)
+        if (check.error == message)
+            return key;
+    return {};
+}
+
 ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool newTask,
                         int americanDates)
 {

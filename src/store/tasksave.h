@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quill {
 
@@ -52,6 +53,12 @@ struct TaskCheck {
 // length with every fourth year a leap year, month 1 to 12) and for Type 3 the day number (1 to
 // 31). Fields that do not read as whole numbers fail their own check.
 TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, int americanDates);
+
+// The key of the task's section whose value a failed check is about ("Time", "Path", "DateDay"
+// ...), kNameChecked for the checks of the name (which [General] holds), or empty for a check
+// about none in particular.
+inline constexpr std::string_view kNameChecked = "Task";
+std::string_view keyOfCheck(const TaskCheck &check);
 
 // Writes a checked form as task `taskNo` into `doc`: the rule's keys (none when no rule is
 // selected), Time, Path, CmdLine, WinStyle (and CatchUp, when it is on or the section has it)

@@ -74,6 +74,20 @@ const LineCase kLines[] = {
      refusal("option '--settings' needs a value: --settings FILE")},
     {"ValueForAFlag", {"--version=2"}, Action::refuse, false, "",
      refusal("option '--version' takes no value")},
+    {"Edit", {"--edit"}, Action::edit, false, "", ""},
+    {"Add", {"--add", "Report", "--at", "17:00", "--on", "Every Day", "--program", "/bin/true"}, Action::add,
+     false, "", "", "Report"},
+    {"AddWithoutItsFields", {"--add", "Report", "--at", "17:00"}, Action::refuse, false, "",
+     refusal("--add needs --on, --program")},
+    {"FieldWithoutAdd", {"--delete", "Report", "--on", "Every Day"}, Action::refuse, false, "",
+     refusal("option '--on' goes with --add")},
+    {"UnknownStyle", {"--style", "tiny"}, Action::refuse, false, "",
+     refusal("option '--style' takes normal, minimized, maximized or hidden")},
+    {"SetWithoutItsValue", {"--set", "Paused"}, Action::refuse, false, "",
+     refusal("option '--set' needs a value: --set KEY=VALUE")},
+    {"Delete", {"--delete", "Report"}, Action::deleteTask, false, "", "", "Report"},
+    {"Export", {"--export"}, Action::exportTasks, false, "", ""},
+    {"ImportFromStandardInput", {"--import", "-"}, Action::importTasks, false, "", ""},
 };
 
 class CommandLineTest : public testing::TestWithParam<LineCase> {};
@@ -100,12 +114,28 @@ TEST(CommandLineJson, GoesWithList)
     EXPECT_FALSE(parse({"--list"}).json);
 }
 
+TEST(CommandLineAdd, KeepsEveryFieldOfTheNewTask)
+{
+    const CommandLine line = parse({"--add", "Report", "--at", "7:05", "--on", "Day Number: 5", "--program", "x",
+                                    "--args=", "--style", "hidden", "--set", "Paused=1", "--set=CatchUp=1"});
+    ASSERT_EQ(line.action, Action::add) << line.error;
+    EXPECT_EQ(line.newTask.at, "7:05");
+    EXPECT_EQ(line.newTask.on, "Day Number: 5");
+    EXPECT_EQ(line.newTask.program, "x");
+    EXPECT_EQ(line.newTask.args, "");  // empty parameters are parameters
+    EXPECT_EQ(line.newTask.winStyle, 5);
+    EXPECT_EQ(line.newTask.keys, (std::vector<std::string>{"Paused=1", "CatchUp=1"}));
+    EXPECT_EQ(parse({"--import", "tasks.json"}).importFile, "tasks.json");
+}
+
 TEST(CommandLineTexts, UsageNamesEveryOptionAndVersionIsOneLine)
 {
     const std::string usage = usageText();
     EXPECT_TRUE(usage.starts_with("Usage: quillmorrow "));
     for (const char *option : {"--settings FILE", "--list", "--json", "--run NAME", "--pause NAME",
-                               "--resume NAME", "--help", "--version", "invisible"})
+                               "--resume NAME", "--help", "--version", "invisible", "--edit",
+                               "--add NAME", "--at HH:MM", "--on RULE", "--program PATH", "--args TEXT",
+                               "--style", "--set KEY=VALUE", "--delete NAME", "--export", "--import FILE"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(versionText(), "quillmorrow 1.0\n");
 }

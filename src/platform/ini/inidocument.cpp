@@ -243,6 +243,43 @@ std::vector<std::string_view> IniDocument::keyNames(std::string_view section) co
     return names;
 }
 
+std::size_t IniDocument::lineNumberAt(std::size_t offset) const
+{
+    const auto before = std::string_view(text_).substr(0, offset);
+    return static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+}
+
+std::optional<std::size_t> IniDocument::lineOf(std::string_view section, std::string_view key) const
+{
+    const auto s = findSection(section);
+    if (!s)
+        return std::nullopt;
+    const auto offset = key.empty() ? std::optional<std::size_t>(sections_[*s].header) : findKey(*s, key);
+    if (!offset)
+        return std::nullopt;
+    return lineNumberAt(*offset);
+}
+
+std::vector<IniDocument::RepeatedLine> IniDocument::repeatedLines() const
+{
+    std::vector<RepeatedLine> repeated;
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const std::string_view name = sectionName(sections_[s]);
+        if (findSection(name) != s) {  // the whole section, its keys too, carries nothing
+            repeated.push_back({lineNumberAt(sections_[s].header), name, {}});
+            continue;
+        }
+        for (std::size_t k = sections_[s].firstKey; k < keyEnd(s); ++k) {
+            const std::string_view key = keyLineAt(keys_[k].line).name;
+            if (findKey(s, key) != keys_[k].line)
+                repeated.push_back({lineNumberAt(keys_[k].line), name, key});
+        }
+    }
+    std::sort(repeated.begin(), repeated.end(),
+              [](const RepeatedLine &a, const RepeatedLine &b) { return a.line < b.line; });
+    return repeated;
+}
+
 std::string IniDocument::lineEnd() const
 {
     const std::size_t newline = text_.find('\n');

@@ -41,6 +41,20 @@ public:
     // appears twice is given once, where it counts. Empty when the section is missing.
     std::vector<std::string_view> keyNames(std::string_view section) const;
 
+    // The line, counted from 1, of the section's "[name]" line or, with a key, of the key's line
+    // that counts; nothing when it is missing. For pointing a person at what a check found.
+    std::optional<std::size_t> lineOf(std::string_view section, std::string_view key = {}) const;
+
+    // A section line or a key line that carries nothing, as an earlier one of the same name
+    // counts: its line (from 1), the section's name and, for a key line, the key's name.
+    struct RepeatedLine {
+        std::size_t line;
+        std::string_view section;
+        std::string_view key;  // empty for a section line
+    };
+    // Every such line, in file order.
+    std::vector<RepeatedLine> repeatedLines() const;
+
     // Replaces the value in place, or adds the key at the end of its section, or adds the section
     // at the end of the text (after a blank line). Returns false, changing nothing, for a section
     // or key that would not be found again, and for a value holding a line break or a NUL (it
@@ -79,6 +93,7 @@ private:
     void fillIndex();
     void sortIndex();
     std::string_view contentAt(std::size_t offset, std::size_t *next = nullptr) const;
+    std::size_t lineNumberAt(std::size_t offset) const;
     std::string_view sectionName(const Section &section) const;
     KeyLine keyLineAt(std::size_t offset) const;
     std::size_t keyEnd(std::size_t section) const;
