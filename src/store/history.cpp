@@ -91,13 +91,15 @@ bool readNumber(std::string_view text, Number &value)
 std::string errorText(const std::string &what) { return what + ": " + std::strerror(errno); }
 
 // Opens the file for appending, refusing anything but a regular file of this user that the
-// path names directly: a link planted there must not make us append to another file.
+// path names directly, that others may not write, in a folder others may not write: a link
+// planted there must not make us append to another file, nor may another user's lines be
+// mixed with ours.
 OwnFile openForAppend(const std::string &path)
 {
-    OwnFile file = openOwnRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    OwnFile file = openTrustedFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
     if (!file)
         file.error = file.openErrno != 0 ? path + ": " + std::strerror(file.openErrno)
-                                         : path + ": not a regular file of this user";
+                                         : path + ": " + file.error;
     return file;
 }
 
@@ -309,7 +311,7 @@ std::string HistoryFile::compactIfNeeded(std::size_t size) const
 {
     if (size <= limit_)
         return {};
-    const OwnFile file = openOwnRegularFile(path_, O_RDWR, 0);
+    const OwnFile file = openTrustedFile(path_, O_RDWR, 0);
     if (!file)
         return {};
     const int fd = file.fd;

@@ -72,13 +72,14 @@ class HistoryFile {
 public:
     explicit HistoryFile(std::string path, std::size_t limit = kHistoryLimit);
 
-    // Appends one line (long texts cut). The file must be a regular
-    // file of this user, reached without a symbolic link; it is made (mode 0600) when missing.
+    // Appends one line (long texts cut). The file must be a regular file of this user that
+    // others may not write, reached without a symbolic link, in a folder others may not write
+    // (as the settings file must be); it is made (mode 0600) when missing.
     HistoryAppend append(const HistoryEvent &event) const;
 
     // The events in the file's last `limit` bytes, oldest first (the file is that small unless
-    // it could not be compacted); lines that do not read are skipped. Only a regular file of
-    // this user, reached without a link, is read: anything else has no events.
+    // it could not be compacted); lines that do not read are skipped. Only a file append()
+    // would write is read: anything else has no events.
     std::vector<HistoryEvent> read() const;
 
     const std::string &path() const { return path_; }

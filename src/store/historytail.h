@@ -1,7 +1,8 @@
 #pragma once
 // Reading the newest part of the history file only: from its end back by a bound, and then
 // what is appended after that, so that showing or checking the recent events costs the same
-// whatever the file's size. Only a regular file of this user is read, never through a link.
+// whatever the file's size. Only a regular file of this user that others may not write, in a
+// folder others may not write, is read, never through a link.
 
 #include "store/history.h"
 

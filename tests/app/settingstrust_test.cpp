@@ -84,6 +84,9 @@ void SettingsTrustTest::aFileOpenedToOthersStartsNothingUntilItIsMended()
     err += scheduler->readAllStandardError();
     QCOMPARE(copy.install().read("starts"), mended ? std::string("user\n") : std::string());
     QCOMPARE(countOf(err, "is not used"), 1);
+    // The log is held to the same rule: a folder open to all takes no log either.
+    const QByteArray log = QByteArray::fromStdString(copy.install().read("QUILLMO.LOG"));
+    QCOMPARE(countOf(log, "is not used"), opened == "file" ? 1 : 0);
     QVERIFY2(err.contains(opened == "file" ? "other users may write it (mode 0622)"
                                            : "other users may write its folder"),
              err.constData());

@@ -130,16 +130,21 @@ OwnFile openTrustedFile(const std::string &path, int flags, mode_t mode)
     const std::filesystem::path whole(path);
     const std::string folder = whole.has_parent_path() ? whole.parent_path().string() : ".";
     const std::string name = whole.filename().string();
+    // Named in full in what is said: "its folder ." would tell the user nothing.
+    std::error_code ec;
+    const std::string folderName = whole.is_relative()
+        ? std::filesystem::absolute(whole, ec).parent_path().string()
+        : folder;
     // O_PATH: a folder the user may search but not list is judged all the same.
     const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return errno == ENOENT ? OwnFile{-1, ENOENT, std::strerror(ENOENT)}
-                               : refusedBecause("its folder " + folder
+                               : refusedBecause("its folder " + folderName
                                                 + " cannot be checked: " + std::strerror(errno));
     struct stat info {};
     std::string refusal = ::fstat(folderFd, &info) == 0
-        ? folderOpenToOthers(info, folder)
-        : "its folder " + folder + " cannot be checked: " + std::strerror(errno);
+        ? folderOpenToOthers(info, folderName)
+        : "its folder " + folderName + " cannot be checked: " + std::strerror(errno);
     // Some devices act on being opened: only a regular file (or none yet) is opened at all.
     if (refusal.empty() && ::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
         && !S_ISREG(info.st_mode))
