@@ -1,5 +1,6 @@
 #include "store/history.h"
 #include "support/otheruser.h"
+#include "support/stoppedcompaction.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,27 @@ INSTANTIATE_TEST_SUITE_P(
         OpenHistoryCase{"folder_open_to_all", 0777, 0600, "other users may write its folder"},
         OpenHistoryCase{"folder_open_to_group", 0770, 0600, "other users may write its folder"}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A copy stopped in the middle of a compaction holds the history's lock: an append gives up
+// after its bound, writes nothing and says the line may go later; then the history is free.
+// The alarm fails the test where an append would wait for ever.
+TEST_F(HistoryFileTest, AnAppendWaitsForACopyStoppedInACompactionOnlySoLong)
+{
+    dir.write("QUILLMO.HISTORY", "");
+    test::StoppedCompaction stopped(history.path());
+    ASSERT_TRUE(stopped.stopped());
+    ::alarm(30);
+    const HistoryAppend held =
+        history.append(event(Kind::Missed, "2024-03-08T17:00:00", "A"), std::chrono::milliseconds(50));
+    ::alarm(0);
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(held.later);
+    EXPECT_NE(held.error.find("holds its lock"), std::string::npos) << held.error;
+    EXPECT_EQ(dir.read("QUILLMO.HISTORY"), "");
+    stopped.end();
+    EXPECT_TRUE(history.append(event(Kind::Missed, "2024-03-08T17:00:00", "A")));
+    EXPECT_EQ(history.read().size(), 1u);
+}
 
 // A history that grew past its limit (no compaction could run) is read from its tail alone.
 TEST_F(HistoryFileTest, ReadsOnlyTheTailOfAnOversizedFile)

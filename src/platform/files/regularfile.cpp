@@ -138,9 +138,7 @@ OwnFile openTrustedFile(const std::string &path, int flags, mode_t mode)
     // O_PATH: a folder the user may search but not list is judged all the same.
     const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
-        return errno == ENOENT ? OwnFile{-1, ENOENT, std::strerror(ENOENT)}
-                               : refusedBecause("its folder " + folderName
-                                                + " cannot be checked: " + std::strerror(errno));
+        return {-1, errno, "its folder " + folderName + " cannot be opened: " + std::strerror(errno)};
     struct stat info {};
     std::string refusal = ::fstat(folderFd, &info) == 0
         ? folderOpenToOthers(info, folderName)
