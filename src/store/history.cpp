@@ -124,12 +124,11 @@ public:
     void take()
     {
         const std::lock_guard guard(mutex_);
-        for (int &fd : fds_)
-            if (fd < 0)
-                fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        takeHeld();
     }
 
-    // `open` again, with the reserve let go for it.
+    // `open` again, with the reserve let go for it; takeBack() once the append is done with
+    // what it opened (the compaction after it may need them too).
     OwnFile reopen(const std::function<OwnFile()> &open)
     {
         {
@@ -137,15 +136,30 @@ public:
             for (int &fd : fds_)
                 if (fd >= 0)
                     ::close(std::exchange(fd, -1));
+            lent_ = true;
         }
-        OwnFile file = open();
-        take();
-        return file;
+        return open();
+    }
+
+    void takeBack()
+    {
+        const std::lock_guard guard(mutex_);
+        if (lent_)
+            takeHeld();
     }
 
 private:
+    void takeHeld()
+    {
+        for (int &fd : fds_)
+            if (fd < 0)
+                fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        lent_ = false;
+    }
+
     std::mutex mutex_;
     std::array<int, 2> fds_{-1, -1};
+    bool lent_ = false;
 };
 
 // Takes the lock `kind` of `fd`, trying until `deadline`: its holder may be stopped.
@@ -336,12 +350,16 @@ HistoryAppend HistoryFile::append(const HistoryEvent &event,
 {
     const std::string line = historyLine(event) + "\n";
     const Deadline lockDeadline = std::chrono::steady_clock::now() + lockWait;
+    HistoryAppend outcome{path_ + ": replaced while being written", ""};
     for (int attempt = 0; attempt < kAppendAttempts; ++attempt) {
         Attempt tried = appendToCurrentFile(line, lockDeadline);
-        if (!tried.replaced)
-            return std::move(tried.outcome);
+        if (!tried.replaced) {
+            outcome = std::move(tried.outcome);
+            break;
+        }
     }
-    return {path_ + ": replaced while being written", ""};
+    DescriptorReserve::instance().takeBack();
+    return outcome;
 }
 
 // A compaction that renamed a new file into place between our open and our lock would take

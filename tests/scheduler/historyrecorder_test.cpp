@@ -111,11 +111,14 @@ TEST_F(HistoryRecorderTest, RecordsEveryStartWhenNoDescriptorIsLeft)
         limit.rlim_cur = 64;
         ::setrlimit(RLIMIT_NOFILE, &limit);
         HistoryRecorder own(launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock);
-        while (::open("/dev/null", O_RDONLY) >= 0) {
-        }
-        const bool usedUp = errno == EMFILE;
-        for (const char *name : {"A", "B", "C", "D", "E"})
+        bool usedUp = true;
+        for (const char *name : {"A", "B", "C", "D", "E"}) {
+            // Each start takes what descriptors are left, as the programs' pipes do.
+            while (::open("/dev/null", O_RDONLY) >= 0) {
+            }
+            usedUp = usedUp && errno == EMFILE;
             own.launch({.program = "/bin/true", .commandLine = "/bin/true", .taskNo = 1, .taskName = name});
+        }
         ::_exit(usedUp ? 0 : 1);
     }
     int status = 0;
