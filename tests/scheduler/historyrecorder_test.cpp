@@ -111,6 +111,10 @@ TEST_F(HistoryRecorderTest, RecordsEveryStartWhenNoDescriptorIsLeft)
         limit.rlim_cur = 64;
         ::setrlimit(RLIMIT_NOFILE, &limit);
         HistoryRecorder own(launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock);
+        // A sanitizer's first check of a virtual call may need a descriptor of its own: each
+        // kind of call is made once while there are some.
+        static_cast<const Clock &>(clock).now();
+        static_cast<Launcher &>(launcher).reapFinished();
         bool usedUp = true;
         for (const char *name : {"A", "B", "C", "D", "E"}) {
             // Each start takes what descriptors are left, as the programs' pipes do.
