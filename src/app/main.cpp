@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,10 +52,15 @@ bool hasDisplay()
 }
 
 // A reload after the file changed is no start-up: its problems go to standard error (the
-// journal of a user service), not to the start-up log.
-void reload(quill::AppState &state, quill::PlainTaskList &list)
+// journal of a user service), not to the start-up log. A file refused since the change loads
+// no task, which the trust report has said once.
+void reload(quill::AppState &state, quill::PlainTaskList &list,
+            const quill::SettingsTrustReport &trust)
 {
-    for (const quill::LoadProblem &problem : quill::LoadTasks(state, list))
+    const std::vector<quill::LoadProblem> problems = quill::LoadTasks(state, list);
+    if (trust.refused())
+        return;
+    for (const quill::LoadProblem &problem : problems)
         quill::warnIfSet(problem.detail);
 }
 
@@ -85,7 +91,7 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
     quill::PlainTaskList list;
     quill::startUp(state, list, appDir);
-    scheduling.reloadOnChange(&app, [&] { reload(state, list); });
+    scheduling.reloadOnChange(&app, [&] { reload(state, list, scheduling.trustReport()); });
     quill::SchedulingTick tick(state, list, services.clock, services.recorder);
     scheduling.recordMissedStarts(tick, list);
     quill::TaskWindowOpener opener(state.settingsFile());

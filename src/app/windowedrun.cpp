@@ -67,6 +67,9 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
                      &quill::frmScriptcfg::bringToFront);
     QObject::connect(&requests, &quill::WindowRequests::taskShowRequested, &window,
                      &quill::frmScriptcfg::showTask);
+    scheduling.trustReport().setWindowMessage([&window](const std::string &text) {
+        quill::openMessageBox(&window, QString::fromStdString(text));
+    });
     scheduling.reloadOnChange(&window, [&window] { window.refreshTasks(); });
     // The marks of failed starts follow the history, whichever copy writes it.
     quill::SettingsWatch historyWatch(quill::historyFileFor(state.settingsFile()));

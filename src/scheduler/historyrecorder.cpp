@@ -9,6 +9,15 @@ namespace quill {
 HistoryRecorder::HistoryRecorder(Launcher &launcher, HistoryFile history, const Clock &clock)
     : launcher_(launcher), history_(std::move(history)), clock_(clock)
 {
+    reserveHistoryDescriptors();  // before the starts that may use up the process's descriptors
+}
+
+HistoryRecorder::~HistoryRecorder()
+{
+    writeKept();
+    if (!kept_.empty())
+        std::fprintf(stderr, "quillmorrow: %zu lines were not written to the history %s\n",
+                     kept_.size(), history_.path().c_str());
 }
 
 // The programs are started first and recorded after, so recording delays no start.
@@ -91,9 +100,45 @@ void HistoryRecorder::tellFailure(int taskNo, const std::string &name, const std
         failureListener_({taskNo, name, result, time});
 }
 
+// Far more than a day of busy minutes; past it the oldest kept lines give way.
+constexpr std::size_t kMaxKept = 20000;
+
 void HistoryRecorder::record(const HistoryEvent &event)
 {
-    const HistoryAppend appended = history_.append(event);
+    if (kept_.size() >= kMaxKept) {
+        kept_.pop_front();
+        tellOutcome({"more lines than can be kept while it cannot be written", ""});
+    }
+    kept_.push_back(event);
+    writeKept();
+}
+
+// While lines are kept the history is tried without waiting, so that a lock held by a stopped
+// copy costs the tick one wait, not one for every line.
+void HistoryRecorder::writeKept()
+{
+    while (!kept_.empty()) {
+        const HistoryAppend appended = history_.append(
+            kept_.front(), keeping_ ? std::chrono::milliseconds(0) : kHistoryLockWait);
+        if (appended.later) {
+            if (!keeping_)
+                std::fprintf(stderr,
+                             "quillmorrow: the history cannot be written for now (%s); its lines "
+                             "are kept and written as soon as it can be\n",
+                             appended.error.c_str());
+            keeping_ = true;
+            return;
+        }
+        kept_.pop_front();
+        tellOutcome(appended);
+    }
+    if (keeping_)
+        std::fprintf(stderr, "quillmorrow: the history has taken the lines kept for it\n");
+    keeping_ = false;
+}
+
+void HistoryRecorder::tellOutcome(const HistoryAppend &appended)
+{
     if (!appended.notice.empty() && !compactionReported_) {
         std::fprintf(stderr, "quillmorrow: %s\n", appended.notice.c_str());
         compactionReported_ = true;

@@ -6,13 +6,17 @@
 // and a failure reported as RunTask reports one).
 //
 // Recording never stops a start: a history that cannot be written is said once on standard
-// error (again only when the reason changes), and the program goes on.
+// error (again only when the reason changes), and the program goes on. A line the history
+// cannot take for now (its lock held by a stopped copy, no descriptor left) is kept, said once,
+// and written before any later line, at the next event or wakeup of the tick: no record is
+// lost for it, and none comes out of order.
 
 #include "platform/launch/childreaper.h"
 #include "platform/time/clock.h"
 #include "platform/launch/launcher.h"
 #include "store/history.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -31,6 +35,9 @@ using TaskFailureListener = std::function<void(const TaskFailure &)>;
 class HistoryRecorder : public Launcher {
 public:
     HistoryRecorder(Launcher &launcher, HistoryFile history, const Clock &clock);
+    // Tries the kept lines once more, and says how many are lost when the history still
+    // cannot take them.
+    ~HistoryRecorder() override;
     HistoryRecorder(const HistoryRecorder &) = delete;
     HistoryRecorder &operator=(const HistoryRecorder &) = delete;
 
@@ -41,7 +48,11 @@ public:
     {
         launcher_.prepare(requests, boundary);
     }
-    void reapFinished() override { launcher_.reapFinished(); }
+    void reapFinished() override
+    {
+        launcher_.reapFinished();
+        writeKept();
+    }
 
     // How a start that launchAll() gave as pending went.
     void recordOutcome(const LaunchRequest &request, const LaunchResult &result);
@@ -62,6 +73,8 @@ private:
 
     void recordStart(const LaunchRequest &request, const LaunchResult &result);
     void record(const HistoryEvent &event);
+    void writeKept();
+    void tellOutcome(const HistoryAppend &appended);
 
     Launcher &launcher_;
     HistoryFile history_;
@@ -73,6 +86,8 @@ private:
     std::string lastError_;
     TaskFailureListener failureListener_;
     bool compactionReported_ = false;  // a history that cannot be compacted is said once
+    std::deque<HistoryEvent> kept_;    // what the history could not take yet, oldest first
+    bool keeping_ = false;             // lines were kept at an earlier try, which was said
 };
 
 }  // namespace quill

@@ -4,6 +4,7 @@
 #include "store/historytail.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,9 +13,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -91,14 +94,83 @@ bool readNumber(std::string_view text, Number &value)
 std::string errorText(const std::string &what) { return what + ": " + std::strerror(errno); }
 
 // Opens the file for appending, refusing anything but a regular file of this user that the
-// path names directly: a link planted there must not make us append to another file.
+// path names directly, that others may not write, in a folder others may not write: a link
+// planted there must not make us append to another file, nor may another user's lines be
+// mixed with ours.
 OwnFile openForAppend(const std::string &path)
 {
-    OwnFile file = openOwnRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    OwnFile file = openTrustedFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
     if (!file)
         file.error = file.openErrno != 0 ? path + ": " + std::strerror(file.openErrno)
-                                         : path + ": not a regular file of this user";
+                                         : path + ": " + file.error;
     return file;
+}
+
+// Out of descriptors, for this process or the whole system: a later try may well succeed.
+bool shortOfDescriptors(int error) { return error == EMFILE || error == ENFILE; }
+
+// Two descriptors held back for the history (its folder's and its own, which are open at once),
+// so that a scheduler that has run out of them, with many programs running, still records
+// their starts at once. Taken by reserveHistoryDescriptors(), let go only for an open of the
+// history that found none left, and taken back after it.
+class DescriptorReserve {
+public:
+    static DescriptorReserve &instance()
+    {
+        static DescriptorReserve reserve;
+        return reserve;
+    }
+
+    void take()
+    {
+        const std::lock_guard guard(mutex_);
+        takeHeld();
+    }
+
+    // `open` again, with the reserve let go for it; takeBack() once the append is done with
+    // what it opened (the compaction after it may need them too).
+    OwnFile reopen(const std::function<OwnFile()> &open)
+    {
+        {
+            const std::lock_guard guard(mutex_);
+            for (int &fd : fds_)
+                if (fd >= 0)
+                    ::close(std::exchange(fd, -1));
+            lent_ = true;
+        }
+        return open();
+    }
+
+    void takeBack()
+    {
+        const std::lock_guard guard(mutex_);
+        if (lent_)
+            takeHeld();
+    }
+
+private:
+    void takeHeld()
+    {
+        for (int &fd : fds_)
+            if (fd < 0)
+                fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        lent_ = false;
+    }
+
+    std::mutex mutex_;
+    std::array<int, 2> fds_{-1, -1};
+    bool lent_ = false;
+};
+
+// Takes the lock `kind` of `fd`, trying until `deadline`: its holder may be stopped.
+bool lockBefore(int fd, int kind, std::chrono::steady_clock::time_point deadline)
+{
+    while (::flock(fd, kind | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        ::usleep(5000);
+    }
+    return true;
 }
 
 // Whether `fd` is still the file at `path`; a compaction may have put a new file there.
@@ -196,6 +268,8 @@ bool cutInPlace(int fd, std::string_view text)
 
 }  // namespace
 
+void reserveHistoryDescriptors() { DescriptorReserve::instance().take(); }
+
 std::string historyFileFor(const std::string &settingsFile)
 {
     std::filesystem::path path(settingsFile);
@@ -271,26 +345,38 @@ HistoryFile::HistoryFile(std::string path, std::size_t limit)
 {
 }
 
-HistoryAppend HistoryFile::append(const HistoryEvent &event) const
+HistoryAppend HistoryFile::append(const HistoryEvent &event,
+                                  std::chrono::milliseconds lockWait) const
 {
     const std::string line = historyLine(event) + "\n";
+    const Deadline lockDeadline = std::chrono::steady_clock::now() + lockWait;
+    HistoryAppend outcome{path_ + ": replaced while being written", ""};
     for (int attempt = 0; attempt < kAppendAttempts; ++attempt) {
-        Attempt tried = appendToCurrentFile(line);
-        if (!tried.replaced)
-            return std::move(tried.outcome);
+        Attempt tried = appendToCurrentFile(line, lockDeadline);
+        if (!tried.replaced) {
+            outcome = std::move(tried.outcome);
+            break;
+        }
     }
-    return {path_ + ": replaced while being written", ""};
+    DescriptorReserve::instance().takeBack();
+    return outcome;
 }
 
 // A compaction that renamed a new file into place between our open and our lock would take
 // the line with the old file; so the line goes only to the file the path names under the lock.
-HistoryFile::Attempt HistoryFile::appendToCurrentFile(const std::string &line) const
+HistoryFile::Attempt HistoryFile::appendToCurrentFile(const std::string &line,
+                                                      Deadline lockDeadline) const
 {
-    const OwnFile file = openForAppend(path_);
+    OwnFile file = openForAppend(path_);
+    if (!file && shortOfDescriptors(file.openErrno))
+        file = DescriptorReserve::instance().reopen([this] { return openForAppend(path_); });
     if (!file)
-        return {false, {file.error, ""}};
+        return {false, {file.error, "", shortOfDescriptors(file.openErrno)}};
     const int fd = file.fd;
-    ::flock(fd, LOCK_SH);
+    if (!lockBefore(fd, LOCK_SH, lockDeadline)) {
+        ::close(fd);
+        return {false, {path_ + ": another copy of the program holds its lock", "", true}};
+    }
     if (!stillAtPath(fd, path_)) {
         ::close(fd);
         return {true, {}};
@@ -302,22 +388,22 @@ HistoryFile::Attempt HistoryFile::appendToCurrentFile(const std::string &line) c
     ::close(fd);
     if (!written || !sized)
         return {false, {error, ""}};
-    return {false, {"", compactIfNeeded(static_cast<std::size_t>(info.st_size))}};
+    return {false, {"", compactIfNeeded(static_cast<std::size_t>(info.st_size), lockDeadline)}};
 }
 
-std::string HistoryFile::compactIfNeeded(std::size_t size) const
+// A compaction that cannot have the lock in time is left to a later append.
+std::string HistoryFile::compactIfNeeded(std::size_t size, Deadline lockDeadline) const
 {
     if (size <= limit_)
         return {};
-    const OwnFile file = openOwnRegularFile(path_, O_RDWR, 0);
+    const OwnFile file = openTrustedFile(path_, O_RDWR, 0);
     if (!file)
         return {};
     const int fd = file.fd;
     std::string notice;
-    ::flock(fd, LOCK_EX);
     struct stat info {};
     // Another copy may have compacted it while we waited for the lock.
-    if (stillAtPath(fd, path_) && ::fstat(fd, &info) == 0 && std::size_t(info.st_size) > limit_) {
+    if (lockBefore(fd, LOCK_EX, lockDeadline) && stillAtPath(fd, path_) && ::fstat(fd, &info) == 0 && std::size_t(info.st_size) > limit_) {
         const std::string tail = readTail(fd, limit_);
         const auto kept = newestLines(std::string_view(tail).substr(0, tail.rfind('\n') + 1),
                                       limit_ / 2);

@@ -23,6 +23,7 @@
 
 #include "platform/time/clock.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -65,20 +66,32 @@ struct HistoryAppend {
     std::string error;   // why the line could not be written; empty when it was
     std::string notice;  // written, but the file outgrew its limit and could not be replaced by
                          // its newest lines, so it was cut to them in place
+    bool later = false;  // not written for now, but it may be soon: the history's lock was held
+                         // too long (a copy stopped in a compaction), or no descriptor was left
     explicit operator bool() const { return error.empty(); }
 };
+
+// How long an append waits for the history's lock, which a compaction holds for a moment: a
+// copy stopped in the middle of one must not hold up every other copy's tick and window.
+inline constexpr std::chrono::milliseconds kHistoryLockWait{2000};
+
+// Holds two descriptors back for appends to the history, for a process that may run out of
+// them (a scheduler with many programs running): an append that finds none left uses them.
+void reserveHistoryDescriptors();
 
 class HistoryFile {
 public:
     explicit HistoryFile(std::string path, std::size_t limit = kHistoryLimit);
 
-    // Appends one line (long texts cut). The file must be a regular
-    // file of this user, reached without a symbolic link; it is made (mode 0600) when missing.
-    HistoryAppend append(const HistoryEvent &event) const;
+    // Appends one line (long texts cut), waiting at most `lockWait` for the lock. The file must be a regular file of this user that
+    // others may not write, reached without a symbolic link, in a folder others may not write
+    // (as the settings file must be); it is made (mode 0600) when missing.
+    HistoryAppend append(const HistoryEvent &event,
+                         std::chrono::milliseconds lockWait = kHistoryLockWait) const;
 
     // The events in the file's last `limit` bytes, oldest first (the file is that small unless
-    // it could not be compacted); lines that do not read are skipped. Only a regular file of
-    // this user, reached without a link, is read: anything else has no events.
+    // it could not be compacted); lines that do not read are skipped. Only a file append()
+    // would write is read: anything else has no events.
     std::vector<HistoryEvent> read() const;
 
     const std::string &path() const { return path_; }
@@ -88,9 +101,10 @@ private:
         bool replaced;  // a compaction put a new file at the path: try again
         HistoryAppend outcome;
     };
-    Attempt appendToCurrentFile(const std::string &line) const;
+    using Deadline = std::chrono::steady_clock::time_point;
+    Attempt appendToCurrentFile(const std::string &line, Deadline lockDeadline) const;
     // The notice of a compaction that had to cut the file in place; empty otherwise.
-    std::string compactIfNeeded(std::size_t size) const;
+    std::string compactIfNeeded(std::size_t size, Deadline lockDeadline) const;
 
     std::string path_;
     std::size_t limit_;

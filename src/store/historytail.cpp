@@ -37,14 +37,26 @@ std::size_t appendLines(std::string_view bytes, std::vector<HistoryEvent> &event
     return used;
 }
 
-int openForReading(const std::string &path, struct stat &facts)
+// The descriptor of `file`, with its facts; -1 when there is none.
+int withFacts(const OwnFile &file, struct stat &facts)
 {
-    const int fd = openOwnRegularFile(path, O_RDONLY, 0).fd;
-    if (fd >= 0 && ::fstat(fd, &facts) != 0) {
-        ::close(fd);
+    if (file && ::fstat(file.fd, &facts) != 0) {
+        ::close(file.fd);
         return -1;
     }
-    return fd;
+    return file.fd;
+}
+
+// The history only where nobody else could have written lines into it, or its readers would
+// believe them.
+int openHistory(const std::string &path, struct stat &facts)
+{
+    return withFacts(openTrustedFile(path, O_RDONLY, 0), facts);
+}
+
+int openForReading(const std::string &path, struct stat &facts)
+{
+    return withFacts(openOwnRegularFile(path, O_RDONLY, 0), facts);
 }
 
 }  // namespace
@@ -53,7 +65,7 @@ HistoryTail readHistoryTail(const std::string &path, std::size_t maxBytes)
 {
     HistoryTail tail;
     struct stat facts {};
-    const int fd = openForReading(path, facts);
+    const int fd = openHistory(path, facts);
     if (fd < 0)
         return tail;
     const off_t from = facts.st_size > off_t(maxBytes) ? facts.st_size - off_t(maxBytes) : 0;
@@ -87,7 +99,7 @@ bool followHistory(const std::string &path, HistoryTail &previous, std::size_t m
                    std::size_t keepEvents)
 {
     struct stat facts {};
-    const int fd = openForReading(path, facts);
+    const int fd = openHistory(path, facts);
     if (fd < 0) {
         const bool had = !previous.events.empty();
         previous = HistoryTail{};

@@ -2,7 +2,8 @@
 // Reading the newest part of the history file only: from its end back by a bound, and then
 // what is appended after that, so that showing or checking the recent events costs the same
 // whatever the file's size; older parts are read a page at a time, on request. Only a regular
-// file of this user is read, never through a link.
+// file of this user that others may not write, in a folder others may not write, is read, never
+// through a link.
 
 #include "store/history.h"
 

@@ -110,9 +110,10 @@ void ListingTest::aSettingsFileThatCannotBeReadFailsTheListing_data()
     QTest::addColumn<QString>("made");  // what stands at the settings file's path
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");   // all of standard error; %1 is the path
-    QTest::newRow("folder") << "folder" << 1 << "quillmorrow: Could not read %1: it is not a regular file\n";
-    QTest::newRow("FIFO without a writer") << "fifo" << 1
-                                           << "quillmorrow: Could not read %1: it is not a regular file\n";
+    QTest::newRow("folder") << "folder" << 1
+                            << "quillmorrow: The settings file %1 is not used: it is not a regular file.\n";
+    QTest::newRow("FIFO without a writer")
+        << "fifo" << 1 << "quillmorrow: The settings file %1 is not used: it is not a regular file.\n";
     QTest::newRow("nothing yet") << "nothing" << 0 << "quillmorrow: there is no settings file %1 yet\n";
 }
 

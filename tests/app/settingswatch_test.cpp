@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 
 namespace quill {
 
@@ -29,6 +30,9 @@ void SettingsWatchTest::eachChangeIsReportedOnce_data()
     QTest::newRow("rewritten in place") << "in place";
     QTest::newRow("removed") << "remove";
     QTest::newRow("its link's target rewritten") << "link target";
+    // Nothing it holds changes, but whether it may be used does.
+    QTest::newRow("its mode changed") << "file mode";
+    QTest::newRow("its folder's mode changed") << "folder mode";
 }
 
 void SettingsWatchTest::eachChangeIsReportedOnce()
@@ -50,6 +54,10 @@ void SettingsWatchTest::eachChangeIsReportedOnce()
         QVERIFY(WritePrivateProfileString("General", "NoTasks", "1", file).ok);
     else if (change == "remove")
         std::filesystem::remove(file);
+    else if (change == "file mode")
+        ::chmod(file.c_str(), 0666);
+    else if (change == "folder mode")
+        ::chmod(dir.path().c_str(), 0777);
     else
         std::ofstream(file, std::ios::trunc) << "[General]\nNoTasks=1\n";
     QTRY_COMPARE(changed.count(), 1);

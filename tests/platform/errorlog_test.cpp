@@ -85,6 +85,19 @@ const PlantCase kPlantCases[] = {
      false, "not a regular file", true},
     {"Folder", [](const TempDir &dir) { fs::create_directory(dir.file("QUILLMO.LOG")); }, false,
      "QUILLMO.LOG"},
+    // Lines others could add to or change are not the user's record.
+    {"OpenToOthers",
+     [](const TempDir &dir) {
+         dir.write("QUILLMO.LOG", "earlier\r\n");
+         ::chmod(dir.file("QUILLMO.LOG").c_str(), 0666);
+     },
+     false, "other users may write it (mode 0666)"},
+    {"InAFolderOpenToAll",
+     [](const TempDir &dir) {
+         dir.write("QUILLMO.LOG", "earlier\r\n");
+         ::chmod(dir.path().c_str(), 0777);
+     },
+     false, "other users may write its folder"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, LogPlanted, testing::ValuesIn(kPlantCases),
                          [](const auto &row) { return std::string(row.param.name); });
@@ -109,6 +122,9 @@ TEST(Log, CreatesAMissingLog)
     EXPECT_TRUE(appendLogLine("Error Code: 13"));
     EXPECT_TRUE(appendLogLine("Error Code: 13"));
     EXPECT_EQ(dir.read("QUILLMO.LOG"), "Error Code: 13\r\nError Code: 13\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("QUILLMO.LOG").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);  // the user's alone, whatever the umask lets through
 }
 
 TEST(Log, ARunKeepsItsFirstLinesAndCountsTheRest)

@@ -108,6 +108,9 @@ TEST_P(SettingsTrustOf, OnlyAFileNobodyElseCanChangeIsUsed)
     EXPECT_NE(trust.error.find(file), std::string::npos) << trust.error;
     EXPECT_NE(trust.error.find(c.reason), std::string::npos) << trust.error;
     EXPECT_FALSE(WritePrivateProfileString("General", "NoTasks", "1", file)) << "it was written";
+    const ProfileSnapshot read = snapshotProfile(file);  // nor are its values believed
+    EXPECT_EQ(read.error, trust.error);
+    EXPECT_EQ(read.doc.text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,12 +6,15 @@
 #include "store/loadtasks.h"
 #include "support/childprocesses.h"
 #include "support/currentdirectory.h"
+#include "support/stoppedcompaction.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace quill {
@@ -54,6 +57,78 @@ TEST_F(HistoryRecorderTest, TheTickRecordsEachStartAndEachFailureToStart)
                             {Kind::Failure, "2024-03-08T17:00:00", 2, "Broken", 0, "it was told to fail", 0}}));
     // The log keeps its own line for the failure, unchanged.
     EXPECT_EQ(dir.read("QUILLMO.LOG"), "Could not start task 2 (Broken): it was told to fail\r\n");
+}
+
+std::vector<std::string> namesOf(const std::vector<HistoryEvent> &events)
+{
+    std::vector<std::string> names;
+    for (const HistoryEvent &e : events)
+        names.push_back(e.name);
+    return names;
+}
+
+std::size_t timesSaid(const std::string &text, const std::string &part)
+{
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A copy stopped in the middle of a compaction holds up no tick for good: the lines wait, said
+// once, and go to the history in their order once it is free, at the next wakeup.
+TEST_F(HistoryRecorderTest, KeepsTheLinesAStoppedCompactionHoldsUpAndWritesThemOnceItIsFree)
+{
+    dir.write("QUILLMO.HISTORY", "");
+    test::StoppedCompaction stopped(dir.file("QUILLMO.HISTORY"));
+    ASSERT_TRUE(stopped.stopped());
+    ::alarm(60);  // fails the test where a line would wait for ever
+    testing::internal::CaptureStderr();
+    for (const char *name : {"A", "B", "C"})
+        recorder.recordMissed(1, name, clock.now());
+    recorder.reapFinished();
+    const std::string held = testing::internal::GetCapturedStderr();
+    ::alarm(0);
+    EXPECT_EQ(timesSaid(held, "are kept"), 1u) << held;
+    EXPECT_EQ(dir.read("QUILLMO.HISTORY"), "");
+
+    stopped.end();
+    testing::internal::CaptureStderr();
+    recorder.reapFinished();
+    const std::string freed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(namesOf(events()), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_NE(freed.find("has taken the lines"), std::string::npos) << freed;
+}
+
+// A scheduler with many programs running may have no descriptor left when it records their
+// starts: each start is recorded all the same, at once.
+TEST_F(HistoryRecorderTest, RecordsEveryStartWhenNoDescriptorIsLeft)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 64;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        HistoryRecorder own(launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock);
+        // A sanitizer's first check of a virtual call may need a descriptor of its own: each
+        // kind of call is made once while there are some.
+        static_cast<const Clock &>(clock).now();
+        static_cast<Launcher &>(launcher).reapFinished();
+        bool usedUp = true;
+        for (const char *name : {"A", "B", "C", "D", "E"}) {
+            // Each start takes what descriptors are left, as the programs' pipes do.
+            while (::open("/dev/null", O_RDONLY) >= 0) {
+            }
+            usedUp = usedUp && errno == EMFILE;
+            own.launch({.program = "/bin/true", .commandLine = "/bin/true", .taskNo = 1, .taskName = name});
+        }
+        ::_exit(usedUp ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "descriptors were left";
+    EXPECT_EQ(namesOf(events()), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
 }
 
 TEST_F(HistoryRecorderTest, RecordsTheEndOfAProgramItStartedOnly)

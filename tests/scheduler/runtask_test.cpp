@@ -122,7 +122,7 @@ TEST_F(RunTaskRequest, AnUnwritableLogStillReportsOnStandardError)
     testing::internal::CaptureStderr();
     RunTask(state, 1, launcher);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Not writing QUILLMO.LOG: Is a directory\n"
+              "Not writing QUILLMO.LOG: it is not a regular file\n"
               "Could not start task 1 (Job): it was told to fail\n");
 }
 

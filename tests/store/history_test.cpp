@@ -1,5 +1,6 @@
 #include "store/history.h"
 #include "support/otheruser.h"
+#include "support/stoppedcompaction.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,77 @@ TEST_F(HistoryFileTest, IsNotReadOrWrittenWhenItIsAnotherUsersFileOrAFifo)
     ASSERT_EQ(::chown(history.path().c_str(), test::kOtherUid, test::kOtherUid), 0);
     EXPECT_TRUE(history.read().empty());
     EXPECT_FALSE(history.append(event(Kind::Missed, "t", "A")));
+}
+
+// Lines another user could have added are not believed (a made-up start would count as the
+// last one, a forged one make up for a missed start): the history is held to the settings
+// file's rule, its folder too, and is neither read nor added to elsewhere.
+struct OpenHistoryCase {
+    const char *name;
+    mode_t folderMode;
+    mode_t fileMode;
+    const char *reason;  // nullptr: believed and written
+};
+void PrintTo(const OpenHistoryCase &c, std::ostream *os) { *os << c.name; }
+
+class HistoryOpenToOthers : public testing::TestWithParam<OpenHistoryCase> {};
+
+TEST_P(HistoryOpenToOthers, IsBelievedOnlyWhereNobodyElseMayWrite)
+{
+    const OpenHistoryCase &c = GetParam();
+    test::TempDir dir;
+    const std::filesystem::path folder = dir.path() / "kept";
+    std::filesystem::create_directory(folder);
+    const std::string line = "2024-03-08T17:00:00\tstart\t1\tBackup\t4711\t/bin/backup\n";
+    dir.write("kept/QUILLMO.HISTORY", line);
+    const HistoryFile history((folder / "QUILLMO.HISTORY").string());
+    ::chmod(history.path().c_str(), c.fileMode);
+    ::chmod(folder.c_str(), c.folderMode);
+    const HistoryAppend appended = history.append(event(Kind::Missed, "2024-03-08T17:05:00", "A"));
+    const std::vector<HistoryEvent> read = history.read();
+    ::chmod(folder.c_str(), 0700);
+    if (!c.reason) {
+        EXPECT_TRUE(appended) << appended.error;
+        EXPECT_EQ(read.size(), 2u);
+        return;
+    }
+    EXPECT_TRUE(read.empty());
+    EXPECT_FALSE(appended);
+    EXPECT_NE(appended.error.find(c.reason), std::string::npos) << appended.error;
+    EXPECT_EQ(dir.read("kept/QUILLMO.HISTORY"), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryOpenToOthers,
+    testing::Values(
+        OpenHistoryCase{"own", 0700, 0600, nullptr},
+        OpenHistoryCase{"readable_by_all", 0755, 0644, nullptr},
+        OpenHistoryCase{"own_sticky_folder", 01777, 0600, nullptr},
+        OpenHistoryCase{"all_may_write_it", 0700, 0666, "other users may write it (mode 0666)"},
+        OpenHistoryCase{"group_may_write_it", 0700, 0620, "other users may write it (mode 0620)"},
+        OpenHistoryCase{"folder_open_to_all", 0777, 0600, "other users may write its folder"},
+        OpenHistoryCase{"folder_open_to_group", 0770, 0600, "other users may write its folder"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+// A copy stopped in the middle of a compaction holds the history's lock: an append gives up
+// after its bound, writes nothing and says the line may go later; then the history is free.
+// The alarm fails the test where an append would wait for ever.
+TEST_F(HistoryFileTest, AnAppendWaitsForACopyStoppedInACompactionOnlySoLong)
+{
+    dir.write("QUILLMO.HISTORY", "");
+    test::StoppedCompaction stopped(history.path());
+    ASSERT_TRUE(stopped.stopped());
+    ::alarm(30);
+    const HistoryAppend held =
+        history.append(event(Kind::Missed, "2024-03-08T17:00:00", "A"), std::chrono::milliseconds(50));
+    ::alarm(0);
+    EXPECT_FALSE(held);
+    EXPECT_TRUE(held.later);
+    EXPECT_NE(held.error.find("holds its lock"), std::string::npos) << held.error;
+    EXPECT_EQ(dir.read("QUILLMO.HISTORY"), "");
+    stopped.end();
+    EXPECT_TRUE(history.append(event(Kind::Missed, "2024-03-08T17:00:00", "A")));
+    EXPECT_EQ(history.read().size(), 1u);
 }
 
 // A history that grew past its limit (no compaction could run) is read from its tail alone.

@@ -9,7 +9,7 @@ namespace quill {
 RunScheduling::RunScheduling(SchedulerRole &role, const AppState &state, const Clock &clock,
                              HistoryRecorder &recorder)
     : role_(role), state_(state), clock_(clock), recorder_(recorder),
-      watch_(std::make_unique<SettingsWatch>(state.settingsFile()))
+      watch_(std::make_unique<SettingsWatch>(state.settingsFile())), trust_(state.settingsFile())
 {
 }
 
@@ -39,6 +39,7 @@ void RunScheduling::makeUpAfterStart(const SchedulingTick &tick, const TaskListV
 void RunScheduling::reloadOnChange(QObject *context, std::function<void()> reload)
 {
     warnIfSet(watch_->error());
+    QObject::connect(watch_.get(), &SettingsWatch::changed, context, [this] { trust_.check(); });
     QObject::connect(watch_.get(), &SettingsWatch::changed, context, std::move(reload));
     // Queued, so that it comes after the reload whatever the order of the connections.
     QObject::connect(watch_.get(), &SettingsWatch::changed, context, [this] {

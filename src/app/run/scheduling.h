@@ -5,6 +5,7 @@
 // when the settings file changes. The windowless run and the window differ only in the list
 // they keep, who owns the tick and the timer, and how a reload shows.
 
+#include "app/run/trustreport.h"
 #include "app/schedulerrole.h"
 #include "app/settingswatch.h"
 #include "platform/time/clock.h"
@@ -43,9 +44,12 @@ public:
     // starts its CatchUp tasks missed while no copy ran.
     void makeUpAfterStart(const SchedulingTick &tick, const TaskListView &list);
 
-    // Calls `reload`, in `context`'s thread, each time the settings file changes; then readies
-    // the next minute's starts again from the reloaded table (readyNextMinute).
+    // Calls `reload`, in `context`'s thread, each time the settings file changes (its mode or
+    // its folder's too), once the trust report has judged the file; then readies the next
+    // minute's starts again from the reloaded table (readyNextMinute).
     void reloadOnChange(QObject *context, std::function<void()> reload);
+    // Whether the settings file is refused since the last change, said once (trustreport.h).
+    SettingsTrustReport &trustReport() { return trust_; }
 
 private:
     SchedulerRole &role_;
@@ -53,6 +57,7 @@ private:
     const Clock &clock_;
     HistoryRecorder &recorder_;
     std::unique_ptr<SettingsWatch> watch_;
+    SettingsTrustReport trust_;
     std::pair<MinuteTimer *, SchedulingTick *> driven_{nullptr, nullptr};
 };
 

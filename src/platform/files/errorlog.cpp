@@ -9,11 +9,12 @@
 namespace quill {
 namespace {
 
-// Opens QUILLMO.LOG for appending, or says why it will not be written. O_NONBLOCK: opening a
-// FIFO with no reader fails at once instead of waiting for one.
+// Opens QUILLMO.LOG for appending, or says why it will not be written: only where the settings
+// file would be trusted (openTrustedFile), so that no other user can change or forge what it
+// says; a new one is the user's alone to read.
 OwnFile openLog()
 {
-    return openOwnRegularFile(kLogFileName, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK, 0666);
+    return openTrustedFile(kLogFileName, O_WRONLY | O_CREAT | O_APPEND, 0600);
 }
 
 void toStandardError(std::string_view line)

@@ -2,9 +2,11 @@
 // QUILLMO.LOG in the current directory: one line per error, ended by CR LF.
 //
 // The current directory may be shared with other users, so the log is opened without following
-// a symbolic link and without blocking, and only a regular file of the user's own is written.
+// a symbolic link and without blocking, and only a regular file of the user's own that others
+// may not write, in a folder others may not write, is written (a new one with mode 0600).
 // Anything else there (a link planted towards another file, a FIFO, a folder, another user's
-// file) is reported on standard error with the lines themselves, and the program goes on.
+// file, a folder open to all) is reported on standard error with the lines themselves, and the
+// program goes on.
 
 #include <cstddef>
 #include <string>

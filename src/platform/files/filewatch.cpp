@@ -9,9 +9,12 @@
 namespace quill {
 namespace {
 
+// IN_ATTRIB: a change of the file's or the folder's mode or owner changes whether the file may
+// be used, with no change of what it holds.
 constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE
-                                        | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-constexpr std::uint32_t kFileEvents = IN_CLOSE_WRITE;
+                                        | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB
+                                        | IN_ONLYDIR;
+constexpr std::uint32_t kFileEvents = IN_CLOSE_WRITE | IN_ATTRIB;
 // Above a missing folder only its coming matters; the watch then moves down.
 constexpr std::uint32_t kAncestorEvents = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF
                                           | IN_ONLYDIR;
@@ -66,7 +69,9 @@ bool FileWatch::takeEvents()
     while (fd_ >= 0 && (n = ::read(fd_, buffer, sizeof buffer)) > 0) {
         for (char *p = buffer; p < buffer + n;) {
             const auto *event = reinterpret_cast<const inotify_event *>(p);
-            const bool aboutFile = event->wd == fileWatch_
+            const bool aboutFolder =
+                watchingFolder_ && event->wd == folderWatch_ && event->len == 0;
+            const bool aboutFile = event->wd == fileWatch_ || aboutFolder
                 || (event->len > 0 && (!watchingFolder_ || name_ == event->name))
                 || (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_Q_OVERFLOW));
             concerned = concerned || aboutFile;

@@ -1,6 +1,7 @@
 #pragma once
 // Tells when a file may have changed on disk: written in place and closed, replaced by a
-// rename (as every save of the settings file is), created or removed. It watches the file's
+// rename (as every save of the settings file is), created or removed, or when its mode or
+// owner or its folder's changed. It watches the file's
 // folder, since a rename puts a new file in the old one's place, and the file itself, for a
 // file that is a link to one elsewhere. While the folder is missing it watches the nearest
 // folder above it that exists, and moves down as the folders appear. No Qt.

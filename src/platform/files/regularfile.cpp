@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +85,83 @@ OwnFile openOwnRegularFile(const std::string &path, int flags, mode_t mode)
 {
     const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     return fd < 0 ? failedOpen(errno) : keepOwnRegular(fd);
+}
+
+namespace {
+
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+
+std::string octal(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+OwnFile refusedBecause(std::string why) { return {-1, 0, std::move(why)}; }
+
+}  // namespace
+
+std::string folderOpenToOthers(const struct stat &info, const std::string &folder)
+{
+    if (!S_ISDIR(info.st_mode))
+        return "its folder " + folder + " is not a folder";
+    const bool mine = info.st_uid == ::geteuid();
+    if (!mine && info.st_uid != 0)
+        return "its folder " + folder + " belongs to another user";
+    if ((info.st_mode & kOthersWrite) != 0 && !(mine && (info.st_mode & S_ISVTX)))
+        return "other users may write its folder " + folder + " (mode " + octal(info.st_mode) + ")";
+    return {};
+}
+
+std::string fileOpenToOthers(const struct stat &info)
+{
+    if (!S_ISREG(info.st_mode))
+        return kNotRegular;
+    if (info.st_uid != ::geteuid())
+        return "it belongs to another user";
+    if ((info.st_mode & kOthersWrite) != 0)
+        return "other users may write it (mode " + octal(info.st_mode) + ")";
+    return {};
+}
+
+OwnFile openTrustedFile(const std::string &path, int flags, mode_t mode)
+{
+    const std::filesystem::path whole(path);
+    const std::string folder = whole.has_parent_path() ? whole.parent_path().string() : ".";
+    const std::string name = whole.filename().string();
+    // Named in full in what is said: "its folder ." would tell the user nothing.
+    std::error_code ec;
+    const std::string folderName = whole.is_relative()
+        ? std::filesystem::absolute(whole, ec).parent_path().string()
+        : folder;
+    // O_PATH: a folder the user may search but not list is judged all the same.
+    const int folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return {-1, errno, "its folder " + folderName + " cannot be opened: " + std::strerror(errno)};
+    struct stat info {};
+    std::string refusal = ::fstat(folderFd, &info) == 0
+        ? folderOpenToOthers(info, folderName)
+        : "its folder " + folderName + " cannot be checked: " + std::strerror(errno);
+    // Some devices act on being opened: only a regular file (or none yet) is opened at all.
+    if (refusal.empty() && ::fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+        && !S_ISREG(info.st_mode))
+        refusal = S_ISLNK(info.st_mode) ? "it is a symbolic link" : kNotRegular;
+    if (!refusal.empty()) {
+        ::close(folderFd);
+        return refusedBecause(std::move(refusal));
+    }
+    const int fd = ::openat(folderFd, name.c_str(),
+                            flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    const int openError = errno;
+    ::close(folderFd);
+    if (fd < 0)
+        return failedOpen(openError);
+    refusal = ::fstat(fd, &info) == 0 ? fileOpenToOthers(info) : kNotRegular;
+    if (refusal.empty())
+        return {fd, 0, ""};
+    ::close(fd);
+    return refusedBecause(std::move(refusal));
 }
 
 OwnFile openOwnFileToRead(const std::string &path, bool followLink)

@@ -75,13 +75,15 @@ FileText unreadable(const std::string &file, const std::string &why)
 }
 
 // Reads the whole file; ENOENT is not an error (the file simply has no values yet). Only a
-// regular file of the user's own is read, and nothing waits on it.
+// file settingsTrust() allows is read, judged at this very read, and nothing waits on it.
 FileText readWhole(const std::string &file)
 {
-    const OwnFile opened = openOwnFileToRead(file, true);
+    const OwnFile opened = openTrustedSettings(file);
     FileDescriptor fd(opened.fd);
+    if (!opened && opened.openErrno == ENOENT)
+        return {};
     if (!opened)
-        return opened.openErrno == ENOENT ? FileText{} : unreadable(file, opened.error);
+        return opened.openErrno == 0 ? FileText{{}, opened.error} : unreadable(file, opened.error);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || info.st_size > kMaxFileSize)
         return unreadable(file, "the file is too large");

@@ -15,7 +15,8 @@
 // The save lock is a 0600 file of the user's own where settingsLockFile() puts it (beside the
 // settings file, in its folder of the user's alone), present only while a write holds it; no
 // other user can take it. A write waits for it at most about two seconds and then fails with
-// nothing written. Reads take no lock, and read only a regular file of the user's own.
+// nothing written. Reads take no lock, and read only a file settingsTrust() allows, judged at
+// every read on the opened file and its folder: a refused file reads as empty, with why.
 
 #include "platform/ini/inidocument.h"
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,58 +17,50 @@ namespace fs = std::filesystem;
 
 constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 
-std::string octal(mode_t mode)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
-    return text;
-}
-
 std::string folderOf(const std::string &path)
 {
     const fs::path parent = fs::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// Whether other users could change what `folder` holds (the error says how). Root's folders
-// (/usr/bin, /opt/...) count as safe: root can change anything anyway.
+// Whether other users could change what `folder` holds (the error says how).
 SettingsTrust folderTrust(const std::string &folder)
 {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0)
         return {errno == ENOENT ? ""
                                 : "its folder " + folder + " cannot be checked: " + std::strerror(errno)};
-    if (!S_ISDIR(info.st_mode))
-        return {"its folder " + folder + " is not a folder"};
-    const bool mine = info.st_uid == ::geteuid();
-    if (!mine && info.st_uid != 0)
-        return {"its folder " + folder + " belongs to another user"};
-    if ((info.st_mode & kOthersWrite) != 0 && !(mine && (info.st_mode & S_ISVTX)))
-        return {"other users may write its folder " + folder + " (mode " + octal(info.st_mode) + ")"};
-    return {};
+    return {folderOpenToOthers(info, folder)};
 }
 
-// Whether `path` (not followed when it is a link) may be used.
+// Whether `path` (not followed when it is a link) may be used: a link of the user's own in a
+// safe folder is a name only the user could have put there.
 SettingsTrust entryTrust(const std::string &path)
 {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
         return {errno == ENOENT ? "" : "it cannot be checked: " + std::string(std::strerror(errno))};
-    const bool link = S_ISLNK(info.st_mode);
-    if (!link && !S_ISREG(info.st_mode))
-        return {"it is not a regular file"};
-    if (info.st_uid != ::geteuid())
-        return {link ? "it is a symbolic link that belongs to another user"
-                     : "it belongs to another user"};
-    if (!link && (info.st_mode & kOthersWrite) != 0)
-        return {"other users may write it (mode " + octal(info.st_mode) + ")"};
-    return {};
+    if (!S_ISLNK(info.st_mode))
+        return {fileOpenToOthers(info)};
+    return {info.st_uid == ::geteuid() ? "" : "it is a symbolic link that belongs to another user"};
 }
 
 SettingsTrust placeTrust(const std::string &path)
 {
     const SettingsTrust folder = folderTrust(folderOf(path));
     return folder ? entryTrust(path) : folder;
+}
+
+// A file that could not be opened for another reason (no permission, no descriptor left) is
+// no less trusted: its read fails and says so.
+bool isRefusal(const OwnFile &opened)
+{
+    return !opened && (opened.openErrno == 0 || opened.openErrno == ELOOP);
+}
+
+SettingsTrust refusal(const std::string &file, const std::string &why)
+{
+    return {"The settings file " + file + " is not used: " + why + "."};
 }
 
 // A folder only this user can make names in: the user's own, closed to others' writes.
@@ -86,15 +79,32 @@ std::string realSettingsPath(const std::string &file)
     return ec ? file : real.string();
 }
 
-SettingsTrust settingsTrust(const std::string &file)
+// The path as given is checked by its names only where it differs from the real one, for the
+// link on the way; the real file and its folder are judged on what is opened.
+OwnFile openTrustedSettings(const std::string &file)
 {
     const std::string real = realSettingsPath(file);
-    SettingsTrust trust = placeTrust(fs::absolute(file).lexically_normal().string());
-    if (trust && real != file)
-        trust = placeTrust(real);
-    if (trust)
+    const std::string given = fs::absolute(file).lexically_normal().string();
+    if (given != real) {
+        if (const SettingsTrust link = placeTrust(given); !link)
+            return {-1, 0, refusal(file, link.error).error};
+    }
+    OwnFile opened = openTrustedFile(real, O_RDONLY, 0);
+    if (isRefusal(opened)) {
+        opened.error = refusal(file, opened.error).error;
+        opened.openErrno = 0;
+    }
+    return opened;
+}
+
+SettingsTrust settingsTrust(const std::string &file)
+{
+    const OwnFile opened = openTrustedSettings(file);
+    if (opened) {
+        ::close(opened.fd);
         return {};
-    return {"The settings file " + file + " is not used: " + trust.error + "."};
+    }
+    return {isRefusal(opened) ? opened.error : ""};
 }
 
 SettingsLock settingsLockFileIn(const std::string &file, const std::string &kind,

@@ -13,6 +13,8 @@
 // only the user can make a name: beside the file when its folder is the user's alone, else in
 // the private folder /tmp/quillmorrow-<uid>.
 
+#include "platform/files/regularfile.h"
+
 #include <string>
 
 namespace quill {
@@ -23,8 +25,15 @@ struct SettingsTrust {
 };
 
 // Whether `file` may be used for scheduling or saving. A file that does not exist yet may be
-// used when its folder may (or is still to be made).
+// used when its folder may (or is still to be made). Judged as openTrustedSettings() judges.
 SettingsTrust settingsTrust(const std::string &file);
+
+// The settings file opened to read, when it may be used: the real file and its folder are
+// judged on their open descriptors (openTrustedFile), so a file or a folder someone made
+// writable to others, or put in the place of the checked one, is never read. A refusal has
+// settingsTrust's error and openErrno 0; openErrno is ENOENT for a file not made yet (in a
+// safe folder, or in none yet), else the errno of an open that failed.
+OwnFile openTrustedSettings(const std::string &file);
 
 struct SettingsLock {
     std::string path;   // the lock file; empty when no place for it can be had

@@ -1,0 +1,101 @@
+// A settings file, or its folder, that another user may write once the scheduler has started
+// with it: the file is judged at every read, so nothing starts from it from then on, the user
+// is told once why, and the tasks start again as soon as nobody else can change the file. The
+// wall clock is shifted (libfaketime) to just before a minute boundary.
+
+#include "support/programcopy.h"
+
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+namespace quill {
+namespace {
+
+constexpr const char *kStamp = "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/starts\"\n";
+
+std::string settingsWithTask(const test::ProgramCopy &copy, const QDateTime &minute,
+                             const std::string &who)
+{
+    return "[General]\nNoTasks=1\nTask1=Stamp\n\n[Stamp]\nType=2\nEvery=1\nIn=1\nTime="
+           + minute.toString("HH:mm").toStdString() + "\nPath=" + copy.install().file("stamp.sh")
+           + "\nCmdLine=" + who + "\nWinStyle=1\n";
+}
+
+int countOf(const QByteArray &text, const char *part)
+{
+    return static_cast<int>(text.count(part));
+}
+
+}  // namespace
+
+class SettingsTrustTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aFileOpenedToOthersStartsNothingUntilItIsMended_data();
+    void aFileOpenedToOthersStartsNothingUntilItIsMended();
+};
+
+void SettingsTrustTest::aFileOpenedToOthersStartsNothingUntilItIsMended_data()
+{
+    QTest::addColumn<QString>("opened");  // what the user made writable by others
+    QTest::addColumn<bool>("mended");     // and made safe again before the minute
+    QTest::newRow("file, rewritten by another user") << "file" << false;
+    QTest::newRow("folder, rewritten by another user") << "folder" << false;
+    QTest::newRow("file, mended") << "file" << true;
+    QTest::newRow("folder, mended") << "folder" << true;
+}
+
+void SettingsTrustTest::aFileOpenedToOthersStartsNothingUntilItIsMended()
+{
+    QFETCH(QString, opened);
+    QFETCH(bool, mended);
+    test::ProgramCopy copy(QUILLMORROW_BINARY, QUILLMORROW_WINDOW_MODULE);
+    copy.install().write("stamp.sh", kStamp);
+    ::chmod(copy.install().file("stamp.sh").c_str(), 0755);
+    QDateTime boundary;
+    const test::ShiftedClock clock = test::clockBeforeBoundary(6, boundary);
+    const std::string file = copy.settingsFile().toStdString();
+    copy.install().write("QUILLMO.INI", settingsWithTask(copy, boundary, "user"));
+    ::chmod(file.c_str(), 0600);
+    auto scheduler = copy.start({"invisible"}, &clock);
+    QTRY_COMPARE_WITH_TIMEOUT(copy.recordedPid("schedule"), int(scheduler->processId()), 5000);
+
+    const std::string place = opened == "file" ? file : copy.dir().toStdString();
+    struct stat before {};
+    ::stat(place.c_str(), &before);
+    ::chmod(place.c_str(), before.st_mode | S_IWGRP | S_IWOTH);
+    if (!mended)  // in place, as another user who may write the file or the folder could
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << settingsWithTask(copy, boundary, "attacker");
+    QByteArray err;
+    if (mended) {
+        QTRY_VERIFY_WITH_TIMEOUT((err += scheduler->readAllStandardError()).contains("is not used"),
+                                 5000);
+        ::chmod(place.c_str(), before.st_mode);
+        QTRY_VERIFY_WITH_TIMEOUT((err += scheduler->readAllStandardError()).contains("used again"),
+                                 5000);
+        QVERIFY2(clock.now() < boundary.addMSecs(-1500), "the test took too long to mend the file");
+    }
+    clock.waitUntil(boundary.addMSecs(1500));
+    err += scheduler->readAllStandardError();
+    QCOMPARE(copy.install().read("starts"), mended ? std::string("user\n") : std::string());
+    QCOMPARE(countOf(err, "is not used"), 1);
+    // The log is held to the same rule: a folder open to all takes no log either.
+    const QByteArray log = QByteArray::fromStdString(copy.install().read("QUILLMO.LOG"));
+    QCOMPARE(countOf(log, "is not used"), opened == "file" ? 1 : 0);
+    QVERIFY2(err.contains(opened == "file" ? "other users may write it (mode 0622)"
+                                           : "other users may write its folder"),
+             err.constData());
+    QCOMPARE(scheduler->state(), QProcess::Running);
+    scheduler->terminate();
+    QVERIFY(scheduler->waitForFinished(5000));
+}
+
+}  // namespace quill
+
+QTEST_GUILESS_MAIN(quill::SettingsTrustTest)
+#include "settingstrust_test.moc"
