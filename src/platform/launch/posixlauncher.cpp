@@ -128,9 +128,14 @@ std::vector<LaunchResult> PosixLauncher::launchAll(const std::vector<LaunchReque
     reapFinished();
     std::vector<LaunchResult> results(requests.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        if (const ReadiedStarts::Start *readied = readied_.claim(requests[i])) {
-            results[i] = {true, readied->start.processId(), {}, true};
+        const ReadiedStarts::Claim claim = readied_.claim(requests[i]);
+        if (claim.start) {
+            results[i] = {true, claim.start->start.processId(), {}, true};
             continue;
+        }
+        if (claim.withdrawnProcessId) {
+            reaper_.discard(*claim.withdrawnProcessId);
+            capture_.drop(claim.withdrawnCapture);
         }
         LaunchPlan plan = planLaunch(requests[i]);
         results[i] = plan.error.empty() ? spawnNow(requests[i], std::move(plan))
@@ -204,7 +209,11 @@ void PosixLauncher::reapFinished()
 void PosixLauncher::collectOutcomes()
 {
     for (const ReadiedStarts::Answer &answer : readied_.collect()) {
-        if (answer.answer == PreparedStart::kMinutePassed) {
+        // Ran nothing, and no tick counts on it: the minute's tick spawns the start (a killed
+        // starter) or finds its minute missed (a starter that woke too late).
+        const bool silent = answer.answer == PreparedStart::kMinutePassed
+            || answer.answer == PreparedStart::kEndedUnstarted || answer.answer == PreparedStart::kTooLate;
+        if (silent && !answer.claimed) {
             reaper_.discard(answer.processId);
             capture_.drop(answer.capture);
             continue;
@@ -223,10 +232,14 @@ LaunchResult PosixLauncher::outcomeOf(const ReadiedStarts::Answer &answer)
     }
     reaper_.discard(answer.processId);
     capture_.drop(answer.capture);
-    if (answer.answer != ReadiedStarts::kNoAnswer)
+    if (answer.answer == PreparedStart::kEndedUnstarted)
+        return {false, 0, answer.plan.file + ": its readied start ended before it ran the program",
+                false, answer.runsAt};
+    if (answer.answer >= 0)
         return {false, 0, startError(answer.plan, answer.answer), false, answer.runsAt};
     // Stopped or hung before its exec (it would have closed its end): it must not run late.
-    ::kill(answer.processId, SIGKILL);
+    if (answer.answer == ReadiedStarts::kNoAnswer)
+        ::kill(answer.processId, SIGKILL);
     return {false, 0, answer.plan.file + ": its readied start did not answer within "
                           + std::to_string(ReadiedStarts::kAnswerBound.count())
                           + " seconds of its minute, and was given up"};

@@ -3,9 +3,12 @@
 // starters have answered, with one descriptor an event loop can watch for all of them.
 //
 // The descriptor (epoll) becomes readable when a starter answers, and also when the first of
-// them has not answered within kAnswerBound of its boundary (a timer in the same set), so the
-// answers are collected as they come and a starter that was stopped before its exec, or hangs,
-// never holds the loop: it is given up and reported as a start that did not happen.
+// them has not answered within kAnswerBound of its boundary (a timer in the same set, aimed
+// again at each wakeup from what the wall clock says, since the boundary and the starter's
+// wait follow the wall clock), so the answers are collected as they come and a starter that
+// was stopped before its exec, or hangs, never holds the loop: it is withdrawn, given up and
+// reported as a start that did not happen. A starter that ended before it claimed its exec
+// (killed) ran nothing: it is forgotten, and a tick that asks for its start spawns it.
 // A start whose starter has answered is kept until a later minute is readied, so that a tick
 // that comes late still finds it and does not start its program again.
 
@@ -14,13 +17,14 @@
 #include "platform/launch/preparedstart.h"
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace quill {
 
 class ReadiedStarts {
 public:
-    static constexpr std::chrono::seconds kAnswerBound{3};
+    static constexpr std::chrono::seconds kAnswerBound = PreparedStart::kLateBound;
     // What collect() gives for a starter that did not answer in time.
     static constexpr int kNoAnswer = -2;
 
@@ -35,6 +39,7 @@ public:
         std::chrono::system_clock::time_point runsAt;  // the boundary, or the readying if later
         bool claimed = false;   // a tick has asked for it
         bool answered = false;
+        bool ranNothing = false;  // answered, and its program never ran (withdrawn, killed)
     };
     struct Answer {
         LaunchRequest request;
@@ -45,6 +50,7 @@ public:
         std::chrono::steady_clock::time_point startedAt;
         std::chrono::system_clock::time_point runsAt;
         int answer = 0;  // PreparedStart::outcome(), or kNoAnswer
+        bool claimed = false;  // a tick had asked for it
     };
 
     ReadiedStarts();
@@ -54,9 +60,19 @@ public:
 
     // Takes a start that has just been given its go-ahead.
     void add(Start start);
+    // What a tick's request finds among the starts of the minute it is in.
+    struct Claim {
+        const Start *start = nullptr;  // the start left to run it, now marked as asked for
+        // A start of the same task, readied as the entry stood before a change, that was
+        // withdrawn in time: the request is to be spawned. Its process id and output pipe.
+        std::optional<int> withdrawnProcessId;
+        int withdrawnCapture = -1;
+    };
     // The start readied for `request` whose boundary has come and is still in its minute, and
-    // that no tick has asked for yet; it is then marked as asked for.
-    const Start *claim(const LaunchRequest &request);
+    // that no tick has asked for yet. Failing that, one readied for the same task (its name,
+    // else its number) as the entry stood before: withdrawn when it still can be, else (it
+    // runs already) the request's, since the task has started for this minute.
+    Claim claim(const LaunchRequest &request);
     // Whether a start not yet at its boundary is readied for `request` with `plan`, `boundary`
     // and a startup id or none (`styled`): it can stay as it is.
     bool holds(const LaunchRequest &request, const LaunchPlan &plan,
@@ -78,6 +94,7 @@ public:
 
 private:
     bool hasCome(const Start &start) const;
+    bool isOpenFor(const Start &start, std::chrono::system_clock::time_point now) const;
     std::vector<Withdrawn> withdraw(const std::vector<bool> &wanted,
                                     std::chrono::system_clock::time_point boundary);
     void armTimer();
