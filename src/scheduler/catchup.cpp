@@ -2,7 +2,9 @@
 
 #include "platform/ini/profile.h"
 #include "scheduler/nextstart.h"
+#include "scheduler/missedstarts.h"
 #include "scheduler/runtask.h"
+#include "store/taskfile.h"
 #include "scheduler/wallminute.h"
 #include "store/historytail.h"
 
@@ -61,6 +63,22 @@ std::optional<sys_seconds> instantOfIso(const std::string &iso, const Clock &clo
     return startInstant(clock, localSecondsOf(t));
 }
 
+// Where the file holds the task named `name`: at `taskNo` as the table had it, or elsewhere
+// when the file changed since the table was loaded; none when it is gone.
+std::optional<int> taskNumberIn(const IniDocument &settings, const std::string &name, int taskNo)
+{
+    const auto nameAt = [&](int n) {
+        return profileString(settings, kGeneral, taskKey(n), "", kTextCapacity);
+    };
+    if (IniDocument::sameName(nameAt(taskNo), name))
+        return taskNo;
+    const int count = profileInt(settings, kGeneral, "NoTasks", 0);
+    for (int n = 1; n <= count; ++n)
+        if (IniDocument::sameName(nameAt(n), name))
+            return n;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const AppState &state,
@@ -79,12 +97,17 @@ std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const App
     return missed;
 }
 
-void makeUp(const std::vector<MissedStart> &missed, const IniDocument &settings, const Clock &clock,
-            HistoryRecorder &recorder)
+void makeUp(const std::vector<MissedStart> &missed, const AppState &state,
+            const IniDocument &settings, const Clock &clock, HistoryRecorder &recorder,
+            StartLedger *ledger)
 {
     std::vector<LaunchRequest> requests;
     for (const MissedStart &start : missed) {
-        requests.push_back(launchRequestOf(settings, start.taskNo));
+        const std::string &name = state.table.TaskName[start.taskNo];
+        const std::optional<int> inFile = taskNumberIn(settings, name, start.taskNo);
+        if (!inFile || (ledger && !ledger->claim(name, start.minute)))
+            continue;
+        requests.push_back(launchRequestOf(settings, *inFile));
         requests.back().madeUpFor = isoMinute(clock.at(start.minute));
     }
     const std::vector<LaunchResult> results = recorder.launchAll(requests);
@@ -93,7 +116,7 @@ void makeUp(const std::vector<MissedStart> &missed, const IniDocument &settings,
             reportStartFailure(requests[i].taskNo, requests[i].taskName, results[i].reason);
 }
 
-void makeUpAfterStart(std::optional<sys_seconds> lastHandled, const SchedulingTick &tick,
+void makeUpAfterStart(std::optional<sys_seconds> lastHandled, SchedulingTick &tick,
                       const AppState &state, int count, const Clock &clock, HistoryRecorder &recorder)
 {
     const HistoryTimes history = historyTimes(state.settingsFile());
@@ -108,17 +131,19 @@ void makeUpAfterStart(std::optional<sys_seconds> lastHandled, const SchedulingTi
     const SkippedMinutes skipped{wallMinuteAt(clock, floor<minutes>(*since)), resumed};
     if (skipped.from() >= skipped.to())
         return;
+    const auto answered = [&](const std::string &name, sys_seconds start) {
+        const auto found = history.byTask.find(name);
+        const auto line = found == history.byTask.end() ? std::nullopt
+                                                        : instantOfIso(found->second.time, clock);
+        return (line && *line >= start) || tick.ledger().started(name, start);
+    };
+    recordMissedStarts(skipped, state, count, clock, recorder, answered);
     const IniDocument settings = readProfile(state.settingsFile());
     std::vector<MissedStart> missed = missedCatchUps(skipped, state, settings, count, clock);
     std::erase_if(missed, [&](const MissedStart &start) {
-        const auto found = history.byTask.find(state.table.TaskName[start.taskNo]);
-        const auto answered = found == history.byTask.end() ? std::nullopt
-                                                            : instantOfIso(found->second.time, clock);
-        return answered && *answered >= start.minute;
+        return answered(state.table.TaskName[start.taskNo], start.minute);
     });
-    for (const MissedStart &start : missed)
-        recorder.recordMissed(start.taskNo, state.table.TaskName[start.taskNo], clock.at(start.minute));
-    makeUp(missed, settings, clock, recorder);
+    makeUp(missed, state, settings, clock, recorder, &tick.ledger());
 }
 
 }  // namespace quill

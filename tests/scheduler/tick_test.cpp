@@ -244,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, StepBack,
     testing::Values(StepBackCase{"OneSecondAcrossTheBoundary", 1, 0, 0},
                     StepBackCase{"FiftyNineSeconds", 59, 29, 0},
-                    StepBackCase{"SixtyOneSeconds", 61, 29, 2},
+                    StepBackCase{"SixtyOneSecondsIntoTheMiddleOfAMinute", 61, 29, 1},
+                    StepBackCase{"SixtyOneSecondsOntoSecondZero", 61, 1, 2},
                     StepBackCase{"AnHour", 3600, 29, 2}),
     [](const auto &row) { return std::string(row.param.name); });
 
@@ -296,7 +297,7 @@ TEST_F(TickTest, AWalkThatRunsIntoTheNextMinuteLeavesItToTheNextTick)
     load({{"Late", "Type=2\nTime=13:05\n"}, {"Next", "Type=2\nTime=13:06\n"}});
     startAt(localTime(2024, 5, 6, 13, 4, 30));
     launcher.onLaunch = [&](const LaunchRequest &) { clock.set(localTime(2024, 5, 6, 13, 6, 0)); };
-    tickAt(localTime(2024, 5, 6, 13, 5, 59));
+    tickAt(localTime(2024, 5, 6, 13, 5, 2));
     launcher.onLaunch = nullptr;
     runSeconds(secondsOf(2024, 5, 6, 13, 6, 1), secondsOf(2024, 5, 6, 13, 8, 0));
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"Late", "Next"}));
@@ -347,7 +348,8 @@ TEST_F(TickTest, APausedTaskIsNeitherReadiedNorStartedUntilResumed)
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"NotHeld", "Odd", "Held"}));
 }
 
-// A tick handed the minute that the copy scheduling before it handled last goes on from there.
+// A tick handed the minute that the copy scheduling before it handled last goes on from there:
+// the minute after it, whose second 0 passed with no copy to start its tasks, is missed.
 TEST_F(TickTest, AHandedOverMinuteIsWhereTheTickGoesOn)
 {
     load({{"Task", "Type=2\nTime=13:05\n"}});
@@ -355,11 +357,17 @@ TEST_F(TickTest, AHandedOverMinuteIsWhereTheTickGoesOn)
     clock.set(midMinute);
     SchedulingTick behind(state, list, clock, launcher, wallMinuteOf(localTime(2024, 5, 6, 13, 4, 0)));
     SchedulingTick upToDate(state, list, clock, launcher, wallMinuteOf(midMinute));
+    std::vector<SkippedMinutes> skips;
+    upToDate.setSkipObserver([&](const SkippedMinutes &s) { skips.push_back(s); });
+    behind.setSkipObserver([&](const SkippedMinutes &s) { skips.push_back(s); });
     upToDate.onTimer();
-    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_TRUE(skips.empty());
     behind.onTimer();
-    EXPECT_EQ(launcher.launches.size(), 1u);
+    EXPECT_TRUE(launcher.launches.empty());
     EXPECT_EQ(behind.lastHandled(), wallMinuteOf(midMinute));
+    ASSERT_EQ(skips.size(), 1u);
+    EXPECT_EQ(skips[0].from(), secondsOf(2024, 5, 6, 13, 5, 0));
+    EXPECT_EQ(skips[0].to(), secondsOf(2024, 5, 6, 13, 6, 0));
 }
 
 // The file changed after the table was loaded, and nothing has reloaded it yet: the tick must
@@ -542,7 +550,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A clock set forward by hand, or a machine that slept, skips the minutes in between (their
 // tasks do not start late) and tells the observer which; the tasks of a span a change skipped
-// while the tick was away are missed with the rest.
+// while the tick was away are missed with the rest. A tick that resumes seconds into a minute
+// finds that minute's second 0 passed too: it is missed with them.
 struct SkipCase {
     const char *name;
     const char *zone;
@@ -578,7 +587,7 @@ TEST_P(SkippedSpan, StartsOnlyTheMinuteResumedAndReportsTheRest)
     EXPECT_EQ(launcher.programs(), c.started);
     ASSERT_EQ(skips.size(), 1u);
     EXPECT_EQ(skips[0].from(), floor<minutes>(c.lastTick) + minutes(1));
-    EXPECT_EQ(skips[0].to(), floor<minutes>(c.nextTick));
+    EXPECT_EQ(skips[0].to(), floor<minutes>(c.nextTick) + minutes(c.started.empty() ? 1 : 0));
     const local_seconds skippedTime = floor<days>(localSecondsOf(zone.at(c.nextTick))) + hours(2) + minutes(30);
     const sys_seconds missed = startInstant(zone, skippedTime);
     EXPECT_TRUE(skips[0].from() <= missed && missed < skips[0].to());
@@ -587,12 +596,16 @@ TEST_P(SkippedSpan, StartsOnlyTheMinuteResumedAndReportsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Zones, SkippedSpan,
     testing::Values(
-        SkipCase{"BerlinSetForward", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10), utc(2024, 5, 6, 2, 0, 30),
+        SkipCase{"BerlinSetForward", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10), utc(2024, 5, 6, 2, 0, 1),
                  {"Resumed"}},
+        SkipCase{"BerlinSetForwardIntoTheMinute", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10),
+                 utc(2024, 5, 6, 2, 0, 30), {}},
         SkipCase{"BerlinSleptOverTheChange", "Europe/Berlin", utc(2024, 3, 31, 0, 30, 10),
                  utc(2024, 3, 31, 2, 0, 0), {"Resumed"}},
         SkipCase{"NewYorkSleptOverTheChange", "America/New_York", utc(2024, 3, 10, 6, 30, 10),
-                 utc(2024, 3, 10, 8, 0, 5), {"Resumed"}}),
+                 utc(2024, 3, 10, 8, 0, 2), {"Resumed"}},
+        SkipCase{"NewYorkSleptIntoTheMinute", "America/New_York", utc(2024, 3, 10, 6, 30, 10),
+                 utc(2024, 3, 10, 8, 0, 5), {}}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TickTest, CollectsEndedProgramsEverySecond)

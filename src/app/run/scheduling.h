@@ -41,7 +41,7 @@ public:
     void recordMissedStarts(SchedulingTick &tick, const TaskListView &list);
     // For a copy that holds the turn from its start, once `tick` is driven: makes up the
     // starts its CatchUp tasks missed while no copy ran.
-    void makeUpAfterStart(const SchedulingTick &tick, const TaskListView &list);
+    void makeUpAfterStart(SchedulingTick &tick, const TaskListView &list);
 
     // Calls `reload`, in `context`'s thread, each time the settings file changes; then readies
     // the next minute's starts again from the reloaded table (readyNextMinute).

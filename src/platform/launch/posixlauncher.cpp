@@ -144,6 +144,21 @@ std::vector<LaunchResult> PosixLauncher::launchAll(const std::vector<LaunchReque
     return results;
 }
 
+std::vector<bool> PosixLauncher::takeReadied(const std::vector<LaunchRequest> &requests)
+{
+    reapFinished();
+    std::vector<bool> taken;
+    for (const LaunchRequest &request : requests) {
+        const ReadiedStarts::Claim claim = readied_.claim(request);
+        if (claim.withdrawnProcessId) {
+            reaper_.discard(*claim.withdrawnProcessId);
+            capture_.drop(claim.withdrawnCapture);
+        }
+        taken.push_back(claim.start != nullptr);
+    }
+    return taken;
+}
+
 void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests,
                             std::chrono::system_clock::time_point boundary)
 {
