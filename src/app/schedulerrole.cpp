@@ -117,6 +117,14 @@ std::optional<WallMinute> handedOverMinute(const SchedulerRole &role, const Cloc
     return minute ? std::optional(wallMinuteAt(clock, *minute)) : std::nullopt;
 }
 
+// The minute the tick counts as handled from its start (one it starts in after its second 0)
+// is recorded too: a copy started after this one ends finds it handled, not missed.
+void recordStartingMinute(SchedulerRole &role, const SchedulingTick &tick)
+{
+    if (const auto handled = tick.latestHandled())
+        role.recordHandledMinute(handled->instant());
+}
+
 }  // namespace
 
 void readyNextMinute(MinuteTimer &timer, SchedulingTick &tick)
@@ -143,11 +151,13 @@ void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tic
         const WallMinute current = wallMinuteOf(clock.now());
         if (handed && (*handed == current || *handed == wallMinuteAt(clock, current.instant() + std::chrono::minutes(1))))
             tick.resumeAfter(handed);
+        recordStartingMinute(role, tick);
         return;
     }
     timer.stop();
     QObject::connect(&role, &SchedulerRole::taken, &timer, [&role, &timer, &tick, &clock] {
         tick.resumeAfter(handedOverMinute(role, clock));
+        recordStartingMinute(role, tick);
         timer.start();
     });
     role.takeWhenFree();
