@@ -249,6 +249,24 @@ INSTANTIATE_TEST_SUITE_P(
                     StepBackCase{"AnHour", 3600, 29, 2}),
     [](const auto &row) { return std::string(row.param.name); });
 
+// A time service steps the clock 1 s back just after 12:00, and the kernel says so (a wakeup
+// at once): the minute 12:00 has been handled, so it is neither readied nor started again.
+TEST_F(TickTest, AMinuteHandledBeforeASmallStepBackIsNotReadiedAgain)
+{
+    load({{"At", "Type=2\nTime=12:00\n"}});
+    startAt(localTime(2024, 5, 6, 11, 59, 30));
+    tickAt(localTime(2024, 5, 6, 12, 0, 0));
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    tickAt(localTime(2024, 5, 6, 11, 59, 59));
+    EXPECT_EQ(tick->nextMinuteTimedTaskCount(), 0);
+    tick->prepareNext();
+    ASSERT_FALSE(launcher.preparations.empty());
+    EXPECT_TRUE(launcher.preparations.back().empty());
+    tickAt(localTime(2024, 5, 6, 12, 0, 0));
+    tickAt(localTime(2024, 5, 6, 12, 0, 1));
+    EXPECT_EQ(launcher.launches.size(), 1u);
+}
+
 // The program was started during the minute: its tasks are neither started late nor, after a
 // restart within the minute, a second time.
 struct StartCase {
