@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace quill {
 
@@ -79,6 +80,30 @@ std::optional<int> taskNumberIn(const IniDocument &settings, const std::string &
     return std::nullopt;
 }
 
+// When the settings file last changed; none when that cannot be told.
+std::optional<sys_seconds> lastChangeOf(const std::string &file)
+{
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(file, error);
+    if (error)
+        return std::nullopt;
+    return floor<seconds>(std::chrono::file_clock::to_sys(changed));
+}
+
+// Without a record of the last minute a copy handled, the newest line of the history is as
+// far back as a copy surely ran; but a task may have been added since, after its time, and a
+// copy may have run with nothing to record. Only what came due after the file last changed
+// counts as missed then: a start the file did not hold yet was never due.
+std::optional<sys_seconds> fallbackStart(const HistoryTimes &history, const AppState &state,
+                                         const Clock &clock)
+{
+    const auto newest = instantOfIso(history.newest, clock);
+    if (!newest)
+        return std::nullopt;
+    const auto changed = lastChangeOf(state.settingsFile());
+    return changed ? std::max(*newest, *changed) : *newest;
+}
+
 }  // namespace
 
 std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const AppState &state,
@@ -120,7 +145,7 @@ void makeUpAfterStart(std::optional<sys_seconds> lastHandled, SchedulingTick &ti
                       const AppState &state, int count, const Clock &clock, HistoryRecorder &recorder)
 {
     const HistoryTimes history = historyTimes(state.settingsFile());
-    const auto since = lastHandled ? lastHandled : instantOfIso(history.newest, clock);
+    const auto since = lastHandled ? lastHandled : fallbackStart(history, state, clock);
     if (!since)
         return;  // no scheduler ran here before, so nothing was missed
     const WallMinute current = wallMinuteOf(clock.now());
