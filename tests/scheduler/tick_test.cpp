@@ -636,3 +636,35 @@ TEST_F(TickTest, CollectsEndedProgramsEverySecond)
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+// The minute the clock is put forward to starts the skipped times too: they are readied for it
+// with that minute's own tasks, in task order, as any minute's due tasks are.
+TEST(ZonedReadying, TheMinuteAfterAChangeForwardIsReadiedWithTheSkippedTimes)
+{
+    test::TempDir dir;
+    dir.write("QUILLMO.INI", settingsWith(springTasks(31, 3), 0));
+    AppState state;
+    state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
+    PlainTaskList list;
+    ASSERT_TRUE(LoadTasks(state, list).empty());
+    const test::ScopedTimeZone tz("Europe/Berlin");
+    test::ZoneClock zone;
+    test::RecordingLauncher launcher(zone);
+    zone.instant = test::utc(2024, 3, 31, 0, 59, 58);
+    SchedulingTick tick(state, list, zone, launcher);
+    EXPECT_EQ(tick.nextMinuteTimedTaskCount(), 4);  // their date rules aside
+    tick.prepareNext();
+    ASSERT_EQ(launcher.preparations.size(), 1u);
+    std::vector<std::string> readied;
+    for (const LaunchRequest &r : launcher.preparations[0])
+        readied.push_back(r.program);
+    EXPECT_EQ(readied, (std::vector<std::string>{"AtChange", "InGap", "GapToday"}));
+    EXPECT_EQ(launcher.boundaries[0], system_clock::time_point(test::utc(2024, 3, 31, 1, 0)));
+}
+
+}  // namespace
+}  // namespace quill
