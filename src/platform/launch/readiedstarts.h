@@ -37,9 +37,9 @@ public:
         std::chrono::system_clock::time_point boundary;
         std::chrono::steady_clock::time_point boundaryOnSteadyClock;
         std::chrono::system_clock::time_point runsAt;  // the boundary, or the readying if later
-        bool claimed = false;   // a tick has asked for it
+        bool claimed = false;     // a tick has asked for it
         bool answered = false;
-        bool ranNothing = false;  // answered, and its program never ran (withdrawn, killed)
+        bool ranNothing = false;  // answered, and its program never ran (too late, killed)
     };
     struct Answer {
         LaunchRequest request;
@@ -77,9 +77,9 @@ public:
     // and a startup id or none (`styled`): it can stay as it is.
     bool holds(const LaunchRequest &request, const LaunchPlan &plan,
                std::chrono::system_clock::time_point boundary, bool styled) const;
-    // Withdraws every start not yet at its boundary, nor asked for, for which `keep` says no,
-    // and forgets the answered ones of minutes before `boundary`; gives the process ids of the
-    // withdrawn, whose starters end running nothing, and their output pipes.
+    // Withdraws every start whose starter has not claimed its exec, nor asked for, for which
+    // `keep` says no, and forgets the answered ones of minutes before `boundary`; gives the
+    // process ids of the withdrawn, whose starters end running nothing, and their output pipes.
     struct Withdrawn {
         int processId;
         int capture;
