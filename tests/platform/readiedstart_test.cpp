@@ -356,6 +356,33 @@ INSTANTIATE_TEST_SUITE_P(Starters, ChangedEntry,
                                          ChangedEntryCase{"StillToClaimItsExec", true, "after"}),
                          [](const auto &row) { return std::string(row.param.name); });
 
+// A task inserted before two readied ones just before the minute: each readied start is its
+// own task's, by name, and the new task, whose number a readied start stood at, is spawned.
+TEST_F(ReadiedStartTest, ATaskInsertedBeforeTheReadiedOnesIsSpawnedAndTheirsRunOnce)
+{
+    ReadyingLauncher launcher;
+    const auto boundary = soon(400ms);
+    launcher.prepare({marking("a", 1), marking("b", 2)}, boundary);
+    const std::vector<int> waiting = test::livingChildren();
+    ASSERT_EQ(waiting.size(), 2u);
+    std::this_thread::sleep_until(boundary + 100ms);
+    ASSERT_TRUE(allEnd(waiting));
+    LaunchRequest inserted = marking("x", 1);
+    inserted.taskName = "X";
+    LaunchRequest a = marking("a", 2);
+    a.taskName = "T1";
+    LaunchRequest b = marking("b", 3);
+    b.taskName = "T2";
+    const std::vector<LaunchResult> results = launcher.launchAll({inserted, a, b});
+    EXPECT_FALSE(results[0].pending);
+    EXPECT_TRUE(results[1].pending);
+    EXPECT_TRUE(results[2].pending);
+    ASSERT_TRUE(allEnd(test::livingChildren()));
+    launcher.reapFinished();
+    for (const char *word : {"a", "b", "x"})
+        EXPECT_TRUE(marked(word)) << word;
+}
+
 // A starter killed while it waits ran nothing: it is not a start, and the request at the
 // boundary spawns the program.
 TEST_F(ReadiedStartTest, AKilledStarterIsNoStartAndTheRequestSpawnsIt)

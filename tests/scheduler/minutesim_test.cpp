@@ -18,7 +18,6 @@
 
 #include <map>
 #include <random>
-#include <set>
 
 namespace quill {
 namespace {
@@ -53,24 +52,18 @@ public:
 
     std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests) override
     {
-        run();
         std::vector<LaunchResult> results;
-        for (const LaunchRequest &request : requests) {
-            if (Readied *readied = claim(request)) {
-                results.push_back({true, readied->processId, {}, true});
-                continue;
-            }
-            results.push_back({true, ++processIds_, {}});
-        }
+        for (const Readied *readied : pair(requests))
+            results.push_back(readied ? LaunchResult{true, readied->processId, {}, true}
+                                      : LaunchResult{true, ++processIds_, {}});
         return results;
     }
 
     std::vector<bool> takeReadied(const std::vector<LaunchRequest> &requests) override
     {
-        run();
         std::vector<bool> taken;
-        for (const LaunchRequest &request : requests)
-            taken.push_back(claim(request) != nullptr);
+        for (const Readied *readied : pair(requests))
+            taken.push_back(readied != nullptr);
         return taken;
     }
 
@@ -124,8 +117,14 @@ public:
     HistoryRecorder *recorder = nullptr;
 
 private:
-    Readied *claim(const LaunchRequest &request)
+    // The readied start each request takes: by the request or its task's name first, for all
+    // of them, then by task number under a name none of them has. One found still waiting
+    // for a changed request is withdrawn, and the request spawned.
+    std::vector<Readied *> pair(const std::vector<LaunchRequest> &requests)
     {
+        run();
+        std::vector<Readied *> paired(requests.size(), nullptr);
+        std::vector<bool> settled(requests.size(), false);
         const auto open = [&](auto same) -> Readied * {
             for (Readied &r : readied_)
                 if (!r.claimed && r.state != Readied::RanNothing && r.boundary <= clock_.wall
@@ -133,18 +132,35 @@ private:
                     return &r;
             return nullptr;
         };
-        Readied *found = open([&](const LaunchRequest &r) { return r == request; });
-        if (!found)
-            found = open([&](const LaunchRequest &r) { return r.taskName == request.taskName; });
-        if (!found)
-            found = open([&](const LaunchRequest &r) { return r.taskNo == request.taskNo; });
-        if (found && found->request != request && found->state == Readied::Waiting) {
-            found->state = Readied::RanNothing;  // withdrawn in time: the request is spawned
-            return nullptr;
+        for (const bool byNumber : {false, true}) {
+            for (std::size_t i = 0; i < requests.size(); ++i) {
+                if (settled[i])
+                    continue;
+                const LaunchRequest &request = requests[i];
+                Readied *found = nullptr;
+                if (!byNumber) {
+                    found = open([&](const LaunchRequest &r) { return r == request; });
+                    if (!found)
+                        found = open([&](const LaunchRequest &r) { return r.taskName == request.taskName; });
+                } else {
+                    found = open([&](const LaunchRequest &r) {
+                        return r.taskNo == request.taskNo
+                            && std::none_of(requests.begin(), requests.end(),
+                                            [&](const LaunchRequest &a) { return a.taskName == r.taskName; });
+                    });
+                }
+                if (!found)
+                    continue;
+                settled[i] = true;
+                if (found->request != request && found->state == Readied::Waiting) {
+                    found->state = Readied::RanNothing;  // withdrawn in time: the request is spawned
+                    continue;
+                }
+                found->claimed = true;
+                paired[i] = found;
+            }
         }
-        if (found)
-            found->claimed = true;
-        return found;
+        return paired;
     }
 
     const SimClock &clock_;
@@ -157,6 +173,7 @@ struct SimTask {
     int minute;  // of 09:mm
     bool catchUp;
     int version = 0;  // what it runs: its parameters
+    milliseconds added{-1'000'000};  // when it was saved (simulated time), for one added on the way
 };
 
 std::string settingsOf(const std::vector<SimTask> &tasks)
@@ -202,6 +219,8 @@ public:
                 setForward(seconds(pick(1, 150)), pick(0, 1) == 0);
             else if (event < 23)
                 launcher_.killOne(random_);
+            else if (event < 25)
+                insertFirst();
             else if (event < 55)
                 advance(milliseconds(pick(20, 1500)));
             else
@@ -209,8 +228,9 @@ public:
         }
     }
 
-    // Every minute whose second 0 the clock reached, for each task due then: at most one start,
-    // and a start, a missed line or a failure.
+    // Every minute whose second 0 the clock reached, for each task due then that was saved at
+    // least 2 s before the clock first reached it: at most one start, and a start, a missed
+    // line or a failure.
     void check(unsigned seed) const
     {
         std::map<std::pair<std::string, std::string>, int> starts, accounted;
@@ -225,12 +245,12 @@ public:
         for (const auto &[key, count] : starts)
             EXPECT_LE(count, 1) << "seed " << seed << ": " << key.first << " started " << count
                                 << " times for " << key.second;
-        for (const sys_seconds minute : reached_) {
+        for (const auto &[minute, firstReached] : reached_) {
             if (minute + 10s > end_)
                 continue;
             const LocalTime at = clock_.at(minute);
             for (const SimTask &t : tasks_)
-                if (at.hour == 9 && at.minute == t.minute)
+                if (at.hour == 9 && at.minute == t.minute && firstReached > t.added + 2s)
                     EXPECT_GE(accounted.count({t.name, isoMinute(at)}), 1u)
                         << "seed " << seed << ": " << t.name << " due at " << isoMinute(at)
                         << " has no line";
@@ -246,6 +266,8 @@ private:
         tick_->onTimer();
         nextBoundary_ = floor<minutes>(clock_.wall) + 1min;
         prepared_ = false;
+        if (reloadPending_)
+            reload();
         readyIfDue();
     }
 
@@ -270,7 +292,7 @@ private:
     {
         for (sys_seconds m = ceil<minutes>(from); m <= to; m += 1min)
             if (m > from)
-                reached_.insert(m);
+                reached_.emplace(m, clock_.real);
     }
 
     void advance(milliseconds by)
@@ -315,9 +337,33 @@ private:
     {
         SimTask &t = tasks_[static_cast<std::size_t>(pick(0, static_cast<int>(tasks_.size()) - 1))];
         ++t.version;
+        saved();
+    }
+
+    // A new task as task 1, due in the coming minute: every other task's number moves on.
+    void insertFirst()
+    {
+        if (tasks_.size() >= 22)
+            return;
+        const int minute = static_cast<int>(duration_cast<minutes>(nextBoundary_ - start_).count());
+        tasks_.insert(tasks_.begin(), {"N" + std::to_string(tasks_.size()), minute, false, 0, clock_.real});
+        saved();
+    }
+
+    // The copy reloads at once, or, for a save in the last seconds before a minute, maybe
+    // only after that minute's tick.
+    void saved()
+    {
         dir_.write("QUILLMO.INI", settingsOf(tasks_));
-        if (pick(0, 1) == 0)
-            return;  // the reload comes only after the next tick
+        if (clock_.wall >= nextBoundary_ - 2s && pick(0, 1) == 0)
+            reloadPending_ = true;
+        else
+            reload();
+    }
+
+    void reload()
+    {
+        reloadPending_ = false;
         LoadTasks(state_, list_);
         prepared_ = false;
         readyIfDue();
@@ -336,7 +382,8 @@ private:
     std::unique_ptr<SchedulingTick> tick_;
     sys_time<milliseconds> nextBoundary_;
     bool prepared_ = false;
-    std::set<sys_seconds> reached_;
+    bool reloadPending_ = false;
+    std::map<sys_seconds, milliseconds> reached_;  // minute, when (simulated) it was first reached
 };
 
 TEST(MinuteSimulation, NoTaskStartsTwiceForAMinuteAndNoneDueIsLostWithoutALine)

@@ -126,16 +126,12 @@ LaunchResult PosixLauncher::launch(const LaunchRequest &request)
 std::vector<LaunchResult> PosixLauncher::launchAll(const std::vector<LaunchRequest> &requests)
 {
     reapFinished();
+    const std::vector<std::optional<int>> readied = pairWithReadied(requests);
     std::vector<LaunchResult> results(requests.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        const ReadiedStarts::Claim claim = readied_.claim(requests[i]);
-        if (claim.start) {
-            results[i] = {true, claim.start->start.processId(), {}, true};
+        if (readied[i]) {
+            results[i] = {true, *readied[i], {}, true};
             continue;
-        }
-        if (claim.withdrawnProcessId) {
-            reaper_.discard(*claim.withdrawnProcessId);
-            capture_.drop(claim.withdrawnCapture);
         }
         LaunchPlan plan = planLaunch(requests[i]);
         results[i] = plan.error.empty() ? spawnNow(requests[i], std::move(plan))
@@ -148,15 +144,36 @@ std::vector<bool> PosixLauncher::takeReadied(const std::vector<LaunchRequest> &r
 {
     reapFinished();
     std::vector<bool> taken;
-    for (const LaunchRequest &request : requests) {
-        const ReadiedStarts::Claim claim = readied_.claim(request);
-        if (claim.withdrawnProcessId) {
-            reaper_.discard(*claim.withdrawnProcessId);
-            capture_.drop(claim.withdrawnCapture);
-        }
-        taken.push_back(claim.start != nullptr);
-    }
+    for (const std::optional<int> &processId : pairWithReadied(requests))
+        taken.push_back(processId.has_value());
     return taken;
+}
+
+// For each request, the starter of the readied start that is now its start, if any. Every
+// request is paired by its task first, so that a task inserted before others takes no start
+// readied for another task that stood at its number; a readied start withdrawn for a request
+// leaves that request to be spawned.
+std::vector<std::optional<int>> PosixLauncher::pairWithReadied(const std::vector<LaunchRequest> &requests)
+{
+    std::vector<std::optional<int>> processIds(requests.size());
+    std::vector<bool> settled(requests.size(), false);
+    for (const auto match : {ReadiedStarts::Match::SameTask, ReadiedStarts::Match::SameNumber}) {
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (settled[i])
+                continue;
+            const ReadiedStarts::Claim claim = readied_.claim(requests[i], match, requests);
+            if (claim.withdrawnProcessId) {
+                reaper_.discard(*claim.withdrawnProcessId);
+                capture_.drop(claim.withdrawnCapture);
+                settled[i] = true;
+            }
+            if (claim.start) {
+                processIds[i] = claim.start->start.processId();
+                settled[i] = true;
+            }
+        }
+    }
+    return processIds;
 }
 
 void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests,

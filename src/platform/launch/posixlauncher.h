@@ -99,6 +99,7 @@ public:
     void setWindowStyler(WindowStyler *styler) { styler_ = styler; }
 
 private:
+    std::vector<std::optional<int>> pairWithReadied(const std::vector<LaunchRequest> &requests);
     LaunchResult spawnNow(const LaunchRequest &request, LaunchPlan plan);
     bool ready(const LaunchRequest &request, LaunchPlan plan, std::chrono::system_clock::time_point boundary);
     void collectOutcomes();

@@ -48,18 +48,26 @@ bool ReadiedStarts::isOpenFor(const Start &s, system_clock::time_point now) cons
     return !s.claimed && !s.ranNothing && s.boundary <= now && now < s.boundary + minutes(1);
 }
 
-ReadiedStarts::Claim ReadiedStarts::claim(const LaunchRequest &request)
+ReadiedStarts::Claim ReadiedStarts::claim(const LaunchRequest &request, Match match,
+                                          const std::vector<LaunchRequest> &asked)
 {
     const auto now = system_clock::now();
     const auto open = [&](auto sameTask) {
         return std::find_if(starts_.begin(), starts_.end(),
                             [&](const Start &s) { return isOpenFor(s, now) && sameTask(s.request); });
     };
-    auto found = open([&](const LaunchRequest &r) { return r == request; });
-    if (found == starts_.end())
-        found = open([&](const LaunchRequest &r) { return r.taskName == request.taskName; });
-    if (found == starts_.end())
-        found = open([&](const LaunchRequest &r) { return r.taskNo == request.taskNo; });
+    auto found = starts_.end();
+    if (match == Match::SameTask) {
+        found = open([&](const LaunchRequest &r) { return r == request; });
+        if (found == starts_.end())
+            found = open([&](const LaunchRequest &r) { return r.taskName == request.taskName; });
+    } else {
+        found = open([&](const LaunchRequest &r) {
+            return r.taskNo == request.taskNo
+                && std::none_of(asked.begin(), asked.end(),
+                                [&](const LaunchRequest &a) { return a.taskName == r.taskName; });
+        });
+    }
     if (found == starts_.end())
         return {};
     if (found->request != request && !found->answered && found->start.withdraw()) {

@@ -68,11 +68,16 @@ public:
         std::optional<int> withdrawnProcessId;
         int withdrawnCapture = -1;
     };
-    // The start readied for `request` whose boundary has come and is still in its minute, and
-    // that no tick has asked for yet. Failing that, one readied for the same task (its name,
-    // else its number) as the entry stood before: withdrawn when it still can be, else (it
-    // runs already) the request's, since the task has started for this minute.
-    Claim claim(const LaunchRequest &request);
+    // How a request finds the start readied for its task: `SameTask`, the start readied for
+    // the request itself or else for a task of its name; `SameNumber`, one readied for its
+    // task number under a name none of the minute's requests (`asked`) has, for a task renamed
+    // since. The requests of a minute are paired by task first, all of them, then by number.
+    enum class Match { SameTask, SameNumber };
+    // The start so found whose boundary has come and is still in its minute, and that no tick
+    // has asked for yet. One readied as the entry stood before a change is withdrawn when it
+    // still can be, else (it runs already) it is the request's: the task has started for this
+    // minute.
+    Claim claim(const LaunchRequest &request, Match match, const std::vector<LaunchRequest> &asked);
     // Whether a start not yet at its boundary is readied for `request` with `plan`, `boundary`
     // and a startup id or none (`styled`): it can stay as it is.
     bool holds(const LaunchRequest &request, const LaunchPlan &plan,
