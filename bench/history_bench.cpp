@@ -97,7 +97,7 @@ void BM_CatchUpCheckAtStartUp(benchmark::State &s)
     const SystemClock clock;
     NoLauncher launcher;
     HistoryRecorder recorder(launcher, HistoryFile("/dev/null"), clock);
-    const SchedulingTick tick(state, list, clock, recorder);
+    SchedulingTick tick(state, list, clock, recorder);
     const auto lastHandled = std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now())
         - std::chrono::minutes(1);
     for (auto _ : s)

@@ -90,16 +90,8 @@ int SchedulerRole::holderPid() const
 
 // The minute is recorded before any of its tasks start: a copy that dies in the middle of a
 // walk leaves the rest of that minute's tasks unstarted rather than have the next copy start
-// the first ones twice. Minutes begin at the same instants in every zone of whole-minute
-// offsets, so the instant's minute serves as the minute of the local clock.
-void SchedulerRole::walkInTurn(const std::function<void()> &walk)
-{
-    using namespace std::chrono;
-    recordHandledMinute(floor<minutes>(system_clock::now()));
-    walk();
-}
-
-// Written once a minute at most, and only when the minute moved on.
+// the first ones twice. It is the minute the tick handles, never an earlier one the clock shows
+// after a small step back. Written once a minute at most, and only when the minute moved on.
 void SchedulerRole::recordHandledMinute(std::chrono::sys_seconds minute)
 {
     if (lock_ && lock_->held() && recorded_ != minute) {
@@ -125,6 +117,14 @@ std::optional<WallMinute> handedOverMinute(const SchedulerRole &role, const Cloc
     return minute ? std::optional(wallMinuteAt(clock, *minute)) : std::nullopt;
 }
 
+// The minute the tick counts as handled from its start (one it starts in after its second 0)
+// is recorded too: a copy started after this one ends finds it handled, not missed.
+void recordStartingMinute(SchedulerRole &role, const SchedulingTick &tick)
+{
+    if (const auto handled = tick.latestHandled())
+        role.recordHandledMinute(handled->instant());
+}
+
 }  // namespace
 
 void readyNextMinute(MinuteTimer &timer, SchedulingTick &tick)
@@ -140,21 +140,24 @@ void readyNextMinute(MinuteTimer &timer, SchedulingTick &tick)
 void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tick,
                     const Clock &clock)
 {
-    const auto walk = [&tick, &timer] {
+    tick.setMinuteObserver([&role](const WallMinute &minute) { role.recordHandledMinute(minute.instant()); });
+    QObject::connect(&timer, &MinuteTimer::timeout, &role, [&tick, &timer] {
         tick.onTimer();
         readyNextMinute(timer, tick);
-    };
-    QObject::connect(&timer, &MinuteTimer::timeout, &role, [&role, walk] { role.walkInTurn(walk); });
+    });
     QObject::connect(&timer, &MinuteTimer::ahead, &role, [&tick] { tick.prepareNext(); });
     if (role.held()) {
         const auto handed = handedOverMinute(role, clock);
-        if (handed && *handed == wallMinuteOf(clock.now()))
+        const WallMinute current = wallMinuteOf(clock.now());
+        if (handed && (*handed == current || *handed == wallMinuteAt(clock, current.instant() + std::chrono::minutes(1))))
             tick.resumeAfter(handed);
+        recordStartingMinute(role, tick);
         return;
     }
     timer.stop();
     QObject::connect(&role, &SchedulerRole::taken, &timer, [&role, &timer, &tick, &clock] {
         tick.resumeAfter(handedOverMinute(role, clock));
+        recordStartingMinute(role, tick);
         timer.start();
     });
     role.takeWhenFree();

@@ -43,9 +43,9 @@ public:
     // The minute the holder before this one handled last, once this one holds the turn.
     std::optional<std::chrono::sys_seconds> handedOverMinute() const { return handedOver_; }
 
-    // One call of the tick (`walk`) by the holder: the current minute is first recorded as
-    // taken, for a copy that may take over after this one.
-    void walkInTurn(const std::function<void()> &walk);
+    // For the holder: the minute that begins at `minute` is being handled, recorded before any
+    // of its tasks start, for a copy that may take over after this one.
+    void recordHandledMinute(std::chrono::sys_seconds minute);
 
 signals:
     void taken();
@@ -53,7 +53,6 @@ signals:
 private:
     void onReady();
     void becomeHolder();
-    void recordHandledMinute(std::chrono::sys_seconds minute);
 
     std::unique_ptr<InstanceLock> lock_;
     std::string error_;
@@ -71,8 +70,9 @@ class SchedulingTick;
 // from the moment it takes over. The tick goes on from the minute the copy before handled
 // last, so that minute is not handled twice, the one after it is not skipped, and the minutes
 // that copy handled do not count as missed here. A copy that starts afresh carries on from
-// that minute only when it is the current one (a quick restart); any other minute is the
-// start's own, as the tick decides.
+// that minute only when it is the current one (a quick restart) or the next (a restart after
+// a small step back of the clock); any other minute is the start's own, as the tick decides.
+// Each minute the tick handles is recorded before its starts are made.
 void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tick,
                     const Clock &clock);
 

@@ -2,12 +2,15 @@
 
 #include "platform/ini/profile.h"
 #include "scheduler/nextstart.h"
+#include "scheduler/missedstarts.h"
 #include "scheduler/runtask.h"
+#include "store/taskfile.h"
 #include "scheduler/wallminute.h"
 #include "store/historytail.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace quill {
 
@@ -61,6 +64,46 @@ std::optional<sys_seconds> instantOfIso(const std::string &iso, const Clock &clo
     return startInstant(clock, localSecondsOf(t));
 }
 
+// Where the file holds the task named `name`: at `taskNo` as the table had it, or elsewhere
+// when the file changed since the table was loaded; none when it is gone.
+std::optional<int> taskNumberIn(const IniDocument &settings, const std::string &name, int taskNo)
+{
+    const auto nameAt = [&](int n) {
+        return profileString(settings, kGeneral, taskKey(n), "", kTextCapacity);
+    };
+    if (IniDocument::sameName(nameAt(taskNo), name))
+        return taskNo;
+    const int count = profileInt(settings, kGeneral, "NoTasks", 0);
+    for (int n = 1; n <= count; ++n)
+        if (IniDocument::sameName(nameAt(n), name))
+            return n;
+    return std::nullopt;
+}
+
+// When the settings file last changed; none when that cannot be told.
+std::optional<sys_seconds> lastChangeOf(const std::string &file)
+{
+    std::error_code error;
+    const auto changed = std::filesystem::last_write_time(file, error);
+    if (error)
+        return std::nullopt;
+    return floor<seconds>(std::chrono::file_clock::to_sys(changed));
+}
+
+// Without a record of the last minute a copy handled, the newest line of the history is as
+// far back as a copy surely ran; but a task may have been added since, after its time, and a
+// copy may have run with nothing to record. Only what came due after the file last changed
+// counts as missed then: a start the file did not hold yet was never due.
+std::optional<sys_seconds> fallbackStart(const HistoryTimes &history, const AppState &state,
+                                         const Clock &clock)
+{
+    const auto newest = instantOfIso(history.newest, clock);
+    if (!newest)
+        return std::nullopt;
+    const auto changed = lastChangeOf(state.settingsFile());
+    return changed ? std::max(*newest, *changed) : *newest;
+}
+
 }  // namespace
 
 std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const AppState &state,
@@ -79,12 +122,17 @@ std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const App
     return missed;
 }
 
-void makeUp(const std::vector<MissedStart> &missed, const IniDocument &settings, const Clock &clock,
-            HistoryRecorder &recorder)
+void makeUp(const std::vector<MissedStart> &missed, const AppState &state,
+            const IniDocument &settings, const Clock &clock, HistoryRecorder &recorder,
+            StartLedger *ledger)
 {
     std::vector<LaunchRequest> requests;
     for (const MissedStart &start : missed) {
-        requests.push_back(launchRequestOf(settings, start.taskNo));
+        const std::string &name = state.table.TaskName[start.taskNo];
+        const std::optional<int> inFile = taskNumberIn(settings, name, start.taskNo);
+        if (!inFile || (ledger && !ledger->claim(name, start.minute)))
+            continue;
+        requests.push_back(launchRequestOf(settings, *inFile));
         requests.back().madeUpFor = isoMinute(clock.at(start.minute));
     }
     const std::vector<LaunchResult> results = recorder.launchAll(requests);
@@ -93,11 +141,11 @@ void makeUp(const std::vector<MissedStart> &missed, const IniDocument &settings,
             reportStartFailure(requests[i].taskNo, requests[i].taskName, results[i].reason);
 }
 
-void makeUpAfterStart(std::optional<sys_seconds> lastHandled, const SchedulingTick &tick,
+void makeUpAfterStart(std::optional<sys_seconds> lastHandled, SchedulingTick &tick,
                       const AppState &state, int count, const Clock &clock, HistoryRecorder &recorder)
 {
     const HistoryTimes history = historyTimes(state.settingsFile());
-    const auto since = lastHandled ? lastHandled : instantOfIso(history.newest, clock);
+    const auto since = lastHandled ? lastHandled : fallbackStart(history, state, clock);
     if (!since)
         return;  // no scheduler ran here before, so nothing was missed
     const WallMinute current = wallMinuteOf(clock.now());
@@ -108,17 +156,19 @@ void makeUpAfterStart(std::optional<sys_seconds> lastHandled, const SchedulingTi
     const SkippedMinutes skipped{wallMinuteAt(clock, floor<minutes>(*since)), resumed};
     if (skipped.from() >= skipped.to())
         return;
+    const auto answered = [&](const std::string &name, sys_seconds start) {
+        const auto found = history.byTask.find(name);
+        const auto line = found == history.byTask.end() ? std::nullopt
+                                                        : instantOfIso(found->second.time, clock);
+        return (line && *line >= start) || tick.ledger().started(name, start);
+    };
+    recordMissedStarts(skipped, state, count, clock, recorder, answered);
     const IniDocument settings = readProfile(state.settingsFile());
     std::vector<MissedStart> missed = missedCatchUps(skipped, state, settings, count, clock);
     std::erase_if(missed, [&](const MissedStart &start) {
-        const auto found = history.byTask.find(state.table.TaskName[start.taskNo]);
-        const auto answered = found == history.byTask.end() ? std::nullopt
-                                                            : instantOfIso(found->second.time, clock);
-        return answered && *answered >= start.minute;
+        return answered(state.table.TaskName[start.taskNo], start.minute);
     });
-    for (const MissedStart &start : missed)
-        recorder.recordMissed(start.taskNo, state.table.TaskName[start.taskNo], clock.at(start.minute));
-    makeUp(missed, settings, clock, recorder);
+    makeUp(missed, state, settings, clock, recorder, &tick.ledger());
 }
 
 }  // namespace quill

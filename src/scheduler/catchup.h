@@ -31,17 +31,20 @@ struct MissedStart {
 std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const AppState &state,
                                         const IniDocument &settings, int count, const Clock &clock);
 
-// Starts each task of `missed` once, through `recorder`, as made up for its minute.
-void makeUp(const std::vector<MissedStart> &missed, const IniDocument &settings, const Clock &clock,
-            HistoryRecorder &recorder);
+// Starts each task of `missed` once, through `recorder`, as made up for its minute, claimed in
+// `ledger` (when given) for that minute. The tasks were judged from the table: one the file no
+// longer holds under that name is found by its name elsewhere in the file, or left out.
+void makeUp(const std::vector<MissedStart> &missed, const AppState &state,
+            const IniDocument &settings, const Clock &clock, HistoryRecorder &recorder,
+            StartLedger *ledger = nullptr);
 
 // At the start of a scheduler, for the time no scheduler ran: from the minute the last one
 // handled (`lastHandled`, as the lock's record keeps it while the session lasts) or, without
-// it, from the newest line of the history, up to the first minute this one's tick handles. Only
-// CatchUp tasks are looked at, and only a start the history does not already answer with one
-// of the task's own lines at or after its minute: each such task gets its missed line and its
-// made-up start.
-void makeUpAfterStart(std::optional<std::chrono::sys_seconds> lastHandled, const SchedulingTick &tick,
+// it, from the newest line of the history, up to the first minute this one's tick handles.
+// Every task's start in that time that the history does not already answer with one of the
+// task's own lines at or after its minute gets its missed line; the CatchUp tasks among them
+// their made-up start.
+void makeUpAfterStart(std::optional<std::chrono::sys_seconds> lastHandled, SchedulingTick &tick,
                       const AppState &state, int count, const Clock &clock, HistoryRecorder &recorder);
 
 }  // namespace quill

@@ -53,6 +53,10 @@ public:
         launcher_.reapFinished();
         writeKept();
     }
+    std::vector<bool> takeReadied(const std::vector<LaunchRequest> &requests) override
+    {
+        return launcher_.takeReadied(requests);
+    }
 
     // How a start that launchAll() gave as pending went.
     void recordOutcome(const LaunchRequest &request, const LaunchResult &result);

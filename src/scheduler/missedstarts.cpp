@@ -30,7 +30,7 @@ std::deque<sys_seconds> startsIn(const Clock &clock, int hour, int minute, const
 }  // namespace
 
 void recordMissedStarts(const SkippedMinutes &skipped, const AppState &state, int count,
-                        const Clock &clock, HistoryRecorder &recorder)
+                        const Clock &clock, HistoryRecorder &recorder, const StartedFor &started)
 {
     const TaskTable &table = state.table;
     const IniDocument settings = readProfile(state.settingsFile());
@@ -42,18 +42,26 @@ void recordMissedStarts(const SkippedMinutes &skipped, const AppState &state, in
                                           [&]() -> const IniDocument & { return settings; });
         for (const sys_seconds start :
              startsIn(clock, table.TaskHour[i], table.TaskMinute[i], rule, from, skipped.to()))
-            recorder.recordMissed(i, table.TaskName[i], clock.at(start));
+            if (!started || !started(table.TaskName[i], start))
+                recorder.recordMissed(i, table.TaskName[i], clock.at(start));
     }
 }
 
 void recordMissedStartsOf(SchedulingTick &tick, const AppState &state, const TaskListView &list,
                           const Clock &clock, HistoryRecorder &recorder)
 {
-    tick.setSkipObserver([&state, &list, &clock, &recorder](const SkippedMinutes &skipped) {
-        recordMissedStarts(skipped, state, list.taskCount(), clock, recorder);
+    StartLedger &ledger = tick.ledger();
+    tick.setSkipObserver([&state, &list, &clock, &recorder, &ledger](const SkippedMinutes &skipped) {
+        const auto started = [&ledger](const std::string &name, sys_seconds start) {
+            return ledger.started(name, start);
+        };
+        recordMissedStarts(skipped, state, list.taskCount(), clock, recorder, started);
         const IniDocument settings = readProfile(state.settingsFile());
-        makeUp(missedCatchUps(skipped, state, settings, list.taskCount(), clock), settings, clock,
-               recorder);
+        std::vector<MissedStart> missed = missedCatchUps(skipped, state, settings, list.taskCount(), clock);
+        std::erase_if(missed, [&](const MissedStart &m) {
+            return started(state.table.TaskName[m.taskNo], m.minute);
+        });
+        makeUp(missed, state, settings, clock, recorder, &ledger);
     });
 }
 

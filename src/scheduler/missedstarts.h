@@ -8,6 +8,9 @@
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 
+#include <functional>
+#include <string>
+
 namespace quill {
 
 // How far back a span is searched, and how many missed starts a task gets in the history for
@@ -15,14 +18,19 @@ namespace quill {
 inline constexpr std::chrono::days kMissedSearch{31};
 inline constexpr int kMissedPerTask = 10;
 
+// Whether task `name` started (or failed to) for the minute that begins at `start`.
+using StartedFor = std::function<bool(const std::string &name, std::chrono::sys_seconds start)>;
+
 // Records each task's starts that fell in `skipped` (the newest kMissedPerTask of those in its
-// last kMissedSearch days), with the rules of the table as last loaded and the recurring codes
-// as the settings file holds them now.
+// last kMissedSearch days) and did not start after all (`started`: the tick's ledger, or the
+// history), with the rules of the table as last loaded and the recurring codes as the
+// settings file holds them now.
 void recordMissedStarts(const SkippedMinutes &skipped, const AppState &state, int count,
-                        const Clock &clock, HistoryRecorder &recorder);
+                        const Clock &clock, HistoryRecorder &recorder,
+                        const StartedFor &started = nullptr);
 
 // Makes the tick record the missed starts of every span it reports, and make up the CatchUp
-// tasks' (catchup.h).
+// tasks' (catchup.h), leaving out what its ledger says started.
 void recordMissedStartsOf(SchedulingTick &tick, const AppState &state, const TaskListView &list,
                           const Clock &clock, HistoryRecorder &recorder);
 

@@ -20,12 +20,6 @@ namespace {
 // keeps changing faster than that gets no more tries in this minute.
 constexpr int kMaxReloads = 3;
 
-bool contains(const std::vector<std::string> &names, std::string_view name)
-{
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string &n) { return IniDocument::sameName(n, name); });
-}
-
 }  // namespace
 
 SchedulingTick::SchedulingTick(AppState &state, TaskListView &list, const Clock &clock,
@@ -50,50 +44,81 @@ void SchedulingTick::resumeAfter(std::optional<WallMinute> lastHandled)
 }
 
 // A minute is handled at the first tick that falls in it, normally the one at its boundary; a
-// late tick (a stall, a stopped process, a machine that slept) still handles the minute, once.
-// Any change of minute counts, so when the clock is set back by hand the minutes that come
-// again are handled again; the minutes that come again because the zone put the clock back
-// have no due tasks (dueMinutesAt).
+// tick a little late (a busy machine) still handles the minute, once. One that comes kLateBound
+// or more after its second 0 finds that second 0 passed without the scheduler (it was stopped,
+// the machine slept, the clock was set forward over it): the minute is missed, as it is for a
+// scheduler that only starts then, and only what its readied starts ran counts as started.
+// Any change of minute counts, so when the clock is set back by hand the minutes whose second
+// 0 comes again are handled again; the minutes that come again because the zone put the clock
+// back have no due tasks (dueMinutesAt).
 void SchedulingTick::onTimer()
 {
     launcher_.reapFinished();
     const LocalTime now = clock_.now();
-    noteStepBack(now);
     const WallMinute current = wallMinuteOf(now);
+    if (noteStepBack(now)) {
+        // Set back by hand into the middle of a minute: that minute's second 0 does not come
+        // again, so it counts as handled, as it does for a program started in it.
+        const bool inSecondZero = now.second == 0;
+        ledger_.reopen(inSecondZero ? current.instant() : current.instant() + minutes(1));
+        if (!inSecondZero) {
+            lastHandled_ = latestHandled_ = current;
+            withdrawPrepared(current);
+            return;
+        }
+    }
     if (lastHandled_ == current)
         return;
     if (latestHandled_ && current.instant() <= latestHandled_->instant()) {
         lastHandled_ = current;  // a small step back: this minute's tasks have started already
         return;
     }
-    reportSkipped(current);
+    const std::optional<WallMinute> before = lastHandled_;
+    const bool late = instantOf(now) - current.instant() >= kLateBound;
     lastHandled_ = current;
     latestHandled_ = current;
-    handle(current);
+    if (minuteObserver_)
+        minuteObserver_(current);
+    if (late) {
+        handle(current, Starts::TakeReadiedOnly);
+        reportSkipped(before, wallMinuteAt(clock_, current.instant() + minutes(1)));
+    } else {
+        reportSkipped(before, current);
+        handle(current, Starts::Make);
+    }
+    withdrawPrepared(current);
+}
+
+// What is readied and still to come will not start.
+void SchedulingTick::withdrawPrepared(const WallMinute &current)
+{
     if (prepared_)
-        launcher_.prepare({}, system_clock::time_point(current.instant()));  // what is still to come will not start
+        launcher_.prepare({}, system_clock::time_point(current.instant()));
     prepared_ = false;
 }
 
 // A time service corrects a clock by steps of a second or so: a step back of less than a
 // minute does not make the minutes it returns to come again, or their tasks would start
-// twice. A clock set back further does (the user set it by hand). The size of the step is
-// what the wall clock lost against the kernel's steady clock since the last reading.
-void SchedulingTick::noteStepBack(const LocalTime &now)
+// twice. A clock set back further does (the user set it by hand): true then. The size of the
+// step is what the wall clock lost against the kernel's steady clock since the last reading.
+bool SchedulingTick::noteStepBack(const LocalTime &now)
 {
     const sys_seconds reading = instantOf(now);
     const auto steady = clock_.steadyNow();
-    if (lastReading_ && *lastReading_ + duration_cast<seconds>(steady - lastSteady_) - reading >= minutes(1))
+    const bool setBack = lastReading_
+        && *lastReading_ + duration_cast<seconds>(steady - lastSteady_) - reading >= minutes(1);
+    if (setBack)
         latestHandled_.reset();
     lastReading_ = reading;
     lastSteady_ = steady;
+    return setBack;
 }
 
-void SchedulingTick::reportSkipped(const WallMinute &resumed)
+void SchedulingTick::reportSkipped(const std::optional<WallMinute> &before, const WallMinute &resumed)
 {
-    if (!skipObserver_ || !lastHandled_)
+    if (!skipObserver_ || !before)
         return;
-    const SkippedMinutes skipped{*lastHandled_, resumed};
+    const SkippedMinutes skipped{*before, resumed};
     if (skipped.from() < skipped.to())
         skipObserver_(skipped);
 }
@@ -101,13 +126,12 @@ void SchedulingTick::reportSkipped(const WallMinute &resumed)
 // The table was judged by position, and RunTask reads the file by number: when the file's task
 // N is no longer the task the table holds as N, the walk reloads and judges the minute again,
 // and the tasks it has already started are not started twice.
-void SchedulingTick::handle(const WallMinute &minute)
+void SchedulingTick::handle(const WallMinute &minute, Starts starts)
 {
     const DueMinutes due = dueMinutesAt(clock_, minute.instant());
     if (due.empty())
         return;
-    std::vector<std::string> started;
-    for (int reloads = 0; walk(due, started) == WalkEnd::TableChanged && reloads < kMaxReloads;
+    for (int reloads = 0; walk(due, minute, starts) == WalkEnd::TableChanged && reloads < kMaxReloads;
          ++reloads)
         LoadTasks(state_, list_);
     dropSnapshot();
@@ -115,6 +139,8 @@ void SchedulingTick::handle(const WallMinute &minute)
 
 int SchedulingTick::nextMinuteTimedTaskCount() const
 {
+    if (nextMinuteIsHandled())
+        return 0;
     const DueMinutes due = dueInNextMinute();
     int count = 0;
     for (int i = 1; i <= list_.taskCount(); ++i)
@@ -122,19 +148,30 @@ int SchedulingTick::nextMinuteTimedTaskCount() const
     return count;
 }
 
+// A minute that was handled before a small step back of the clock is not readied again: its
+// tasks have started.
 void SchedulingTick::prepareNext()
 {
-    const DueMinutes due = dueInNextMinute();
-    settings_.reset();
-    std::vector<LaunchRequest> requests;
-    for (int i = 1; i <= list_.taskCount(); ++i) {
-        if (isDue(i, dueReadingsOf(i, due)) && fileHoldsJudgedTask(i))
-            requests.push_back(launchRequestOf(settings(), i));
-    }
-    dropSnapshot();
     const sys_seconds boundary = wallMinuteOf(clock_.now()).instant() + minutes(1);
+    std::vector<LaunchRequest> requests;
+    if (!nextMinuteIsHandled()) {
+        const DueMinutes due = dueInNextMinute();
+        settings_.reset();
+        for (int i = 1; i <= list_.taskCount(); ++i) {
+            if (isDue(i, dueReadingsOf(i, due)) && !ledger_.claimed(state_.table.TaskName[i], boundary)
+                && fileHoldsJudgedTask(i))
+                requests.push_back(launchRequestOf(settings(), i));
+        }
+        dropSnapshot();
+    }
     launcher_.prepare(requests, system_clock::time_point(boundary));
     prepared_ = !requests.empty();
+}
+
+bool SchedulingTick::nextMinuteIsHandled() const
+{
+    return latestHandled_
+        && wallMinuteOf(clock_.now()).instant() + minutes(1) <= latestHandled_->instant();
 }
 
 DueMinutes SchedulingTick::dueInNextMinute() const
@@ -143,8 +180,11 @@ DueMinutes SchedulingTick::dueInNextMinute() const
 }
 
 // The due tasks are gathered first and started together, so that the launcher can start them
-// side by side.
-SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, std::vector<std::string> &started)
+// side by side. Each is claimed in the ledger first, so a walk that starts over after a reload
+// (or a minute handled again) starts none twice. A walk that comes too late only takes what the
+// readied starts ran.
+SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, const WallMinute &minute,
+                                             Starts starts)
 {
     settings_.reset();
     std::vector<int> toStart;
@@ -161,13 +201,24 @@ SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, std::vector<
             break;
         }
         const std::string &name = state_.table.TaskName[i];
-        if (contains(started, name))
+        if (starts == Starts::Make ? !ledger_.claim(name, minute.instant())
+                                   : ledger_.claimed(name, minute.instant()))
             continue;
-        started.push_back(name);
         toStart.push_back(i);
     }
-    if (!toStart.empty())
+    if (toStart.empty())
+        return end;
+    if (starts == Starts::Make) {
         RunTasks(settings(), toStart, launcher_);
+        return end;
+    }
+    std::vector<LaunchRequest> requests;
+    for (const int i : toStart)
+        requests.push_back(launchRequestOf(settings(), i));
+    const std::vector<bool> taken = launcher_.takeReadied(requests);
+    for (std::size_t k = 0; k < toStart.size(); ++k)
+        if (taken[k])
+            ledger_.claim(state_.table.TaskName[toStart[k]], minute.instant());
     return end;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/time/clock.h"
 #include "platform/ini/inidocument.h"
 #include "platform/launch/launcher.h"
+#include "scheduler/startledger.h"
 #include "scheduler/wallminute.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
@@ -16,12 +17,13 @@
 
 namespace quill {
 
-// Minutes that passed with no tick: the clock was set forward, or the program was stopped or
-// the machine slept. Their tasks are not started late. A task missed its start here when its
-// startInstant (wallminute.h) lies in [from(), to()).
+// Minutes whose second 0 passed with no tick: the clock was set forward, or the program was
+// stopped or the machine slept. Their tasks are not started late. A task missed its start here
+// when its startInstant (wallminute.h) lies in [from(), to()) and the ledger has no start of
+// it for that minute.
 struct SkippedMinutes {
     WallMinute lastHandled;  // the minute handled before them
-    WallMinute resumed;      // the minute handled now, the first after them
+    WallMinute resumed;      // the minute handled now, or the one after it when this one's tick came late
 
     std::chrono::sys_seconds from() const { return lastHandled.instant() + std::chrono::minutes(1); }
     std::chrono::sys_seconds to() const { return resumed.instant(); }
@@ -30,6 +32,12 @@ struct SkippedMinutes {
 class SchedulingTick {
 public:
     using SkipObserver = std::function<void(const SkippedMinutes &)>;
+    using MinuteObserver = std::function<void(const WallMinute &)>;
+    // A tick that comes this long or longer after a minute's second 0, with that minute not
+    // yet handled, comes too late for its starts: the scheduler was away (stopped, a machine
+    // that slept, a clock set forward), and the minute counts as missed, as it does for a
+    // scheduler that starts only then. The readied starts wait no longer either.
+    static constexpr std::chrono::seconds kLateBound{3};
 
     // `lastHandled` is the minute already handled, e.g. by the copy that scheduled before this
     // one. Without it the minute in which the tick is made counts as handled unless it is made
@@ -45,8 +53,16 @@ public:
     // Told of every span of minutes that passed with no tick, just before the minute after it
     // is handled.
     void setSkipObserver(SkipObserver observer) { skipObserver_ = std::move(observer); }
+    // Told of each minute just before its starts are made (or found missed), for a record
+    // that outlives this process.
+    void setMinuteObserver(MinuteObserver observer) { minuteObserver_ = std::move(observer); }
 
     std::optional<WallMinute> lastHandled() const { return lastHandled_; }
+    // The latest minute handled since the clock was last set back by hand.
+    std::optional<WallMinute> latestHandled() const { return latestHandled_; }
+    // What has started for which minute: every start for a minute is claimed here.
+    StartLedger &ledger() { return ledger_; }
+    const StartLedger &ledger() const { return ledger_; }
 
     // How many tasks' times fall in the minute after the current one (their date rules
     // aside): only then is prepareNext() worth a wakeup, and the more there are, the earlier.
@@ -66,10 +82,14 @@ public:
 private:
     enum class WalkEnd { Done, TableChanged };
 
-    void handle(const WallMinute &minute);
-    WalkEnd walk(const DueMinutes &due, std::vector<std::string> &started);
-    void reportSkipped(const WallMinute &resumed);
-    void noteStepBack(const LocalTime &now);
+    enum class Starts { Make, TakeReadiedOnly };
+
+    void handle(const WallMinute &minute, Starts starts);
+    WalkEnd walk(const DueMinutes &due, const WallMinute &minute, Starts starts);
+    void reportSkipped(const std::optional<WallMinute> &before, const WallMinute &resumed);
+    bool noteStepBack(const LocalTime &now);
+    void withdrawPrepared(const WallMinute &current);
+    bool nextMinuteIsHandled() const;
     bool stillInMinute();
     DueMinutes dueInNextMinute() const;
     bool fileHoldsJudgedTask(int taskNo);
@@ -90,7 +110,9 @@ private:
     std::chrono::steady_clock::time_point lastSteady_;
     std::optional<IniDocument> settings_;    // the settings file as this walk read it
     bool prepared_ = false;                  // the launcher holds readied starts
+    StartLedger ledger_;
     SkipObserver skipObserver_;
+    MinuteObserver minuteObserver_;
 };
 
 }  // namespace quill

@@ -3,6 +3,7 @@
 // printed kept in a file that the history's end line names. libfaketime puts the run's wall
 // clock just before the task's minute.
 
+#include "support/fakedstart.h"
 #include "support/displaylessprocess.h"
 #include "support/notificationservice.h"
 #include "support/tempdir.h"
@@ -23,7 +24,7 @@ constexpr const char *kTasks =
 
 QStringList fakedAt(const char *when, const QString &bus)
 {
-    return {QStringLiteral("LD_PRELOAD=") + LIBFAKETIME, QStringLiteral("FAKETIME=@") + when,
+    return {QStringLiteral("LD_PRELOAD=") + LIBFAKETIME, QString::fromStdString(test::fakeTimeAt(when)),
             "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=verify_asan_link_order=0",
             "DBUS_SESSION_BUS_ADDRESS=" + bus};
 }

@@ -2,6 +2,7 @@
 // a second copy with no display while the first runs. libfaketime puts both copies' wall clock
 // where the test needs it.
 
+#include "support/fakedstart.h"
 #include "support/displaylessprocess.h"
 #include "support/tempdir.h"
 #include "support/textcount.h"
@@ -34,7 +35,7 @@ constexpr const char *kPausable = "[General]\nNoTasks=2\nTask1=Held\nTask2=Exit3
 // The sanitizers' runtime wants to come first among the libraries; the preloaded one comes first.
 QStringList fakedAt(const char *when)
 {
-    return {QStringLiteral("LD_PRELOAD=") + LIBFAKETIME, QStringLiteral("FAKETIME=@") + when,
+    return {QStringLiteral("LD_PRELOAD=") + LIBFAKETIME, QString::fromStdString(test::fakeTimeAt(when)),
             "FAKETIME_DONT_FAKE_MONOTONIC=1", "ASAN_OPTIONS=verify_asan_link_order=0"};
 }
 

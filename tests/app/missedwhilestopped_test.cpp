@@ -48,9 +48,9 @@ void CatchUpTest::runBriefly(const char *when)
     QVERIFY(scheduler->waitForFinished(5000));
 }
 
-// The first run ends before 17:00, the second starts at 17:05: the task that asks for it is
-// made up once, for 17:00, beside its missed line; the other is left alone. A third start
-// finds the miss answered and makes up nothing more.
+// The first run ends before 17:00, the second starts at 17:05: both tasks get their missed
+// line, and the task that asks for it is made up once, for 17:00; the other is not started. A
+// third start finds the miss answered and records or makes up nothing more.
 void CatchUpTest::aStartMissedWhileStoppedIsMadeUpOnceAtTheNextStart()
 {
     settingsDir_ = std::make_unique<test::TempDir>();
@@ -65,11 +65,13 @@ void CatchUpTest::aStartMissedWhileStoppedIsMadeUpOnceAtTheNextStart()
     QVERIFY2(history.find("\tstart\t1\tMade\t") != std::string::npos, history.c_str());
     QVERIFY2(history.find("/bin/sh -c \"exit 5\"\t2024-03-08T17:00\n") != std::string::npos, history.c_str());
     QVERIFY2(history.find("\tend\t1\tMade\t") != std::string::npos, history.c_str());
-    QCOMPARE(test::countOf(history, "\tPlain\t"), 0);
+    QCOMPARE(test::countOf(history, "\tPlain\t"), 1);
+    QVERIFY2(history.find("2024-03-08T17:00:00\tmissed\t2\tPlain\t0\t\n") != std::string::npos, history.c_str());
     QVERIFY(history.starts_with("2024-03-08T17:00:00\tmissed"));  // the miss first, then its start
 
     runBriefly("2024-03-08 17:07:20");
     QCOMPARE(test::countOf(settingsDir_->read("tasks.HISTORY"), "\tstart\t"), 1);
+    QCOMPARE(test::countOf(settingsDir_->read("tasks.HISTORY"), "\tmissed\t"), 2);
     QVERIFY(!workDir_->exists("QUILLMO.LOG"));
 }
 

@@ -2,6 +2,7 @@
 // window style reaches the window of the program it starts, at its minute or by --run. The
 // program's wall clock is set a few seconds before the task's minute with libfaketime.
 
+#include "support/fakedstart.h"
 #include "support/tempdir.h"
 #include "support/x11desktop.h"
 
@@ -17,7 +18,7 @@ using namespace test;
 namespace fs = std::filesystem;
 
 // Time enough to bring up the program and an earlier window before the minute begins.
-constexpr const char *kFakeStart = "@2026-12-21 10:04:54";
+constexpr const char *kFakeStart = "2026-12-21 10:04:54";
 
 struct RunCase {
     const char *name;
@@ -57,7 +58,7 @@ protected:
             "PATH=/usr/bin:/bin", std::string("HOME=") + std::getenv("HOME"),
             std::string("DISPLAY=") + std::getenv("DISPLAY"),
             std::string("LD_PRELOAD=") + LIBFAKETIME,
-            std::string("FAKETIME=") + kFakeStart, "FAKETIME_DONT_FAKE_MONOTONIC=1",
+            fakeTimeAt(kFakeStart), "FAKETIME_DONT_FAKE_MONOTONIC=1",
             "ASAN_OPTIONS=verify_asan_link_order=0",  // libfaketime is preloaded
             "XDG_RUNTIME_DIR=" + install_.file("")};
         return spawnProgram(words, -1, environment);

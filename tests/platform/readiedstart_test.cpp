@@ -309,3 +309,137 @@ TEST_F(ReadiedStartTest, AStoppedStarterIsGivenUpAndHoldsNothingUp)
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+// A request for a task whose entry changed after its start was readied (other words, same
+// name): while that starter has not claimed its exec (here it is stopped), the readied start
+// is withdrawn and the request spawned; once it has run, it is the task's start and the
+// request starts nothing more. Either way the task runs once.
+struct ChangedEntryCase {
+    const char *name;
+    bool starterStopped;
+    const char *runs;  // the word that was marked
+};
+
+void PrintTo(const ChangedEntryCase &c, std::ostream *os) { *os << c.name; }
+
+class ChangedEntry : public ReadiedStartTest, public testing::WithParamInterface<ChangedEntryCase> {};
+
+TEST_P(ChangedEntry, StartsTheTaskOnce)
+{
+    ReadyingLauncher launcher;
+    test::Outcomes outcomes(launcher);
+    const auto boundary = soon(400ms);
+    launcher.prepare({marking("before")}, boundary);
+    const std::vector<int> waiting = test::livingChildren();
+    ASSERT_EQ(waiting.size(), 1u);
+    if (GetParam().starterStopped)
+        ::kill(waiting[0], SIGSTOP);
+    std::this_thread::sleep_until(boundary + 100ms);
+    if (!GetParam().starterStopped)
+        ASSERT_TRUE(allEnd(waiting));
+    const LaunchResult result = launcher.launch(marking("after"));
+    EXPECT_EQ(result.pending, !GetParam().starterStopped);
+    EXPECT_TRUE(outcomes.of(marking("before"), result).started);
+    if (GetParam().starterStopped)
+        ::kill(waiting[0], SIGCONT);
+    ASSERT_TRUE(allEnd(test::livingChildren()));
+    launcher.reapFinished();
+    EXPECT_TRUE(marked(GetParam().runs));
+    EXPECT_EQ(marked("before") + marked("after"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starters, ChangedEntry,
+                         testing::Values(ChangedEntryCase{"AlreadyRun", false, "before"},
+                                         ChangedEntryCase{"StillToClaimItsExec", true, "after"}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// A task inserted before two readied ones just before the minute: each readied start is its
+// own task's, by name, and the new task, whose number a readied start stood at, is spawned.
+TEST_F(ReadiedStartTest, ATaskInsertedBeforeTheReadiedOnesIsSpawnedAndTheirsRunOnce)
+{
+    ReadyingLauncher launcher;
+    const auto boundary = soon(400ms);
+    launcher.prepare({marking("a", 1), marking("b", 2)}, boundary);
+    const std::vector<int> waiting = test::livingChildren();
+    ASSERT_EQ(waiting.size(), 2u);
+    std::this_thread::sleep_until(boundary + 100ms);
+    ASSERT_TRUE(allEnd(waiting));
+    LaunchRequest inserted = marking("x", 1);
+    inserted.taskName = "X";
+    LaunchRequest a = marking("a", 2);
+    a.taskName = "T1";
+    LaunchRequest b = marking("b", 3);
+    b.taskName = "T2";
+    const std::vector<LaunchResult> results = launcher.launchAll({inserted, a, b});
+    EXPECT_FALSE(results[0].pending);
+    EXPECT_TRUE(results[1].pending);
+    EXPECT_TRUE(results[2].pending);
+    ASSERT_TRUE(allEnd(test::livingChildren()));
+    launcher.reapFinished();
+    for (const char *word : {"a", "b", "x"})
+        EXPECT_TRUE(marked(word)) << word;
+}
+
+// A starter killed while it waits ran nothing: it is not a start, and the request at the
+// boundary spawns the program.
+TEST_F(ReadiedStartTest, AKilledStarterIsNoStartAndTheRequestSpawnsIt)
+{
+    ReadyingLauncher launcher;
+    test::Outcomes outcomes(launcher);
+    const auto boundary = soon(500ms);
+    launcher.prepare({marking("killed")}, boundary);
+    const std::vector<int> waiting = test::livingChildren();
+    ASSERT_EQ(waiting.size(), 1u);
+    ::kill(waiting[0], SIGKILL);
+    ASSERT_TRUE(allEnd(waiting));
+    std::this_thread::sleep_until(boundary);
+    const LaunchResult result = launcher.launch(marking("killed"));
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.pending);
+    ASSERT_TRUE(allEnd(test::livingChildren()));
+    launcher.reapFinished();
+    EXPECT_TRUE(marked("killed"));
+    EXPECT_TRUE(outcomes.told.empty());
+}
+
+// Withdrawals made at every moment around the boundary: a start either runs and is told as
+// started, or is withdrawn and runs nothing, never both and never neither.
+TEST_F(ReadiedStartTest, AWithdrawalAtTheBoundaryEitherWinsOrFindsTheStartRun)
+{
+    ReadyingLauncher launcher;
+    test::Outcomes outcomes(launcher);
+    std::vector<LaunchRequest> requests;
+    for (int i = 1; i <= 30; ++i)
+        requests.push_back(marking("w" + std::to_string(i), i));
+    const auto boundary = soon(600ms);
+    launcher.prepare(requests, boundary);
+    // Withdraws one more start every 150 µs from 1.5 ms before the boundary on.
+    std::this_thread::sleep_until(boundary - 1500us);
+    for (std::size_t kept = requests.size(); kept-- > 0;) {
+        launcher.prepare(std::vector<LaunchRequest>(requests.begin(), requests.begin() + kept), boundary);
+        std::this_thread::sleep_for(150us);
+    }
+    ASSERT_TRUE(allEnd(test::livingChildren()));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (launcher.preparedCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
+        ::poll(&answered, 1, 50);
+        launcher.reapFinished();
+    }
+    std::set<std::string> toldStarted;
+    for (const auto &[request, result] : outcomes.told)
+        if (result.started)
+            toldStarted.insert(request.parameters);
+    std::set<std::string> ran;
+    for (const LaunchRequest &request : requests)
+        if (marked(request.parameters))
+            ran.insert(request.parameters);
+    EXPECT_EQ(ran, toldStarted);
+    EXPECT_EQ(test::zombieChildren(), 0);
+}
+
+}  // namespace
+}  // namespace quill

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace quill {
 namespace {
 
@@ -76,6 +79,103 @@ TEST_P(MadeUpAfterAGap, StartsOnceForTheNewestMissedMinute)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, MadeUpAfterAGap, testing::ValuesIn(kGaps),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+class CatchUpFixture : public testing::Test {
+protected:
+    void load(const std::vector<test::TaskEntry> &tasks)
+    {
+        dir.write("QUILLMO.INI", test::settingsWith(tasks, 0));
+        state.AppDir = dir.dir();
+        state.settings.file = dir.file("QUILLMO.INI");
+        ASSERT_TRUE(LoadTasks(state, list).empty());
+    }
+    void tickAt(const LocalTime &t)
+    {
+        clock.set(t);
+        tick.onTimer();
+    }
+    std::vector<std::string> recorded() const
+    {
+        std::vector<std::string> lines;
+        for (const HistoryEvent &e : recorder.history().read())
+            lines.push_back(historyLine(e));
+        return lines;
+    }
+
+    test::TempDir dir;
+    AppState state;
+    PlainTaskList list;
+    FixedClock clock{localTime(2024, 3, 8, 8, 59, 30)};
+    test::RecordingLauncher launcher{clock};
+    HistoryRecorder recorder{launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock};
+    SchedulingTick tick{state, list, clock, recorder};
+};
+
+// The clock is set back an hour by hand after 09:00's start, then set right again: the span it
+// jumps over holds 09:00, which did start, so it is neither missed nor made up.
+TEST_F(CatchUpFixture, AClockSetBackAndSetRightMakesUpNothingThatStarted)
+{
+    load({{"Nine", "Type=2\nTime=09:00\nCatchUp=1\n"}});
+    recordMissedStartsOf(tick, state, list, clock, recorder);
+    tickAt(localTime(2024, 3, 8, 9, 0, 0));
+    tickAt(localTime(2024, 3, 8, 9, 1, 0));
+    tickAt(localTime(2024, 3, 8, 8, 1, 30));
+    tickAt(localTime(2024, 3, 8, 8, 2, 0));
+    tickAt(localTime(2024, 3, 8, 9, 5, 0));
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"2024-03-08T09:00:00\tstart\t1\tNine\t4242\tNine"}));
+}
+
+// The file changed after the table was loaded: task 1 is now another task, and the one the
+// table judged is task 2. The made-up start is of the task that missed its start.
+TEST_F(CatchUpFixture, AMadeUpStartIsOfTheTaskJudgedWhereverTheFileNowHoldsIt)
+{
+    load({{"Made", "Type=2\nTime=10:30\nCatchUp=1\n"}});
+    recordMissedStartsOf(tick, state, list, clock, recorder);
+    tickAt(localTime(2024, 3, 8, 9, 0, 0));
+    dir.write("QUILLMO.INI", test::settingsWith({{"Other", "Type=2\nTime=12:00\n"},
+                                                 {"Made", "Type=2\nTime=10:30\nCatchUp=1\n"}}, 0));
+    tickAt(localTime(2024, 3, 8, 11, 0, 0));
+    EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"Made"}));
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0].request.taskNo, 2);
+}
+
+// At a start with no record of the minute last handled (a first start after a reboot), the
+// time no copy ran reaches back to the newest history line, 08:00, but not past the settings
+// file's last change: a task saved at 12:00 for 10:00 was not due at 10:00.
+struct NoRecordCase {
+    const char *name;
+    int changedAtHour;  // when the settings file was last written, on 8 March 2024
+    bool missed;        // 10:00 counts as missed and is made up
+};
+
+void PrintTo(const NoRecordCase &c, std::ostream *out) { *out << c.name; }
+
+class StartWithoutRecord : public CatchUpFixture, public testing::WithParamInterface<NoRecordCase> {};
+
+TEST_P(StartWithoutRecord, CountsAsMissedOnlyWhatCameDueAfterTheFileChanged)
+{
+    load({{"Ten", "Type=2\nTime=10:00\nCatchUp=1\n"}});
+    recorder.history().append({.time = "2024-03-08T08:00:00", .taskNo = 9, .name = "Other",
+                               .processId = 1, .detail = "x"});
+    std::filesystem::last_write_time(
+        state.settingsFile(),
+        std::chrono::file_clock::from_sys(test::secondsOf(2024, 3, 8, GetParam().changedAtHour, 0, 0)));
+    clock.set(localTime(2024, 3, 8, 14, 0, 20));
+    SchedulingTick started(state, list, clock, recorder);
+    makeUpAfterStart(std::nullopt, started, state, list.taskCount(), clock, recorder);
+    const std::vector<std::string> lines = recorded();
+    const bool missed = std::any_of(lines.begin(), lines.end(), [](const std::string &l) {
+        return l.starts_with("2024-03-08T10:00:00\tmissed\t1\tTen");
+    });
+    EXPECT_EQ(missed, GetParam().missed);
+    EXPECT_EQ(launcher.launches.size(), GetParam().missed ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StartWithoutRecord,
+                         testing::Values(NoRecordCase{"TaskSavedAfterItsTime", 12, false},
+                                         NoRecordCase{"FileUnchangedSinceBefore", 7, true}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 // A start line names the minute it makes up for; readers of the line before that field see a

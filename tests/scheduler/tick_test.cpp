@@ -244,9 +244,28 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, StepBack,
     testing::Values(StepBackCase{"OneSecondAcrossTheBoundary", 1, 0, 0},
                     StepBackCase{"FiftyNineSeconds", 59, 29, 0},
-                    StepBackCase{"SixtyOneSeconds", 61, 29, 2},
+                    StepBackCase{"SixtyOneSecondsIntoTheMiddleOfAMinute", 61, 29, 1},
+                    StepBackCase{"SixtyOneSecondsOntoSecondZero", 61, 1, 2},
                     StepBackCase{"AnHour", 3600, 29, 2}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// A time service steps the clock 1 s back just after 12:00, and the kernel says so (a wakeup
+// at once): the minute 12:00 has been handled, so it is neither readied nor started again.
+TEST_F(TickTest, AMinuteHandledBeforeASmallStepBackIsNotReadiedAgain)
+{
+    load({{"At", "Type=2\nTime=12:00\n"}});
+    startAt(localTime(2024, 5, 6, 11, 59, 30));
+    tickAt(localTime(2024, 5, 6, 12, 0, 0));
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    tickAt(localTime(2024, 5, 6, 11, 59, 59));
+    EXPECT_EQ(tick->nextMinuteTimedTaskCount(), 0);
+    tick->prepareNext();
+    ASSERT_FALSE(launcher.preparations.empty());
+    EXPECT_TRUE(launcher.preparations.back().empty());
+    tickAt(localTime(2024, 5, 6, 12, 0, 0));
+    tickAt(localTime(2024, 5, 6, 12, 0, 1));
+    EXPECT_EQ(launcher.launches.size(), 1u);
+}
 
 // The program was started during the minute: its tasks are neither started late nor, after a
 // restart within the minute, a second time.
@@ -296,7 +315,7 @@ TEST_F(TickTest, AWalkThatRunsIntoTheNextMinuteLeavesItToTheNextTick)
     load({{"Late", "Type=2\nTime=13:05\n"}, {"Next", "Type=2\nTime=13:06\n"}});
     startAt(localTime(2024, 5, 6, 13, 4, 30));
     launcher.onLaunch = [&](const LaunchRequest &) { clock.set(localTime(2024, 5, 6, 13, 6, 0)); };
-    tickAt(localTime(2024, 5, 6, 13, 5, 59));
+    tickAt(localTime(2024, 5, 6, 13, 5, 2));
     launcher.onLaunch = nullptr;
     runSeconds(secondsOf(2024, 5, 6, 13, 6, 1), secondsOf(2024, 5, 6, 13, 8, 0));
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"Late", "Next"}));
@@ -347,7 +366,8 @@ TEST_F(TickTest, APausedTaskIsNeitherReadiedNorStartedUntilResumed)
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"NotHeld", "Odd", "Held"}));
 }
 
-// A tick handed the minute that the copy scheduling before it handled last goes on from there.
+// A tick handed the minute that the copy scheduling before it handled last goes on from there:
+// the minute after it, whose second 0 passed with no copy to start its tasks, is missed.
 TEST_F(TickTest, AHandedOverMinuteIsWhereTheTickGoesOn)
 {
     load({{"Task", "Type=2\nTime=13:05\n"}});
@@ -355,11 +375,17 @@ TEST_F(TickTest, AHandedOverMinuteIsWhereTheTickGoesOn)
     clock.set(midMinute);
     SchedulingTick behind(state, list, clock, launcher, wallMinuteOf(localTime(2024, 5, 6, 13, 4, 0)));
     SchedulingTick upToDate(state, list, clock, launcher, wallMinuteOf(midMinute));
+    std::vector<SkippedMinutes> skips;
+    upToDate.setSkipObserver([&](const SkippedMinutes &s) { skips.push_back(s); });
+    behind.setSkipObserver([&](const SkippedMinutes &s) { skips.push_back(s); });
     upToDate.onTimer();
-    EXPECT_TRUE(launcher.launches.empty());
+    EXPECT_TRUE(skips.empty());
     behind.onTimer();
-    EXPECT_EQ(launcher.launches.size(), 1u);
+    EXPECT_TRUE(launcher.launches.empty());
     EXPECT_EQ(behind.lastHandled(), wallMinuteOf(midMinute));
+    ASSERT_EQ(skips.size(), 1u);
+    EXPECT_EQ(skips[0].from(), secondsOf(2024, 5, 6, 13, 5, 0));
+    EXPECT_EQ(skips[0].to(), secondsOf(2024, 5, 6, 13, 6, 0));
 }
 
 // The file changed after the table was loaded, and nothing has reloaded it yet: the tick must
@@ -542,7 +568,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A clock set forward by hand, or a machine that slept, skips the minutes in between (their
 // tasks do not start late) and tells the observer which; the tasks of a span a change skipped
-// while the tick was away are missed with the rest.
+// while the tick was away are missed with the rest. A tick that resumes seconds into a minute
+// finds that minute's second 0 passed too: it is missed with them.
 struct SkipCase {
     const char *name;
     const char *zone;
@@ -578,7 +605,7 @@ TEST_P(SkippedSpan, StartsOnlyTheMinuteResumedAndReportsTheRest)
     EXPECT_EQ(launcher.programs(), c.started);
     ASSERT_EQ(skips.size(), 1u);
     EXPECT_EQ(skips[0].from(), floor<minutes>(c.lastTick) + minutes(1));
-    EXPECT_EQ(skips[0].to(), floor<minutes>(c.nextTick));
+    EXPECT_EQ(skips[0].to(), floor<minutes>(c.nextTick) + minutes(c.started.empty() ? 1 : 0));
     const local_seconds skippedTime = floor<days>(localSecondsOf(zone.at(c.nextTick))) + hours(2) + minutes(30);
     const sys_seconds missed = startInstant(zone, skippedTime);
     EXPECT_TRUE(skips[0].from() <= missed && missed < skips[0].to());
@@ -587,12 +614,16 @@ TEST_P(SkippedSpan, StartsOnlyTheMinuteResumedAndReportsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Zones, SkippedSpan,
     testing::Values(
-        SkipCase{"BerlinSetForward", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10), utc(2024, 5, 6, 2, 0, 30),
+        SkipCase{"BerlinSetForward", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10), utc(2024, 5, 6, 2, 0, 1),
                  {"Resumed"}},
+        SkipCase{"BerlinSetForwardIntoTheMinute", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10),
+                 utc(2024, 5, 6, 2, 0, 30), {}},
         SkipCase{"BerlinSleptOverTheChange", "Europe/Berlin", utc(2024, 3, 31, 0, 30, 10),
                  utc(2024, 3, 31, 2, 0, 0), {"Resumed"}},
         SkipCase{"NewYorkSleptOverTheChange", "America/New_York", utc(2024, 3, 10, 6, 30, 10),
-                 utc(2024, 3, 10, 8, 0, 5), {"Resumed"}}),
+                 utc(2024, 3, 10, 8, 0, 2), {"Resumed"}},
+        SkipCase{"NewYorkSleptIntoTheMinute", "America/New_York", utc(2024, 3, 10, 6, 30, 10),
+                 utc(2024, 3, 10, 8, 0, 5), {}}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TickTest, CollectsEndedProgramsEverySecond)
@@ -601,6 +632,38 @@ TEST_F(TickTest, CollectsEndedProgramsEverySecond)
     startAt(localTime(2024, 5, 6, 13, 4, 30));
     runSeconds(secondsOf(2024, 5, 6, 13, 4, 31), secondsOf(2024, 5, 6, 13, 4, 41));
     EXPECT_EQ(launcher.reaps, 10);
+}
+
+}  // namespace
+}  // namespace quill
+
+namespace quill {
+namespace {
+
+// The minute the clock is put forward to starts the skipped times too: they are readied for it
+// with that minute's own tasks, in task order, as any minute's due tasks are.
+TEST(ZonedReadying, TheMinuteAfterAChangeForwardIsReadiedWithTheSkippedTimes)
+{
+    test::TempDir dir;
+    dir.write("QUILLMO.INI", settingsWith(springTasks(31, 3), 0));
+    AppState state;
+    state.AppDir = dir.dir();
+    state.settings.file = dir.file("QUILLMO.INI");
+    PlainTaskList list;
+    ASSERT_TRUE(LoadTasks(state, list).empty());
+    const test::ScopedTimeZone tz("Europe/Berlin");
+    test::ZoneClock zone;
+    test::RecordingLauncher launcher(zone);
+    zone.instant = test::utc(2024, 3, 31, 0, 59, 58);
+    SchedulingTick tick(state, list, zone, launcher);
+    EXPECT_EQ(tick.nextMinuteTimedTaskCount(), 4);  // their date rules aside
+    tick.prepareNext();
+    ASSERT_EQ(launcher.preparations.size(), 1u);
+    std::vector<std::string> readied;
+    for (const LaunchRequest &r : launcher.preparations[0])
+        readied.push_back(r.program);
+    EXPECT_EQ(readied, (std::vector<std::string>{"AtChange", "InGap", "GapToday"}));
+    EXPECT_EQ(launcher.boundaries[0], system_clock::time_point(test::utc(2024, 3, 31, 1, 0)));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ void RunScheduling::recordMissedStarts(SchedulingTick &tick, const TaskListView 
     recordMissedStartsOf(tick, state_, list, clock_, recorder_);
 }
 
-void RunScheduling::makeUpAfterStart(const SchedulingTick &tick, const TaskListView &list)
+void RunScheduling::makeUpAfterStart(SchedulingTick &tick, const TaskListView &list)
 {
     if (role_.held())
         quill::makeUpAfterStart(role_.handedOverMinute(), tick, state_, list.taskCount(), clock_,

@@ -42,7 +42,7 @@ public:
     void recordMissedStarts(SchedulingTick &tick, const TaskListView &list);
     // For a copy that holds the turn from its start, once `tick` is driven: makes up the
     // starts its CatchUp tasks missed while no copy ran.
-    void makeUpAfterStart(const SchedulingTick &tick, const TaskListView &list);
+    void makeUpAfterStart(SchedulingTick &tick, const TaskListView &list);
 
     // Calls `reload`, in `context`'s thread, each time the settings file changes (its mode or
     // its folder's too), once the trust report has judged the file; then readies the next

@@ -54,6 +54,13 @@ public:
                          std::chrono::system_clock::time_point /*boundary*/)
     {
     }
+    // For a minute whose tick came too late to start anything (the scheduler was stopped over
+    // its boundary): which of the requests a start readied for it has started on its own,
+    // now the request's (as launchAll would leave it); starts nothing.
+    virtual std::vector<bool> takeReadied(const std::vector<LaunchRequest> &requests)
+    {
+        return std::vector<bool>(requests.size(), false);
+    }
     // Collects the started programs that have ended, so that none lingers as a zombie; never
     // waits. The event loop calls it as soon as a program ends (app/programendwatch.h); the
     // scheduling tick calls it too, for a system where the end cannot be watched.

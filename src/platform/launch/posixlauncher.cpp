@@ -126,10 +126,11 @@ LaunchResult PosixLauncher::launch(const LaunchRequest &request)
 std::vector<LaunchResult> PosixLauncher::launchAll(const std::vector<LaunchRequest> &requests)
 {
     reapFinished();
+    const std::vector<std::optional<int>> readied = pairWithReadied(requests);
     std::vector<LaunchResult> results(requests.size());
     for (std::size_t i = 0; i < requests.size(); ++i) {
-        if (const ReadiedStarts::Start *readied = readied_.claim(requests[i])) {
-            results[i] = {true, readied->start.processId(), {}, true};
+        if (readied[i]) {
+            results[i] = {true, *readied[i], {}, true};
             continue;
         }
         LaunchPlan plan = planLaunch(requests[i]);
@@ -137,6 +138,42 @@ std::vector<LaunchResult> PosixLauncher::launchAll(const std::vector<LaunchReque
                                         : LaunchResult{false, 0, plan.error};
     }
     return results;
+}
+
+std::vector<bool> PosixLauncher::takeReadied(const std::vector<LaunchRequest> &requests)
+{
+    reapFinished();
+    std::vector<bool> taken;
+    for (const std::optional<int> &processId : pairWithReadied(requests))
+        taken.push_back(processId.has_value());
+    return taken;
+}
+
+// For each request, the starter of the readied start that is now its start, if any. Every
+// request is paired by its task first, so that a task inserted before others takes no start
+// readied for another task that stood at its number; a readied start withdrawn for a request
+// leaves that request to be spawned.
+std::vector<std::optional<int>> PosixLauncher::pairWithReadied(const std::vector<LaunchRequest> &requests)
+{
+    std::vector<std::optional<int>> processIds(requests.size());
+    std::vector<bool> settled(requests.size(), false);
+    for (const auto match : {ReadiedStarts::Match::SameTask, ReadiedStarts::Match::SameNumber}) {
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (settled[i])
+                continue;
+            const ReadiedStarts::Claim claim = readied_.claim(requests[i], match, requests);
+            if (claim.withdrawnProcessId) {
+                reaper_.discard(*claim.withdrawnProcessId);
+                capture_.drop(claim.withdrawnCapture);
+                settled[i] = true;
+            }
+            if (claim.start) {
+                processIds[i] = claim.start->start.processId();
+                settled[i] = true;
+            }
+        }
+    }
+    return processIds;
 }
 
 void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests,
@@ -205,7 +242,11 @@ void PosixLauncher::reapFinished()
 void PosixLauncher::collectOutcomes()
 {
     for (const ReadiedStarts::Answer &answer : readied_.collect()) {
-        if (answer.answer == PreparedStart::kMinutePassed) {
+        // Ran nothing, and no tick counts on it: the minute's tick spawns the start (a killed
+        // starter) or finds its minute missed (a starter that woke too late).
+        const bool silent = answer.answer == PreparedStart::kMinutePassed
+            || answer.answer == PreparedStart::kEndedUnstarted || answer.answer == PreparedStart::kTooLate;
+        if (silent && !answer.claimed) {
             reaper_.discard(answer.processId);
             capture_.drop(answer.capture);
             continue;
@@ -225,10 +266,14 @@ LaunchResult PosixLauncher::outcomeOf(const ReadiedStarts::Answer &answer)
     }
     reaper_.discard(answer.processId);
     capture_.drop(answer.capture);
-    if (answer.answer != ReadiedStarts::kNoAnswer)
+    if (answer.answer == PreparedStart::kEndedUnstarted)
+        return {false, 0, answer.plan.file + ": its readied start ended before it ran the program",
+                false, answer.runsAt};
+    if (answer.answer >= 0)
         return {false, 0, startError(answer.plan, answer.answer), false, answer.runsAt};
     // Stopped or hung before its exec (it would have closed its end): it must not run late.
-    ::kill(answer.processId, SIGKILL);
+    if (answer.answer == ReadiedStarts::kNoAnswer)
+        ::kill(answer.processId, SIGKILL);
     return {false, 0, answer.plan.file + ": its readied start did not answer within "
                           + std::to_string(ReadiedStarts::kAnswerBound.count())
                           + " seconds of its minute, and was given up"};

@@ -30,7 +30,9 @@
 // (preparedstart.h), however busy this process is at that moment. A request that comes, once
 // its boundary has come, with a readied start is left to it: its result is pending, and how
 // it went comes to the outcome listener as soon as the starter answers (the event loop
-// watches outcomeDescriptor()). A readied start whose request is no longer listed is withdrawn
+// watches outcomeDescriptor()). A request for a task whose entry changed after its start was
+// readied withdraws that start when it still can and is spawned; when it cannot (the starter
+// has claimed its exec) the readied start is the task's start, and nothing more is spawned. A readied start whose request is no longer listed is withdrawn
 // if its boundary has not come; the checks of the program are made when it is readied, and
 // made again for a request readied anew (another file, other words, another folder).
 
@@ -64,6 +66,8 @@ public:
     // Readied starts whose starters have not answered yet.
     std::size_t preparedCount() const { return readied_.waiting(); }
 
+    std::vector<bool> takeReadied(const std::vector<LaunchRequest> &requests) override;
+
     static constexpr std::size_t kMaxPrepared = 500;
     // Collects the answers of readied starts, then the ended programs.
     void reapFinished() override;
@@ -95,6 +99,7 @@ public:
     void setWindowStyler(WindowStyler *styler) { styler_ = styler; }
 
 private:
+    std::vector<std::optional<int>> pairWithReadied(const std::vector<LaunchRequest> &requests);
     LaunchResult spawnNow(const LaunchRequest &request, LaunchPlan plan);
     bool ready(const LaunchRequest &request, LaunchPlan plan, std::chrono::system_clock::time_point boundary);
     void collectOutcomes();

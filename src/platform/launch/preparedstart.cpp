@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -31,23 +33,52 @@ std::string nanosecondsSinceEpoch(std::chrono::system_clock::time_point t)
     return std::to_string(count > 0 ? count : 0);
 }
 
+// A file in memory holding the shared word, mapped here; its descriptor is kept past the ones
+// the starter gets as its own (SpawnSetup dups it after the control socket), or -1.
+int makeDecisionFile(int *&word)
+{
+    const int made = ::memfd_create("quillmorrow-start", MFD_CLOEXEC);
+    if (made < 0)
+        return -1;
+    const int fd = ::fcntl(made, F_DUPFD_CLOEXEC, PreparedStart::kDecisionDescriptor + 1);
+    ::close(made);
+    if (fd < 0 || ::ftruncate(fd, sizeof(int)) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    void *mapped = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (mapped == MAP_FAILED) {
+        ::close(fd);
+        return -1;
+    }
+    word = static_cast<int *>(mapped);
+    return fd;
+}
+
 }  // namespace
 
 PreparedStart::PreparedStart(const std::string &starter, const LaunchPlan &plan,
                              std::chrono::system_clock::time_point boundary, char **environment,
                              int output)
 {
-    int pair[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+    const int decisionFile = makeDecisionFile(decision_);
+    if (decisionFile < 0)
         return;
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        ::close(decisionFile);
+        return;
+    }
     ::fcntl(pair[0], F_SETFL, O_NONBLOCK);  // ours only: the starter waits on its end
-    const SpawnSetup setup({}, output, pair[1], kControlDescriptor);
+    const SpawnSetup setup({}, output, pair[1], kControlDescriptor, decisionFile);
     const std::string at = nanosecondsSinceEpoch(boundary);
     std::vector<char *> argv = starterArguments(starter, at, plan);
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, starter.c_str(), &setup.actions, &setup.attributes,
                                     argv.data(), environment);
     ::close(pair[1]);
+    ::close(decisionFile);
     if (error != 0) {
         ::close(pair[0]);
         return;
@@ -56,8 +87,16 @@ PreparedStart::PreparedStart(const std::string &starter, const LaunchPlan &plan,
     control_ = pair[0];
 }
 
+PreparedStart::~PreparedStart()
+{
+    cancel();
+    if (decision_ != nullptr)
+        ::munmap(decision_, sizeof(int));
+}
+
 PreparedStart::PreparedStart(PreparedStart &&other) noexcept
-    : processId_(std::exchange(other.processId_, -1)), control_(std::exchange(other.control_, -1))
+    : processId_(std::exchange(other.processId_, -1)), control_(std::exchange(other.control_, -1)),
+      decision_(std::exchange(other.decision_, nullptr))
 {
 }
 
@@ -65,6 +104,7 @@ PreparedStart &PreparedStart::operator=(PreparedStart &&other) noexcept
 {
     std::swap(processId_, other.processId_);
     std::swap(control_, other.control_);
+    std::swap(decision_, other.decision_);
     return *this;
 }
 
@@ -74,9 +114,27 @@ bool PreparedStart::release()
     return control_ >= 0 && ::send(control_, &word, 1, MSG_NOSIGNAL) == 1;
 }
 
-// The starter's end closes on exec (close-on-exec), so the end of the stream says the program
-// runs; a failed exec sends its error number first. Our end is non-blocking: a starter that
-// was stopped before its exec must not hold the caller.
+int PreparedStart::decision() const
+{
+    return decision_ != nullptr ? __atomic_load_n(decision_, __ATOMIC_SEQ_CST) : kWithdrawn;
+}
+
+bool PreparedStart::execs() const { return decision() == kExecs; }
+
+bool PreparedStart::withdraw()
+{
+    int expected = kUndecided;
+    if (decision_ != nullptr
+        && !__atomic_compare_exchange_n(decision_, &expected, kWithdrawn, false, __ATOMIC_SEQ_CST,
+                                        __ATOMIC_SEQ_CST))
+        return expected == kWithdrawn;
+    return true;
+}
+
+// The starter's end closes on exec (close-on-exec), so the end of the stream after it claimed
+// its exec says the program runs; a failed exec sends its error number first. The end of the
+// stream before that claim is a starter that ended (was killed) having run nothing. Our end is
+// non-blocking: a starter that was stopped before its exec must not hold the caller.
 std::optional<int> PreparedStart::outcome()
 {
     if (control_ < 0)
@@ -89,14 +147,20 @@ std::optional<int> PreparedStart::outcome()
     if (heard < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return std::nullopt;
     const int readError = errno;
+    if (heard == sizeof answer) {
+        cancel();
+        return answer;
+    }
+    const bool ran = execs();
     cancel();
     if (heard < 0)
         return readError;
-    return heard == sizeof answer ? answer : 0;
+    return ran ? 0 : kEndedUnstarted;
 }
 
 void PreparedStart::cancel()
 {
+    withdraw();
     if (control_ >= 0)
         ::close(control_);
     control_ = -1;

@@ -25,11 +25,21 @@ namespace quill {
 
 class PreparedStart {
 public:
-    // Where the starter finds its end of the socket pair it waits on.
+    // Where the starter finds its end of the socket pair it waits on, and the shared word.
     static constexpr int kControlDescriptor = 3;
+    static constexpr int kDecisionDescriptor = 4;
+    // The shared word: nothing decided yet, the starter execs, the start was withdrawn.
+    enum Decision : int { kUndecided = 0, kExecs = 1, kWithdrawn = 2 };
     // What the starter answers when its boundary came only after its minute had passed (the
     // machine slept through it): it ran nothing, and the minute counts as missed.
     static constexpr int kMinutePassed = -1;
+    // What outcome() gives for a starter that ended before it claimed its exec (killed): it
+    // ran nothing.
+    static constexpr int kEndedUnstarted = -3;
+    // What the starter answers when it woke later than kLateBound after its boundary
+    // (stopped, or a machine too busy to run it): it ran nothing rather than run late.
+    static constexpr int kTooLate = -4;
+    static constexpr std::chrono::seconds kLateBound{3};
 
     // Spawns `starter` for the plan and the minute that begins at `boundary`, with
     // `environment` (NAME=value, ending in a null pointer) for the program and `output` as its
@@ -40,7 +50,7 @@ public:
                   int output = -1);
     // A starter that was not released ends without running anything; who collects it is the
     // caller's (processId()).
-    ~PreparedStart() { cancel(); }
+    ~PreparedStart();
     PreparedStart(PreparedStart &&other) noexcept;
     PreparedStart &operator=(PreparedStart &&other) noexcept;
     PreparedStart(const PreparedStart &) = delete;
@@ -56,16 +66,24 @@ public:
     // first; returns at once. False when the starter is no longer there to hear it.
     bool release();
     // Never waits. Nothing while the starter has not answered; else 0 once the program runs,
-    // kMinutePassed, or the error number that kept it from running (the starter then ends
-    // with status 127).
+    // kMinutePassed, kTooLate, kEndedUnstarted, or the error number that kept it from running
+    // (the starter then ends with status 127).
     std::optional<int> outcome();
-    // Withdraws the start: a starter that has not reached its boundary ends without running
-    // anything.
+    // Withdraws the start unless its starter has claimed its exec: true when it will run
+    // nothing (withdrawn now or before), false when the program runs or is about to.
+    bool withdraw();
+    // Whether the starter has claimed its exec: the program runs, or failed to.
+    bool execs() const;
+    // Lets the starter go: withdraws it when it can, and closes our end (a starter that has
+    // claimed its exec runs on).
     void cancel();
 
 private:
+    int decision() const;
+
     int processId_ = -1;
     int control_ = -1;  // our end of the socket pair the starter waits on
+    int *decision_ = nullptr;  // the shared word (Decision), mapped from the starter's memory file
 };
 
 }  // namespace quill

@@ -43,16 +43,42 @@ void ReadiedStarts::add(Start start)
     armTimer();
 }
 
-const ReadiedStarts::Start *ReadiedStarts::claim(const LaunchRequest &request)
+bool ReadiedStarts::isOpenFor(const Start &s, system_clock::time_point now) const
+{
+    return !s.claimed && !s.ranNothing && s.boundary <= now && now < s.boundary + minutes(1);
+}
+
+ReadiedStarts::Claim ReadiedStarts::claim(const LaunchRequest &request, Match match,
+                                          const std::vector<LaunchRequest> &asked)
 {
     const auto now = system_clock::now();
-    const auto found = std::find_if(starts_.begin(), starts_.end(), [&](const Start &s) {
-        return !s.claimed && s.request == request && s.boundary <= now && now < s.boundary + minutes(1);
-    });
+    const auto open = [&](auto sameTask) {
+        return std::find_if(starts_.begin(), starts_.end(),
+                            [&](const Start &s) { return isOpenFor(s, now) && sameTask(s.request); });
+    };
+    auto found = starts_.end();
+    if (match == Match::SameTask) {
+        found = open([&](const LaunchRequest &r) { return r == request; });
+        if (found == starts_.end())
+            found = open([&](const LaunchRequest &r) { return r.taskName == request.taskName; });
+    } else {
+        found = open([&](const LaunchRequest &r) {
+            return r.taskNo == request.taskNo
+                && std::none_of(asked.begin(), asked.end(),
+                                [&](const LaunchRequest &a) { return a.taskName == r.taskName; });
+        });
+    }
     if (found == starts_.end())
-        return nullptr;
+        return {};
+    if (found->request != request && !found->answered && found->start.withdraw()) {
+        Claim withdrawn{nullptr, found->start.processId(), found->capture};
+        found->start.cancel();
+        starts_.erase(found);
+        armTimer();
+        return withdrawn;
+    }
     found->claimed = true;
-    return &*found;
+    return {&*found, std::nullopt, -1};
 }
 
 bool ReadiedStarts::holds(const LaunchRequest &request, const LaunchPlan &plan,
@@ -66,7 +92,7 @@ bool ReadiedStarts::holds(const LaunchRequest &request, const LaunchPlan &plan,
 
 bool ReadiedStarts::hasCome(const Start &start) const { return start.boundary <= system_clock::now(); }
 
-// A start whose boundary has come runs on its own and cannot be called back; one a tick asked
+// A start whose starter has claimed its exec runs and cannot be called back; one a tick asked
 // for is the tick's. An answered one is forgotten once a later minute is readied.
 std::vector<ReadiedStarts::Withdrawn> ReadiedStarts::withdraw(const std::vector<bool> &wanted,
                                                               system_clock::time_point boundary)
@@ -75,7 +101,7 @@ std::vector<ReadiedStarts::Withdrawn> ReadiedStarts::withdraw(const std::vector<
     std::vector<Start> kept;
     for (std::size_t i = 0; i < starts_.size(); ++i) {
         Start &s = starts_[i];
-        if (s.answered ? s.boundary >= boundary : (wanted[i] || s.claimed || hasCome(s))) {
+        if (s.answered ? s.boundary >= boundary : (wanted[i] || s.claimed || !s.start.withdraw())) {
             kept.push_back(std::move(s));
         } else if (!s.answered) {
             s.start.cancel();
@@ -92,20 +118,22 @@ std::vector<ReadiedStarts::Answer> ReadiedStarts::collect()
     std::uint64_t expirations = 0;
     [[maybe_unused]] const ssize_t cleared = ::read(timer_, &expirations, sizeof expirations);
     const auto now = steady_clock::now();
+    const auto wallNow = system_clock::now();
     std::vector<Answer> answers;
     for (Start &s : starts_) {
         if (s.answered)
             continue;
         std::optional<int> answer = s.start.outcome();
-        if (!answer && now >= s.boundaryOnSteadyClock + kAnswerBound) {
+        if (!answer && wallNow >= s.boundary + kAnswerBound && s.start.withdraw()) {
             s.start.cancel();
             answer = kNoAnswer;
         }
         if (!answer)
             continue;
         s.answered = true;
+        s.ranNothing = *answer != 0;
         answers.push_back({s.request, s.plan, s.startupId, s.capture, s.start.processId(),
-                           std::min(now, s.boundaryOnSteadyClock), s.runsAt, *answer});
+                           std::min(now, s.boundaryOnSteadyClock), s.runsAt, *answer, s.claimed});
     }
     armTimer();
     return answers;
@@ -117,23 +145,25 @@ std::size_t ReadiedStarts::waiting() const
         std::count_if(starts_.begin(), starts_.end(), [](const Start &s) { return !s.answered; }));
 }
 
-// For the first starter still to answer: when it is to be given up.
+// For the first starter still to answer: when it is to be given up, on the wall clock. The
+// wait is the span the wall clock gives now; a wakeup that finds the clock set back aims again
+// (collect()), so a start whose wait the clock lengthened is not given up early.
 void ReadiedStarts::armTimer()
 {
     if (timer_ < 0)
         return;
-    std::optional<steady_clock::time_point> first;
+    std::optional<system_clock::time_point> first;
     for (const Start &s : starts_)
-        if (!s.answered && (!first || s.boundaryOnSteadyClock < *first))
-            first = s.boundaryOnSteadyClock;
+        if (!s.answered && (!first || s.boundary < *first))
+            first = s.boundary;
     itimerspec setting{};
     if (first) {
-        const auto at = std::max(duration_cast<nanoseconds>((*first + kAnswerBound).time_since_epoch()),
-                                 nanoseconds(1));
-        setting.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(at).count());
-        setting.it_value.tv_nsec = static_cast<long>((at % seconds(1)).count());
+        const auto wait = std::max(duration_cast<nanoseconds>(*first + kAnswerBound - system_clock::now()),
+                                   nanoseconds(1));
+        setting.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(wait).count());
+        setting.it_value.tv_nsec = static_cast<long>((wait % seconds(1)).count());
     }
-    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &setting, nullptr);
+    ::timerfd_settime(timer_, 0, &setting, nullptr);
 }
 
 }  // namespace quill

@@ -16,8 +16,9 @@ class SpawnSetup {
 public:
     // `folder`: where the process runs; empty for our own folder. `output`: the descriptor it
     // gets as standard output and error, or -1 for ours. `kept`: a descriptor of ours the
-    // process gets as `keptAs`, or -1 for none.
-    explicit SpawnSetup(const std::string &folder, int output = -1, int kept = -1, int keptAs = -1)
+    // process gets as `keptAs`, or -1 for none; `alsoKept` one more it gets as `keptAs` + 1.
+    explicit SpawnSetup(const std::string &folder, int output = -1, int kept = -1, int keptAs = -1,
+                        int alsoKept = -1)
     {
         posix_spawn_file_actions_init(&actions);
         if (!folder.empty())
@@ -29,6 +30,8 @@ public:
         }
         if (kept >= 0)
             posix_spawn_file_actions_adddup2(&actions, kept, keptAs);
+        if (kept >= 0 && alsoKept >= 0)
+            posix_spawn_file_actions_adddup2(&actions, alsoKept, ++keptAs);
         // Descriptors that other code opened without O_CLOEXEC must not leak either.
         posix_spawn_file_actions_addclosefrom_np(&actions, (kept >= 0 ? keptAs : STDERR_FILENO) + 1);
         posix_spawnattr_init(&attributes);

@@ -2,10 +2,12 @@
 // spawns it with the program's environment, a socket on descriptor 3 and
 //     quillmorrow-starter <boundary> <folder, or ""> <file> <argv[0] of the program> <words> ...
 // where <boundary> is the instant its minute begins on the wall clock, in nanoseconds since
-// the epoch. It waits for one byte on the socket (the go-ahead), then for the boundary on its
-// own, and then enters the folder and runs the file. The end of the stream, or any further
-// byte, before the boundary means run nothing. A failure to run is sent back as the error
-// number; a boundary that only came after its minute had passed sends kMinutePassed.
+// the epoch, and on descriptor 4 the file of the word it shares with the launcher. It waits for
+// one byte on the socket (the go-ahead), then for the boundary on its own, claims the shared
+// word for its exec, and then enters the folder and runs the file. The end of the stream, any
+// further byte, or a word the launcher claimed first (a withdrawal) means run nothing. A
+// failure to run is sent back as the error number; a boundary that only came after its minute
+// had passed sends kMinutePassed, and one that came more than kLateBound late kTooLate.
 // It is small on purpose: the exec that replaces it has next to nothing to tear down, so the
 // program it starts loads as soon as the boundary comes.
 //
@@ -19,6 +21,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -26,7 +29,9 @@ extern char **environ;
 
 namespace {
 
-constexpr int kControl = quill::PreparedStart::kControlDescriptor;
+using quill::PreparedStart;
+
+constexpr int kControl = PreparedStart::kControlDescriptor;
 constexpr std::int64_t kSecond = 1'000'000'000;
 
 // Read as the launcher reads it after a spawn the system refused (posixlauncher.cpp).
@@ -120,6 +125,22 @@ bool waitForBoundary(std::int64_t boundary)
     return ::poll(&control, 1, 0) == 0;
 }
 
+int *mapDecision()
+{
+    void *mapped = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED,
+                          PreparedStart::kDecisionDescriptor, 0);
+    ::close(PreparedStart::kDecisionDescriptor);
+    return mapped == MAP_FAILED ? nullptr : static_cast<int *>(mapped);
+}
+
+// Takes the word from "undecided" to `decision`; false when the launcher withdrew first.
+bool decide(int *word, int decision)
+{
+    int expected = PreparedStart::kUndecided;
+    return __atomic_compare_exchange_n(word, &expected, decision, false, __ATOMIC_SEQ_CST,
+                                       __ATOMIC_SEQ_CST);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -127,10 +148,18 @@ int main(int argc, char **argv)
     std::int64_t boundary = 0;
     if (argc < 5 || ::fcntl(kControl, F_SETFD, FD_CLOEXEC) != 0 || !parseNanoseconds(argv[1], boundary))
         return 127;
-    if (!heardTheWord() || !waitForBoundary(boundary))
+    int *const decision = mapDecision();
+    if (decision == nullptr || !heardTheWord() || !waitForBoundary(boundary))
         return 127;
-    if (wallClockNow() >= boundary + 60 * kSecond)
-        fail(quill::PreparedStart::kMinutePassed);
+    // Woken long after its minute (the machine slept, it was stopped): it runs nothing late.
+    const std::int64_t late = wallClockNow() - boundary;
+    if (late >= PreparedStart::kLateBound.count() * kSecond) {
+        if (!decide(decision, PreparedStart::kWithdrawn))
+            return 127;
+        fail(late >= 60 * kSecond ? PreparedStart::kMinutePassed : PreparedStart::kTooLate);
+    }
+    if (!decide(decision, PreparedStart::kExecs))
+        return 127;
     const char *folder = argv[2];
     const char *file = argv[3];
     if (*folder != '\0' && ::chdir(folder) != 0)
