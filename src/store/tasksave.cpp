@@ -1,6 +1,7 @@
 #include "store/tasksave.h"
 
 #include "platform/ini/textcapacity.h"
+#include "platform/launch/shellwords.h"
 #include "store/descriptions.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
@@ -19,6 +20,7 @@ constexpr const char *kBadPath =
 constexpr const char *kBadCmdLine =
     "Those Command Line parameters cannot be stored. Please use at most 249 characters and no "
     "line breaks.";
+constexpr const char *kOpenQuote = "The parameters have a quote that is not closed";
 constexpr const char *kNoName = "No task name given";
 constexpr const char *kBadName =
     "That Task Name cannot be stored. Please use a name of at most 249 characters, without \"]\", "
@@ -195,6 +197,9 @@ TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, in
         return {kBadPath};
     if (!isStorableValue(form.cmdLine, false))
         return {kBadCmdLine};
+    // The parameters are split into words at every start; a task whose split fails never starts.
+    if (!splitShellWords(form.cmdLine))
+        return {kOpenQuote};
     if (form.name.empty())
         return {kNoName};
     if (!isStorableName(form.name))

@@ -46,7 +46,7 @@ struct TaskCheck {
 };
 
 // The form's checks, in order: hour (whole number 0 to 23), minute (0 to 59), path given, path
-// storable, parameters storable, name given, name storable (no control characters either), name
+// storable, parameters storable, parameters with every quote closed, name given, name storable (no control characters either), name
 // not "General" (the list's own section; letter case aside), name not used by another task of
 // `doc` (letter case aside), then for Type 1 the date (year a whole number, day 1 to the month's
 // length with every fourth year a leap year, month 1 to 12) and for Type 3 the day number (1 to

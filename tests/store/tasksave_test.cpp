@@ -27,6 +27,7 @@ const std::string kBadPath =
 const std::string kBadCmdLine =
     "Those Command Line parameters cannot be stored. Please use at most 249 characters and no "
     "line breaks.";
+const std::string kOpenQuote = "The parameters have a quote that is not closed";
 const std::string kNoName = "No task name given";
 const std::string kBadName =
     "That Task Name cannot be stored. Please use a name of at most 249 characters, without \"]\", "
@@ -101,6 +102,10 @@ const CheckCase kCheckCases[] = {
     {.label = "Path249ThreeByteCharacters", .expected = kPass, .path = "/" + repeated("\xE2\x82\xAC", 248)},
     {.label = "Path250ThreeByteCharacters", .expected = kBadPath, .path = "/" + repeated("\xE2\x82\xAC", 249)},
     {.label = "CmdLineWithBlanks", .expected = kPass, .cmdLine = " -q \"a b\" "},
+    {.label = "CmdLineDoubleQuoteOpen", .expected = kOpenQuote, .cmdLine = "-q \"a b"},
+    {.label = "CmdLineSingleQuoteOpen", .expected = kOpenQuote, .cmdLine = "it's"},
+    {.label = "CmdLineEscapedQuotes", .expected = kPass, .cmdLine = "it\\'s \"say \\\"hi\\\"\""},
+    {.label = "CmdLineOpenQuoteBeforeName", .expected = kOpenQuote, .cmdLine = "'a", .name = ""},
     // Name
     {.label = "NameEmpty", .expected = kNoName, .name = ""},
     {.label = "NameWithBracket", .expected = kBadName, .name = "a]b"},
