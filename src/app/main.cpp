@@ -46,12 +46,11 @@ bool hasDisplay()
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
 
-// A reload after the file changed is no start-up: its problems go to standard error (the
-// journal of a user service), not to the start-up log.
-void reload(quill::AppState &state, quill::PlainTaskList &list)
+// A reload after the file changed says what is newly wrong with it, as start-up does: on
+// standard error (the journal of a user service) and in the log.
+void reload(quill::AppState &state, quill::PlainTaskList &list, quill::LoadProblemMemory &said)
 {
-    for (const quill::LoadProblem &problem : quill::LoadTasks(state, list))
-        quill::warnIfSet(problem.detail);
+    quill::tellLoadProblems(said.unsaid(quill::LoadTasks(state, list)));
 }
 
 // The same start-up, scheduling and minute timer as the window, with the task list in memory
@@ -80,8 +79,9 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::RunServices services(appDir, state.settingsFile());
     quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
     quill::PlainTaskList list;
-    quill::startUp(state, list, appDir);
-    scheduling.reloadOnChange(&app, [&] { reload(state, list); });
+    quill::LoadProblemMemory said;
+    said.unsaid(quill::startUp(state, list, appDir));
+    scheduling.reloadOnChange(&app, [&] { reload(state, list, said); });
     quill::SchedulingTick tick(state, list, services.clock, services.recorder);
     scheduling.recordMissedStarts(tick, list);
     quill::TaskWindowOpener opener(state.settingsFile());

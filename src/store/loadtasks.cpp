@@ -3,10 +3,12 @@
 #include "platform/ini/freedmemory.h"
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
+#include "store/namelist.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quill {
 namespace {
@@ -41,13 +43,92 @@ bool splitTime(const std::string &time, int &hour, int &minute)
     return true;
 }
 
-// Why task `taskNo` is damaged, in words for the log.
-std::string damageOf(const LoadedTask &task, int taskNo)
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// What is wrong with one key of a task's section: nothing when the key holds a value from
+// `low` to `high` as profileInt reads it; `required` keys are also wrong when missing.
+std::optional<std::string> keyFault(const IniDocument &doc, const std::string &section,
+                                    const char *key, int low, int high, bool required,
+                                    const char *meaning)
 {
-    const std::string which = "Task " + std::to_string(taskNo);
+    const auto text = doc.value(section, key);
+    if (!text)
+        return required ? std::optional<std::string>("its section has no " + std::string(key))
+                        : std::nullopt;
+    const int value = profileInt(doc, section, key, 0);
+    if (value >= low && value <= high)
+        return std::nullopt;
+    return std::string(key) + " is " + quoted(*text) + ", not " + meaning;
+}
+
+// The keys that decide when a task of a readable section starts, each said with what is wrong.
+std::vector<std::string> ruleFaults(const IniDocument &doc, const std::string &name)
+{
+    struct KeyRule {
+        const char *key;
+        int low, high;
+        bool required;
+        const char *meaning;
+    };
+    static const std::vector<KeyRule> kOnce = {{"DateDay", 1, 31, true, "a day of a month (1 to 31)"},
+                                               {"DateMonth", 1, 12, true, "a month (1 to 12)"},
+                                               {"DateYear", 1000, 9999, true, "a year of four digits"}};
+    static const std::vector<KeyRule> kRecurring = {{"Every", 1, 38, false, "a rule code (1 to 38)"},
+                                                    {"In", 1, 13, false, "a month code (1 to 13)"}};
+    static const std::vector<KeyRule> kDayNumber = {{"DayNo", 1, 31, true, "a day number (1 to 31)"}};
+    static const std::vector<KeyRule> kNone;
+    std::vector<std::string> faults;
+    if (auto fault = keyFault(doc, name, "Type", 1, 3, true, "1, 2 or 3"))
+        faults.push_back(*fault);
+    const int type = profileInt(doc, name, "Type", 0);
+    for (const KeyRule &rule : type == 1 ? kOnce : type == 2 ? kRecurring : type == 3 ? kDayNumber : kNone)
+        if (auto fault = keyFault(doc, name, rule.key, rule.low, rule.high, rule.required, rule.meaning))
+            faults.push_back(*fault);
+    return faults;
+}
+
+// What is wrong with task `taskNo`, each fault naming its key. For a damaged task (no name, no
+// section, no time that reads as hour and minute) the first says why.
+std::vector<std::string> taskFaults(const IniDocument &doc, int taskNo, const LoadedTask &task)
+{
+    const std::string key = taskKey(taskNo);
     if (task.name.empty())
-        return which + " has no name in [General]";
-    return which + " (" + task.name + ") has no valid time";
+        return {"[General] " + key + (doc.value(kGeneral, key) ? " is empty" : " is missing")};
+    if (doc.keyNames(task.name).empty())
+        return {"[General] " + key + " names " + quoted(task.name) + ", but the file has no section ["
+                + task.name + "] with its keys"};
+    std::vector<std::string> faults;
+    if (!doc.value(task.name, "Time"))
+        faults.push_back("its section has no Time");
+    else if (!task.timeValid || task.hour > 23 || task.minute > 59)
+        faults.push_back("Time is " + quoted(task.time) + ", not a time of day (00:00 to 23:59)");
+    for (std::string &fault : ruleFaults(doc, task.name))
+        faults.push_back(std::move(fault));
+    return faults;
+}
+
+// One problem for each fault of task `i`; the first of a damaged task is the conversion error.
+void addTaskProblems(std::vector<LoadProblem> &problems, const IniDocument &doc, int i,
+                     const LoadedTask &task)
+{
+    const std::string which = "Task " + std::to_string(i) + (task.name.empty() ? "" : " (" + task.name + ")") + ": ";
+    bool first = true;
+    for (const std::string &fault : taskFaults(doc, i, task)) {
+        problems.push_back({i, first && !task.timeValid ? kConversionError : 0, which + fault});
+        first = false;
+    }
+}
+
+// Said when the text holds lines that are no settings, as random bytes or a damaged disk give.
+std::optional<std::string> strayLinesDetail(const IniDocument &doc)
+{
+    const IniDocument::StrayLines stray = doc.strayLines();
+    if (stray.count == 0)
+        return std::nullopt;
+    return "The settings file has " + std::to_string(stray.count)
+        + (stray.count == 1 ? " line" : " lines")
+        + " that are no [section], key=value or ;comment (the first is line "
+        + std::to_string(stray.first) + "); nothing in them is read";
 }
 
 // Said when a NoTasks beyond the limit was cut; it quotes NoTasks as the file holds it, not as
@@ -106,6 +187,8 @@ std::vector<LoadProblem> loadTasksFrom(AppState &state, TaskListView &list, std:
     size = doc.text().size();
     if (!snapshot)
         problems.push_back({0, 0, snapshot.error});
+    if (const auto stray = strayLinesDetail(doc))
+        problems.push_back({0, 0, *stray});
     const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
     const int count = taskCountIn(doc);
     if (count < declared)
@@ -114,16 +197,29 @@ std::vector<LoadProblem> loadTasksFrom(AppState &state, TaskListView &list, std:
     state.table.reserve(count);
     for (int i = 1; i <= count; ++i) {
         const LoadedTask task = readTask(doc, i, state.AmericanDates);
-        if (!task.timeValid)
-            problems.push_back({i, kConversionError, damageOf(task, i)});
+        addTaskProblems(problems, doc, i, task);
         // The entry first: a list that marks a line (a paused task's sign) reads it.
         enter(state.table, i, task);
         list.appendTask(task.name + " " + task.time + " " + task.description);
     }
+    // After the tasks, so that what a save will do comes last.
+    for (std::string &words : checkNameList(doc).problems)
+        problems.push_back({0, 0, std::move(words)});
     return problems;
 }
 
 }  // namespace
+
+std::vector<LoadProblem> LoadProblemMemory::unsaid(const std::vector<LoadProblem> &problems)
+{
+    std::vector<LoadProblem> fresh;
+    std::set<std::string> said;
+    for (const LoadProblem &problem : problems)
+        if (said.insert(problem.detail).second && !said_.contains(problem.detail))
+            fresh.push_back(problem);
+    said_ = std::move(said);
+    return fresh;
+}
 
 // The memory of a large file goes back to the system once the load is done with it.
 std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)

@@ -3,6 +3,7 @@
 #include "platform/ini/textcapacity.h"
 #include "platform/launch/shellwords.h"
 #include "store/descriptions.h"
+#include "store/namelist.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 
@@ -257,14 +258,20 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
         return checkTask(doc, form, *taskNo, state.AmericanDates);
     };
     // First on a snapshot, so that bad input is named even when the file cannot be written.
+    // Both see a damaged name list as the save will write it again, so that no task the loader
+    // left out is stranded and the numbers and names are those of the list written.
     std::optional<int> taskNo;
-    if (const TaskCheck check = checkAt(readProfile(file), taskNo); !check)
+    IniDocument snapshot = readProfile(file);
+    rebuildNameList(snapshot);
+    if (const TaskCheck check = checkAt(snapshot, taskNo); !check)
         return {Result::refused, check.error, 0};
 
     if (const SettingsFolder folder = makeSettingsFolder(state.settings); !folder)
         return {Result::failed, "The task was not saved: " + folder.error, 0};
     TaskCheck check;
     const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
+        if (ProfileStatus rebuilt = rebuildNameList(doc); !rebuilt)
+            return rebuilt;
         check = checkAt(doc, taskNo);
         if (!check)
             return ProfileStatus::failure(check.error);

@@ -71,8 +71,9 @@ struct SaveOutcome {
 // replacement of the file, under the file's lock. The number of a new task, the limit of 100
 // tasks and the name check use the file as it is inside the lock, so a second copy of the
 // program saving at the same moment cannot take the same number or name, nor bring the list
-// past 100 tasks (that save is refused with kTooManyTasks). A refused or failed save leaves the
-// file exactly as it was.
+// past 100 tasks (that save is refused with kTooManyTasks). A name list that does not agree
+// with the file's sections is written again first, from what the file holds (namelist.h), and
+// the task is saved into that list. A refused or failed save leaves the file exactly as it was.
 SaveOutcome saveTask(const AppState &state, const TaskForm &form);
 
 }  // namespace quill

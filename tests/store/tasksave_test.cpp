@@ -306,16 +306,18 @@ TEST_F(SaveWriteTest, NewTaskTakesTheNumberAfterTheFilesLastTask)
 }
 
 // A name list shorter than NoTasks: the new task still becomes the last line of the list.
-TEST_F(SaveWriteTest, NewTaskAfterMissingNamesAppearsInTheList)
+// The two lines without names go: the save writes the list again from what the file holds.
+TEST_F(SaveWriteTest, NewTaskAfterMissingNamesClosesTheGap)
 {
     dir.write("QUILLMO.INI", "[General]\nNoTasks=2\n");
     LoadTasks(state, list);
     ASSERT_EQ(saveNew(backup()).result, SaveOutcome::Result::saved);
-    EXPECT_EQ(value("General", "Task3"), "Backup");
+    EXPECT_EQ(value("General", "NoTasks"), "1");
+    EXPECT_EQ(value("General", "Task1"), "Backup");
     LoadTasks(state, list);
-    ASSERT_EQ(list.lines.size(), 3u);
+    ASSERT_EQ(list.lines.size(), 1u);
     EXPECT_EQ(list.lines.back(), "Backup 09:30 05-03-1998");
-    EXPECT_EQ(state.table.TaskType[3], 1);
+    EXPECT_EQ(state.table.TaskType[1], 1);
 }
 
 // The list of this copy had room when New was pressed; the file may have filled up since.

@@ -243,6 +243,39 @@ std::vector<std::string_view> IniDocument::keyNames(std::string_view section) co
     return names;
 }
 
+std::vector<std::string_view> IniDocument::sectionNames() const
+{
+    std::vector<std::string_view> names;
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const std::string_view name = sectionName(sections_[s]);
+        if (findSection(name) == s)
+            names.push_back(name);
+    }
+    return names;
+}
+
+IniDocument::StrayLines IniDocument::strayLines() const
+{
+    StrayLines stray;
+    std::size_t lineNumber = 1;
+    bool inSection = false;
+    std::size_t next = 0;
+    for (std::size_t pos = 0; pos < text_.size(); pos = next, ++lineNumber) {
+        const std::string_view content = contentAt(pos, &next);
+        if (content.empty() || content.front() == ';' || content.front() == '#')
+            continue;
+        if (content.front() == '[') {
+            inSection = true;
+            continue;
+        }
+        if (inSection && content.find('=') != std::string_view::npos)
+            continue;
+        if (stray.count++ == 0)
+            stray.first = lineNumber;
+    }
+    return stray;
+}
+
 std::string IniDocument::lineEnd() const
 {
     const std::size_t newline = text_.find('\n');

@@ -41,6 +41,19 @@ public:
     // appears twice is given once, where it counts. Empty when the section is missing.
     std::vector<std::string_view> keyNames(std::string_view section) const;
 
+    // The names of the sections that can be read, as written, in file order; a name that
+    // appears twice is given once, where it counts.
+    std::vector<std::string_view> sectionNames() const;
+
+    // Lines that carry nothing although they are no blank line, comment or section line: a
+    // line without "=" that does not begin with ";" or "#", or a key before the first section.
+    // How many there are, and the number of the first (counted from 1; 0 when there is none).
+    struct StrayLines {
+        std::size_t count = 0;
+        std::size_t first = 0;
+    };
+    StrayLines strayLines() const;
+
     // Replaces the value in place, or adds the key at the end of its section, or adds the section
     // at the end of the text (after a blank line). Returns false, changing nothing, for a section
     // or key that would not be found again, and for a value holding a line break or a NUL (it
