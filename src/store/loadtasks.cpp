@@ -13,21 +13,42 @@
 namespace quill {
 namespace {
 
-std::string describeTask(const IniDocument &doc, const std::string &name, int type,
-                         int americanDates)
+// The keys of the task's rule, with the loader's defaults: DateDay, DateMonth, DateYear for
+// Type 1; Every, In for Type 2; DayNo for Type 3.
+struct RuleKey {
+    const char *key;
+    int fallback;  // what a missing key reads as
+    int low, high;
+    const char *meaning;
+};
+const std::vector<RuleKey> &ruleKeysOf(int type)
+{
+    static const std::vector<RuleKey> kOnce = {{"DateDay", 0, 1, 31, "a day of a month (1 to 31)"},
+                                               {"DateMonth", 0, 1, 12, "a month (1 to 12)"},
+                                               {"DateYear", 0, 1000, 9999, "a year of four digits"}};
+    static const std::vector<RuleKey> kRecurring = {{"Every", 1, 1, 38, "a rule code (1 to 38)"},
+                                                    {"In", 1, 1, 13, "a month code (1 to 13)"}};
+    static const std::vector<RuleKey> kDayNumber = {{"DayNo", 0, 1, 31, "a day number (1 to 31)"}};
+    static const std::vector<RuleKey> kNone;
+    return type == 1 ? kOnce : type == 2 ? kRecurring : type == 3 ? kDayNumber : kNone;
+}
+
+std::array<int, 3> readRule(const IniDocument &doc, const std::string &name, int type)
+{
+    std::array<int, 3> values{};
+    const std::vector<RuleKey> &keys = ruleKeysOf(type);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        values[i] = profileInt(doc, name, keys[i].key, keys[i].fallback);
+    return values;
+}
+
+std::string describeTask(int type, const std::array<int, 3> &rule, int americanDates)
 {
     switch (type) {
-    case 1:
-        return onceDescription(profileInt(doc, name, "DateDay", 0),
-                               profileInt(doc, name, "DateMonth", 0),
-                               profileInt(doc, name, "DateYear", 0), americanDates);
-    case 2:
-        return recurringDescription(profileInt(doc, name, "Every", 1),
-                                    profileInt(doc, name, "In", 1));
-    case 3:
-        return dayNumberDescription(profileInt(doc, name, "DayNo", 0));
-    default:
-        return {};
+    case 1: return onceDescription(rule[0], rule[1], rule[2], americanDates);
+    case 2: return recurringDescription(rule[0], rule[1]);
+    case 3: return dayNumberDescription(rule[0]);
+    default: return {};
     }
 }
 
@@ -45,45 +66,29 @@ bool splitTime(const std::string &time, int &hour, int &minute)
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// What is wrong with one key of a task's section: nothing when the key holds a value from
-// `low` to `high` as profileInt reads it; `required` keys are also wrong when missing.
-std::optional<std::string> keyFault(const IniDocument &doc, const std::string &section,
-                                    const char *key, int low, int high, bool required,
-                                    const char *meaning)
+std::string valueFault(const IniDocument &doc, const std::string &section, const char *key,
+                       const char *meaning)
 {
     const auto text = doc.value(section, key);
     if (!text)
-        return required ? std::optional<std::string>("its section has no " + std::string(key))
-                        : std::nullopt;
-    const int value = profileInt(doc, section, key, 0);
-    if (value >= low && value <= high)
-        return std::nullopt;
+        return "its section has no " + std::string(key);
     return std::string(key) + " is " + quoted(*text) + ", not " + meaning;
 }
 
-// The keys that decide when a task of a readable section starts, each said with what is wrong.
-std::vector<std::string> ruleFaults(const IniDocument &doc, const std::string &name)
+// The keys that decide on which days a task starts, each one read outside its range said with
+// what is wrong (a missing key reads as its default, which for some keys is out of range).
+std::vector<std::string> ruleFaults(const IniDocument &doc, const LoadedTask &task)
 {
-    struct KeyRule {
-        const char *key;
-        int low, high;
-        bool required;
-        const char *meaning;
-    };
-    static const std::vector<KeyRule> kOnce = {{"DateDay", 1, 31, true, "a day of a month (1 to 31)"},
-                                               {"DateMonth", 1, 12, true, "a month (1 to 12)"},
-                                               {"DateYear", 1000, 9999, true, "a year of four digits"}};
-    static const std::vector<KeyRule> kRecurring = {{"Every", 1, 38, false, "a rule code (1 to 38)"},
-                                                    {"In", 1, 13, false, "a month code (1 to 13)"}};
-    static const std::vector<KeyRule> kDayNumber = {{"DayNo", 1, 31, true, "a day number (1 to 31)"}};
-    static const std::vector<KeyRule> kNone;
     std::vector<std::string> faults;
-    if (auto fault = keyFault(doc, name, "Type", 1, 3, true, "1, 2 or 3"))
-        faults.push_back(*fault);
-    const int type = profileInt(doc, name, "Type", 0);
-    for (const KeyRule &rule : type == 1 ? kOnce : type == 2 ? kRecurring : type == 3 ? kDayNumber : kNone)
-        if (auto fault = keyFault(doc, name, rule.key, rule.low, rule.high, rule.required, rule.meaning))
-            faults.push_back(*fault);
+    // A damaged task's rule was not read.
+    const int type = task.timeValid ? task.type : profileInt(doc, task.name, "Type", 0);
+    const std::array<int, 3> rule = task.timeValid ? task.rule : readRule(doc, task.name, type);
+    if (type < 1 || type > 3)
+        faults.push_back(valueFault(doc, task.name, "Type", "1, 2 or 3"));
+    const std::vector<RuleKey> &keys = ruleKeysOf(type);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (rule[i] < keys[i].low || rule[i] > keys[i].high)
+            faults.push_back(valueFault(doc, task.name, keys[i].key, keys[i].meaning));
     return faults;
 }
 
@@ -92,17 +97,18 @@ std::vector<std::string> ruleFaults(const IniDocument &doc, const std::string &n
 std::vector<std::string> taskFaults(const IniDocument &doc, int taskNo, const LoadedTask &task)
 {
     const std::string key = taskKey(taskNo);
+    // A time that reads as hour and minute came from the task's own section.
     if (task.name.empty())
         return {"[General] " + key + (doc.value(kGeneral, key) ? " is empty" : " is missing")};
-    if (doc.keyNames(task.name).empty())
+    if (!task.timeValid && !doc.hasSection(task.name))
         return {"[General] " + key + " names " + quoted(task.name) + ", but the file has no section ["
-                + task.name + "] with its keys"};
+                + task.name + "]"};
     std::vector<std::string> faults;
-    if (!doc.value(task.name, "Time"))
+    if (!task.timeValid && !doc.value(task.name, "Time"))
         faults.push_back("its section has no Time");
     else if (!task.timeValid || task.hour > 23 || task.minute > 59)
         faults.push_back("Time is " + quoted(task.time) + ", not a time of day (00:00 to 23:59)");
-    for (std::string &fault : ruleFaults(doc, task.name))
+    for (std::string &fault : ruleFaults(doc, task))
         faults.push_back(std::move(fault));
     return faults;
 }
@@ -167,7 +173,8 @@ LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates)
     entry.timeValid = splitTime(entry.time, entry.hour, entry.minute);
     if (entry.timeValid) {
         entry.type = profileInt(doc, entry.name, "Type", 0);
-        entry.description = describeTask(doc, entry.name, entry.type, americanDates);
+        entry.rule = readRule(doc, entry.name, entry.type);
+        entry.description = describeTask(entry.type, entry.rule, americanDates);
     }
     entry.paused = taskFlag(doc, entry.name, kPausedKey);
     entry.catchUp = taskFlag(doc, entry.name, kCatchUpKey);

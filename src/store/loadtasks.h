@@ -5,6 +5,7 @@
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ struct LoadedTask {
     int hour = 0;
     int minute = 0;
     std::string description;
+    // The keys of the rule as read: DateDay, DateMonth, DateYear; Every, In; or DayNo.
+    std::array<int, 3> rule{};
     bool paused = false;   // Paused=1
     bool catchUp = false;  // CatchUp=1
 };

@@ -18,10 +18,10 @@ struct NamedTask {
 std::vector<NamedTask> namedTasks(const IniDocument &doc)
 {
     std::vector<NamedTask> named;
-    for (const std::string_view key : doc.keyNames(kGeneral)) {
-        const auto number = taskNumberOfKey(key);
-        if (number && !doc.value(kGeneral, key)->empty())
-            named.push_back({*number, profileString(doc, kGeneral, key, "", kTextCapacity)});
+    for (const IniDocument::Entry &entry : doc.entries(kGeneral)) {
+        const auto number = taskNumberOfKey(entry.key);
+        if (number && !entry.value.empty())
+            named.push_back({*number, std::string(firstCharacters(entry.value, kTextCapacity - 1))});
     }
     std::sort(named.begin(), named.end(),
               [](const NamedTask &a, const NamedTask &b) { return a.number < b.number; });
@@ -89,9 +89,6 @@ std::string beyondCountProblem(const std::vector<NamedTask> &named, int count)
 
 }  // namespace
 
-// A name the file holds a section for; a section header without keys holds nothing.
-bool hasSection(const IniDocument &doc, const std::string &name) { return !doc.keyNames(name).empty(); }
-
 // The task sections no name of `named` points to, in file order.
 std::vector<std::string> unnamedSections(const IniDocument &doc, const std::vector<NamedTask> &named)
 {
@@ -116,7 +113,7 @@ NameListCheck checkNameList(const IniDocument &doc)
                                        [&](const NamedTask &task) { return task.number <= count; });
     const bool gap = inCount < count;
     const bool withoutSection = std::any_of(named.begin(), named.end(), [&](const NamedTask &task) {
-        return task.number <= count && !hasSection(doc, task.name);
+        return task.number <= count && !doc.hasSection(task.name);
     });
     // No list at all: a file without NoTasks that names no task may still hold tasks.
     const bool noList = named.empty() && !doc.value(kGeneral, "NoTasks");

@@ -70,7 +70,7 @@ std::string nameWithoutSection(int taskNo, const std::string &name)
 {
     return "Error Code: 13: Task " + std::to_string(taskNo) + " (" + name + "): [General] Task"
         + std::to_string(taskNo) + " names \"" + name + "\", but the file has no section [" + name
-        + "] with its keys\r\n";
+        + "]\r\n";
 }
 const std::string kNoLine = "  ";  // a task without a section: empty name, time and description
 

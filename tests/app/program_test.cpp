@@ -20,9 +20,9 @@ constexpr const char *kTwoDamagedTasks = "[General]\r\nNoTasks=3\r\nTask1=Lost\r
 // What its start-up logs: each task it cannot load.
 const QString kTwoDamagedTasksLog = QStringLiteral(
     "Error Code: 13: Task 1 (Lost): [General] Task1 names \"Lost\", but the file has no section "
-    "[Lost] with its keys\r\n"
+    "[Lost]\r\n"
     "Error Code: 13: Task 3 (Gone): [General] Task3 names \"Gone\", but the file has no section "
-    "[Gone] with its keys\r\n");
+    "[Gone]\r\n");
 
 std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments,
                                 const QString &workDir, const QStringList &extra = {})

@@ -135,7 +135,7 @@ TEST_F(LoadTasksTest, DamagedTaskInTheMiddle)
     EXPECT_EQ(problems[0].task, 2);
     EXPECT_EQ(problems[0].code, 13);
     EXPECT_EQ(problems[0].detail,
-              "Task 2 (Gone): [General] Task2 names \"Gone\", but the file has no section [Gone] with its keys");
+              "Task 2 (Gone): [General] Task2 names \"Gone\", but the file has no section [Gone]");
     EXPECT_EQ(list.lines, (std::vector<std::string>{"A 01:02 Day Number: 02", "Gone  ",
                                                     "C 03:04 Day Number: 04"}));
     EXPECT_EQ(state.table.TaskType[2], 0);

@@ -40,6 +40,15 @@ public:
     // The names of the keys of the section that counts, as written, in file order; a name that
     // appears twice is given once, where it counts. Empty when the section is missing.
     std::vector<std::string_view> keyNames(std::string_view section) const;
+    // The same keys with their values, as value() gives them.
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+    };
+    std::vector<Entry> entries(std::string_view section) const;
+
+    // Whether the file holds a section of that name (ASCII case aside).
+    bool hasSection(std::string_view name) const { return findSection(name).has_value(); }
 
     // The names of the sections that can be read, as written, in file order; a name that
     // appears twice is given once, where it counts.
@@ -52,7 +61,7 @@ public:
         std::size_t count = 0;
         std::size_t first = 0;
     };
-    StrayLines strayLines() const;
+    StrayLines strayLines() const { return stray_; }
 
     // Replaces the value in place, or adds the key at the end of its section, or adds the section
     // at the end of the text (after a blank line). Returns false, changing nothing, for a section
@@ -90,6 +99,7 @@ private:
     void parse();
     void reserveIndex();
     void fillIndex();
+    void noteStrayLine(std::string_view content, bool afterSection, std::size_t pos);
     void sortIndex();
     std::string_view contentAt(std::size_t offset, std::size_t *next = nullptr) const;
     std::string_view sectionName(const Section &section) const;
@@ -105,6 +115,7 @@ private:
     std::vector<Section> sections_;       // every section line, in file order
     std::vector<Offset> sectionsByName_;  // indices into sections_, by (hash, index)
     std::vector<Key> keys_;               // grouped by section, within it by (hash, line)
+    StrayLines stray_;
 };
 
 }  // namespace quill

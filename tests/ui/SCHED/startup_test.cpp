@@ -94,8 +94,7 @@ TEST_F(StartUpTest, DamagedTaskIsLoggedInTheCurrentDirectoryAndSaidOnStandardErr
     const auto problems = startUp(state, list, appDir.dir());
     const std::string errors = testing::internal::GetCapturedStderr();
     const std::string damage =
-        "Task 2 (Missing): [General] Task2 names \"Missing\", but the file has no section [Missing] "
-        "with its keys";
+        "Task 2 (Missing): [General] Task2 names \"Missing\", but the file has no section [Missing]";
     EXPECT_EQ(problems.size(), 1u);
     EXPECT_EQ(workDir.read("QUILLMO.LOG"),
               "Error Code: 13\r\nan earlier line\r\nError Code: 13: " + damage + "\r\n");
