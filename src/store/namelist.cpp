@@ -18,7 +18,7 @@ struct NamedTask {
 std::vector<NamedTask> namedTasks(const IniDocument &doc)
 {
     std::vector<NamedTask> named;
-    for (const IniDocument::Entry &entry : doc.entries(kGeneral)) {
+    for (const IniDocument::Entry &entry : doc.entries(kGeneral, "Task")) {
         const auto number = taskNumberOfKey(entry.key);
         if (number && !entry.value.empty())
             named.push_back({*number, std::string(firstCharacters(entry.value, kTextCapacity - 1))});
@@ -96,7 +96,7 @@ std::vector<std::string> unnamedSections(const IniDocument &doc, const std::vect
     for (const NamedTask &task : named)
         names.insert(lowered(task.name));
     std::vector<std::string> sections;
-    for (const std::string_view name : doc.sectionNames())
+    for (const std::string_view name : doc.sectionsWithKeys())
         if (isTaskSection(doc, name) && isListable(name) && names.insert(lowered(name)).second)
             sections.emplace_back(name);
     return sections;

@@ -241,15 +241,19 @@ std::optional<std::string_view> IniDocument::value(std::string_view section,
     return keyLineAt(*line).value;
 }
 
-std::vector<IniDocument::Entry> IniDocument::entries(std::string_view section) const
+std::vector<IniDocument::Entry> IniDocument::entries(std::string_view section,
+                                                    std::string_view keyPrefix) const
 {
     const auto s = findSection(section);
     if (!s)
         return {};
     std::vector<Offset> lines;
-    for (std::size_t k = sections_[*s].firstKey; k < keyEnd(*s); ++k)
-        if (findKey(*s, keyLineAt(keys_[k].line).name) == keys_[k].line)
+    for (std::size_t k = sections_[*s].firstKey; k < keyEnd(*s); ++k) {
+        const std::string_view name = keyLineAt(keys_[k].line).name;
+        if (name.size() >= keyPrefix.size() && sameName(name.substr(0, keyPrefix.size()), keyPrefix)
+            && findKey(*s, name) == keys_[k].line)
             lines.push_back(keys_[k].line);
+    }
     std::sort(lines.begin(), lines.end());
     std::vector<Entry> found;
     found.reserve(lines.size());
@@ -268,10 +272,12 @@ std::vector<std::string_view> IniDocument::keyNames(std::string_view section) co
     return names;
 }
 
-std::vector<std::string_view> IniDocument::sectionNames() const
+std::vector<std::string_view> IniDocument::sectionsWithKeys() const
 {
     std::vector<std::string_view> names;
     for (std::size_t s = 0; s < sections_.size(); ++s) {
+        if (sections_[s].firstKey == keyEnd(s))
+            continue;
         const std::string_view name = sectionName(sections_[s]);
         if (findSection(name) == s)
             names.push_back(name);

@@ -40,19 +40,21 @@ public:
     // The names of the keys of the section that counts, as written, in file order; a name that
     // appears twice is given once, where it counts. Empty when the section is missing.
     std::vector<std::string_view> keyNames(std::string_view section) const;
-    // The same keys with their values, as value() gives them.
+    // The same keys with their values, as value() gives them; only those whose name begins
+    // with `keyPrefix` (ASCII case aside), which are the only ones looked at further.
     struct Entry {
         std::string_view key;
         std::string_view value;
     };
-    std::vector<Entry> entries(std::string_view section) const;
+    std::vector<Entry> entries(std::string_view section, std::string_view keyPrefix = {}) const;
 
     // Whether the file holds a section of that name (ASCII case aside).
     bool hasSection(std::string_view name) const { return findSection(name).has_value(); }
 
-    // The names of the sections that can be read, as written, in file order; a name that
-    // appears twice is given once, where it counts.
-    std::vector<std::string_view> sectionNames() const;
+    // The names of the sections that hold keys, as written, in file order; a name that
+    // appears twice is given once, where it counts (and only when that section holds keys).
+    // Sections without keys cost nothing, however many there are.
+    std::vector<std::string_view> sectionsWithKeys() const;
 
     // Lines that carry nothing although they are no blank line, comment or section line: a
     // line without "=" that does not begin with ";" or "#", or a key before the first section.
