@@ -117,7 +117,8 @@ std::vector<std::string> taskFaults(const IniDocument &doc, int taskNo, const Lo
 void addTaskProblems(std::vector<LoadProblem> &problems, const IniDocument &doc, int i,
                      const LoadedTask &task)
 {
-    const std::string which = "Task " + std::to_string(i) + (task.name.empty() ? "" : " (" + task.name + ")") + ": ";
+    const std::string which =
+        "Task " + std::to_string(i) + (task.name.empty() ? "" : " (" + task.name + ")") + ": ";
     bool first = true;
     for (const std::string &fault : taskFaults(doc, i, task)) {
         problems.push_back({i, first && !task.timeValid ? kConversionError : 0, which + fault});

@@ -87,8 +87,6 @@ std::string beyondCountProblem(const std::vector<NamedTask> &named, int count)
         + " beyond NoTasks, which the list leaves out: " + someOf(beyond);
 }
 
-}  // namespace
-
 // The task sections no name of `named` points to, in file order.
 std::vector<std::string> unnamedSections(const IniDocument &doc, const std::vector<NamedTask> &named)
 {
@@ -102,6 +100,32 @@ std::vector<std::string> unnamedSections(const IniDocument &doc, const std::vect
     return sections;
 }
 
+// Whether names were lost below the count (a TaskN missing or empty, a name without its
+// section) or there is no list at all: one of them may be among the sections no name points to.
+bool namesLost(const IniDocument &doc, const std::vector<NamedTask> &named, int count, bool countRead)
+{
+    const auto inCount = std::count_if(named.begin(), named.end(),
+                                       [&](const NamedTask &task) { return task.number <= count; });
+    const bool withoutSection = std::any_of(named.begin(), named.end(), [&](const NamedTask &task) {
+        return task.number <= count && !doc.hasSection(task.name);
+    });
+    return inCount < count || withoutSection || (named.empty() && !countRead);
+}
+
+// The list a save writes: the names by their number, each section once, then `unnamed`.
+void fillNames(NameListCheck &check, const std::vector<NamedTask> &named,
+               const std::vector<std::string> &unnamed)
+{
+    std::set<std::string> listed;
+    for (const NamedTask &task : named)
+        if (isListable(task.name) && listed.insert(lowered(task.name)).second)
+            check.names.push_back(task.name);
+    check.namedCount = check.names.size();
+    check.names.insert(check.names.end(), unnamed.begin(), unnamed.end());
+}
+
+}  // namespace
+
 NameListCheck checkNameList(const IniDocument &doc)
 {
     NameListCheck check;
@@ -109,30 +133,21 @@ NameListCheck checkNameList(const IniDocument &doc)
     const int count = taskCountIn(doc);
     const std::string countWords = countProblem(doc);
     const std::string beyondWords = beyondCountProblem(named, count);
-    const auto inCount = std::count_if(named.begin(), named.end(),
-                                       [&](const NamedTask &task) { return task.number <= count; });
-    const bool gap = inCount < count;
-    const bool withoutSection = std::any_of(named.begin(), named.end(), [&](const NamedTask &task) {
-        return task.number <= count && !doc.hasSection(task.name);
-    });
-    // No list at all: a file without NoTasks that names no task may still hold tasks.
+    // A file without NoTasks that names no task is sound unless it holds task sections.
     const bool noList = named.empty() && !doc.value(kGeneral, "NoTasks");
-    // Names lost: one of them may be among the sections no name points to.
-    const bool lost = gap || withoutSection || noList || (named.empty() && !countWords.empty());
-    const std::vector<std::string> unnamed = lost ? unnamedSections(doc, named) : std::vector<std::string>{};
+    const bool gap = std::count_if(named.begin(), named.end(), [&](const NamedTask &task) {
+                         return task.number <= count;
+                     }) < count;
+    const std::vector<std::string> unnamed = namesLost(doc, named, count, countWords.empty())
+        ? unnamedSections(doc, named)
+        : std::vector<std::string>{};
     check.damaged = gap || !beyondWords.empty() || !unnamed.empty() || (!noList && !countWords.empty());
     if (!check.damaged)
         return check;
     for (const std::string &words : {countWords, beyondWords})
         if (!words.empty())
             check.problems.push_back(words);
-
-    std::set<std::string> listed;
-    for (const NamedTask &task : named)
-        if (isListable(task.name) && listed.insert(lowered(task.name)).second)
-            check.names.push_back(task.name);
-    check.namedCount = check.names.size();
-    check.names.insert(check.names.end(), unnamed.begin(), unnamed.end());
+    fillNames(check, named, unnamed);
     check.problems.push_back(rebuiltListDetail(check));
     return check;
 }
