@@ -51,17 +51,16 @@ bool hasDisplay()
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
 
-// A reload after the file changed is no start-up: its problems go to standard error (the
-// journal of a user service), not to the start-up log. A file refused since the change loads
-// no task, which the trust report has said once.
+// A reload after the file changed says what is newly wrong with it, as start-up does: on
+// standard error (the journal of a user service) and in the log. A file refused since the
+// change loads no task, which the trust report has said once.
 void reload(quill::AppState &state, quill::PlainTaskList &list,
-            const quill::SettingsTrustReport &trust)
+            const quill::SettingsTrustReport &trust, quill::LoadProblemMemory &said)
 {
     const std::vector<quill::LoadProblem> problems = quill::LoadTasks(state, list);
     if (trust.refused())
         return;
-    for (const quill::LoadProblem &problem : problems)
-        quill::warnIfSet(problem.detail);
+    quill::tellLoadProblems(said.unsaid(problems));
 }
 
 // The same start-up, scheduling and minute timer as the window, with the task list in memory
@@ -90,8 +89,9 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::RunServices services(appDir, state.settingsFile());
     quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
     quill::PlainTaskList list;
-    quill::startUp(state, list, appDir);
-    scheduling.reloadOnChange(&app, [&] { reload(state, list, scheduling.trustReport()); });
+    quill::LoadProblemMemory said;
+    said.unsaid(quill::startUp(state, list, appDir));
+    scheduling.reloadOnChange(&app, [&] { reload(state, list, scheduling.trustReport(), said); });
     quill::SchedulingTick tick(state, list, services.clock, services.recorder);
     scheduling.recordMissedStarts(tick, list);
     quill::TaskWindowOpener opener(state.settingsFile());

@@ -2,6 +2,7 @@
 
 #include "app/taskcommands.h"
 
+#include "platform/files/errorlog.h"
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
 #include "platform/launch/processinfo.h"
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -68,10 +70,19 @@ QJsonValue stringOrNull(const std::string &text)
     return text.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromStdString(text));
 }
 
-void reportProblems(const std::vector<LoadProblem> &problems)
+// Says the problems of the file as a whole and of the tasks listed; returns whether there were any.
+bool reportProblems(const std::vector<LoadProblem> &problems, const std::vector<TaskOverview> &listed)
 {
-    for (const LoadProblem &problem : problems)
-        std::fprintf(stderr, "quillmorrow: %s\n", problem.detail.c_str());
+    bool any = false;
+    for (const LoadProblem &problem : problems) {
+        const bool ofListed = problem.task == 0
+            || std::any_of(listed.begin(), listed.end(),
+                           [&](const TaskOverview &task) { return task.number == problem.task; });
+        if (ofListed)
+            writeStandardErrorLine("quillmorrow: " + problem.detail);
+        any = any || ofListed;
+    }
+    return any;
 }
 
 // Only the task of that name, when one is given.
@@ -126,13 +137,13 @@ ListedTasks listedTasks(const SettingsLocation &location, const std::string &app
         std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", file.c_str());
     ProfileSnapshot snapshot = snapshotProfile(file);
     if (!snapshot)  // an empty list would read as "no tasks"; the file may well hold some
-        return {{}, {}, snapshot.error};
+        return {{}, {}, {}, snapshot.error};
     if (const SettingsTrust trust = settingsTrust(file); !trust)
-        return {{}, {}, trust.error};
-    ListedTasks listed{std::move(snapshot.doc), {}, {}};
+        return {{}, {}, {}, trust.error};
+    ListedTasks listed{std::move(snapshot.doc), {}, {}, {}};
     state.AmericanDates = profileInt(listed.settings, kGeneral, "American", 0);
     PlainTaskList list;
-    reportProblems(LoadTasks(state, list));
+    listed.problems = LoadTasks(state, list);
     const SystemClock clock;
     listed.tasks = taskOverviews(state, listed.settings, list.taskCount(),
                                  HistoryFile(historyFileFor(file)).read(), clock);
@@ -148,13 +159,14 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
         return 1;
     }
     const auto tasks = named(listed.tasks, onlyName);
+    const bool damaged = reportProblems(listed.problems, tasks);
     if (!onlyName.empty() && tasks.empty()) {
         std::fprintf(stderr, "quillmorrow: %s\n", noSuchTaskLine(location.file, onlyName).c_str());
         return 1;
     }
     const std::string text = json ? taskListJson(tasks) : taskListText(tasks);
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
-            && std::fflush(stdout) == 0
+            && std::fflush(stdout) == 0 && !damaged
         ? 0
         : 1;
 }

@@ -16,6 +16,7 @@
 #include "platform/files/settingslocation.h"
 #include "platform/ini/inidocument.h"
 #include "scheduler/taskoverview.h"
+#include "store/loadtasks.h"
 
 #include <QJsonObject>
 
@@ -35,6 +36,7 @@ QJsonObject taskJson(const TaskOverview &task);
 struct ListedTasks {
     IniDocument settings;
     std::vector<TaskOverview> tasks;
+    std::vector<LoadProblem> problems;  // what LoadTasks found wrong with the file
     std::string error;
     explicit operator bool() const { return error.empty(); }
 };
@@ -44,7 +46,9 @@ ListedTasks listedTasks(const SettingsLocation &location, const std::string &app
 // named `onlyName` when it is not empty; problems with the file go to standard error. Returns
 // the exit status: 0, also when there is no settings file yet (the list is empty); 1 when the
 // file exists but cannot be read (a folder, a FIFO, no permission, too large; no list is
-// printed), when no task has the name asked for, or when the output failed.
+// printed), when no task has the name asked for, or when the output failed; 1 also when the
+// file or a task listed could not be read as it stands (LoadTasks's problems), which standard
+// error names while the list shows what could be read.
 int listTasks(const SettingsLocation &location, const std::string &appDir, bool json,
               const std::string &onlyName = {});
 

@@ -29,7 +29,7 @@ void reportStartFailure(int taskNo, const std::string &name, const std::string &
         "Could not start task " + std::to_string(taskNo) + " (" + name + "): " + reason;
     // The log writes the line to standard error itself when it cannot take it.
     if (appendLogLine(line))
-        std::fprintf(stderr, "%s\n", line.c_str());
+        writeStandardErrorLine(line);
 }
 
 LaunchResult RunTask(const AppState &state, int taskNo, Launcher &launcher)

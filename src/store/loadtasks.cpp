@@ -3,29 +3,52 @@
 #include "platform/ini/freedmemory.h"
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
+#include "store/namelist.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quill {
 namespace {
 
-std::string describeTask(const IniDocument &doc, const std::string &name, int type,
-                         int americanDates)
+// The keys of the task's rule, with the loader's defaults: DateDay, DateMonth, DateYear for
+// Type 1; Every, In for Type 2; DayNo for Type 3.
+struct RuleKey {
+    const char *key;
+    int fallback;  // what a missing key reads as
+    int low, high;
+    const char *meaning;
+};
+const std::vector<RuleKey> &ruleKeysOf(int type)
+{
+    static const std::vector<RuleKey> kOnce = {{"DateDay", 0, 1, 31, "a day of a month (1 to 31)"},
+                                               {"DateMonth", 0, 1, 12, "a month (1 to 12)"},
+                                               {"DateYear", 0, 1000, 9999, "a year of four digits"}};
+    static const std::vector<RuleKey> kRecurring = {{"Every", 1, 1, 38, "a rule code (1 to 38)"},
+                                                    {"In", 1, 1, 13, "a month code (1 to 13)"}};
+    static const std::vector<RuleKey> kDayNumber = {{"DayNo", 0, 1, 31, "a day number (1 to 31)"}};
+    static const std::vector<RuleKey> kNone;
+    return type == 1 ? kOnce : type == 2 ? kRecurring : type == 3 ? kDayNumber : kNone;
+}
+
+std::array<int, 3> readRule(const IniDocument &doc, const std::string &name, int type)
+{
+    std::array<int, 3> values{};
+    const std::vector<RuleKey> &keys = ruleKeysOf(type);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        values[i] = profileInt(doc, name, keys[i].key, keys[i].fallback);
+    return values;
+}
+
+std::string describeTask(int type, const std::array<int, 3> &rule, int americanDates)
 {
     switch (type) {
-    case 1:
-        return onceDescription(profileInt(doc, name, "DateDay", 0),
-                               profileInt(doc, name, "DateMonth", 0),
-                               profileInt(doc, name, "DateYear", 0), americanDates);
-    case 2:
-        return recurringDescription(profileInt(doc, name, "Every", 1),
-                                    profileInt(doc, name, "In", 1));
-    case 3:
-        return dayNumberDescription(profileInt(doc, name, "DayNo", 0));
-    default:
-        return {};
+    case 1: return onceDescription(rule[0], rule[1], rule[2], americanDates);
+    case 2: return recurringDescription(rule[0], rule[1]);
+    case 3: return dayNumberDescription(rule[0]);
+    default: return {};
     }
 }
 
@@ -41,13 +64,78 @@ bool splitTime(const std::string &time, int &hour, int &minute)
     return true;
 }
 
-// Why task `taskNo` is damaged, in words for the log.
-std::string damageOf(const LoadedTask &task, int taskNo)
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string valueFault(const IniDocument &doc, const std::string &section, const char *key,
+                       const char *meaning)
 {
-    const std::string which = "Task " + std::to_string(taskNo);
+    const auto text = doc.value(section, key);
+    if (!text)
+        return "its section has no " + std::string(key);
+    return std::string(key) + " is " + quoted(*text) + ", not " + meaning;
+}
+
+// The keys that decide on which days a task starts, each one read outside its range said with
+// what is wrong (a missing key reads as its default, which for some keys is out of range).
+std::vector<std::string> ruleFaults(const IniDocument &doc, const LoadedTask &task)
+{
+    std::vector<std::string> faults;
+    // A damaged task's rule was not read.
+    const int type = task.timeValid ? task.type : profileInt(doc, task.name, "Type", 0);
+    const std::array<int, 3> rule = task.timeValid ? task.rule : readRule(doc, task.name, type);
+    if (type < 1 || type > 3)
+        faults.push_back(valueFault(doc, task.name, "Type", "1, 2 or 3"));
+    const std::vector<RuleKey> &keys = ruleKeysOf(type);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (rule[i] < keys[i].low || rule[i] > keys[i].high)
+            faults.push_back(valueFault(doc, task.name, keys[i].key, keys[i].meaning));
+    return faults;
+}
+
+// What is wrong with task `taskNo`, each fault naming its key. For a damaged task (no name, no
+// section, no time that reads as hour and minute) the first says why.
+std::vector<std::string> taskFaults(const IniDocument &doc, int taskNo, const LoadedTask &task)
+{
+    const std::string key = taskKey(taskNo);
+    // A time that reads as hour and minute came from the task's own section.
     if (task.name.empty())
-        return which + " has no name in [General]";
-    return which + " (" + task.name + ") has no valid time";
+        return {"[General] " + key + (doc.value(kGeneral, key) ? " is empty" : " is missing")};
+    if (!task.timeValid && !doc.hasSection(task.name))
+        return {"[General] " + key + " names " + quoted(task.name) + ", but the file has no section ["
+                + task.name + "]"};
+    std::vector<std::string> faults;
+    if (!task.timeValid && !doc.value(task.name, "Time"))
+        faults.push_back("its section has no Time");
+    else if (!task.timeValid || task.hour > 23 || task.minute > 59)
+        faults.push_back("Time is " + quoted(task.time) + ", not a time of day (00:00 to 23:59)");
+    for (std::string &fault : ruleFaults(doc, task))
+        faults.push_back(std::move(fault));
+    return faults;
+}
+
+// One problem for each fault of task `i`; the first of a damaged task is the conversion error.
+void addTaskProblems(std::vector<LoadProblem> &problems, const IniDocument &doc, int i,
+                     const LoadedTask &task)
+{
+    const std::string which =
+        "Task " + std::to_string(i) + (task.name.empty() ? "" : " (" + task.name + ")") + ": ";
+    bool first = true;
+    for (const std::string &fault : taskFaults(doc, i, task)) {
+        problems.push_back({i, first && !task.timeValid ? kConversionError : 0, which + fault});
+        first = false;
+    }
+}
+
+// Said when the text holds lines that are no settings, as random bytes or a damaged disk give.
+std::optional<std::string> strayLinesDetail(const IniDocument &doc)
+{
+    const IniDocument::StrayLines stray = doc.strayLines();
+    if (stray.count == 0)
+        return std::nullopt;
+    return "The settings file has " + std::to_string(stray.count)
+        + (stray.count == 1 ? " line" : " lines")
+        + " that are no [section], key=value or ;comment (the first is line "
+        + std::to_string(stray.first) + "); nothing in them is read";
 }
 
 // Said when a NoTasks beyond the limit was cut; it quotes NoTasks as the file holds it, not as
@@ -86,7 +174,8 @@ LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates)
     entry.timeValid = splitTime(entry.time, entry.hour, entry.minute);
     if (entry.timeValid) {
         entry.type = profileInt(doc, entry.name, "Type", 0);
-        entry.description = describeTask(doc, entry.name, entry.type, americanDates);
+        entry.rule = readRule(doc, entry.name, entry.type);
+        entry.description = describeTask(entry.type, entry.rule, americanDates);
     }
     entry.paused = taskFlag(doc, entry.name, kPausedKey);
     entry.catchUp = taskFlag(doc, entry.name, kCatchUpKey);
@@ -106,6 +195,8 @@ std::vector<LoadProblem> loadTasksFrom(AppState &state, TaskListView &list, std:
     size = doc.text().size();
     if (!snapshot)
         problems.push_back({0, 0, snapshot.error});
+    if (const auto stray = strayLinesDetail(doc))
+        problems.push_back({0, 0, *stray});
     const int declared = profileInt(doc, kGeneral, "NoTasks", 0);
     const int count = taskCountIn(doc);
     if (count < declared)
@@ -114,16 +205,29 @@ std::vector<LoadProblem> loadTasksFrom(AppState &state, TaskListView &list, std:
     state.table.reserve(count);
     for (int i = 1; i <= count; ++i) {
         const LoadedTask task = readTask(doc, i, state.AmericanDates);
-        if (!task.timeValid)
-            problems.push_back({i, kConversionError, damageOf(task, i)});
+        addTaskProblems(problems, doc, i, task);
         // The entry first: a list that marks a line (a paused task's sign) reads it.
         enter(state.table, i, task);
         list.appendTask(task.name + " " + task.time + " " + task.description);
     }
+    // After the tasks, so that what a save will do comes last.
+    for (std::string &words : checkNameList(doc).problems)
+        problems.push_back({0, 0, std::move(words)});
     return problems;
 }
 
 }  // namespace
+
+std::vector<LoadProblem> LoadProblemMemory::unsaid(const std::vector<LoadProblem> &problems)
+{
+    std::vector<LoadProblem> fresh;
+    std::set<std::string> said;
+    for (const LoadProblem &problem : problems)
+        if (said.insert(problem.detail).second && !said_.contains(problem.detail))
+            fresh.push_back(problem);
+    said_ = std::move(said);
+    return fresh;
+}
 
 // The memory of a large file goes back to the system once the load is done with it.
 std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list)

@@ -5,6 +5,8 @@
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 
+#include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,15 +18,30 @@ struct LoadProblem {
     std::string detail;  // words for a person reading the log or a message
 };
 
+// Remembers what a run has said of its settings file, so that each problem is said once and
+// not at every reload: of a load's problems, those the load before did not have. A problem
+// mended and made again is new again.
+class LoadProblemMemory {
+public:
+    std::vector<LoadProblem> unsaid(const std::vector<LoadProblem> &problems);
+
+private:
+    std::set<std::string> said_;
+};
+
 // Clears the list, disables the three selection-bound commands, and appends one line per task
 // named in [General] (name, blank, stored time, blank, description), setting the table's
 // entries as it goes. The whole load reads one snapshot of the file.
 //
 // The list gets one line per task of taskCountIn: NoTasks lines, unless a NoTasks beyond the
 // limit of 100 was cut to the tasks [General] names, which is reported. A damaged task (no name
-// in [General], or a time that does not read as hour and minute) keeps its line with an empty
-// description, becomes never due (type 0) and is reported with code 13; the load goes on. A
-// file that exists but cannot be read is reported too.
+// in [General], no section, or a time that does not read as hour and minute) keeps its line
+// with an empty description, becomes never due (type 0) and is reported with code 13; the load
+// goes on. Every other key that keeps a task from starting (a time past 23:59, a Type other
+// than 1, 2 or 3, a date, code or day number out of its range) is reported with code 0, one
+// problem per key, naming the task and the key. So is a file that exists but cannot be read,
+// lines that are no settings, and a name list that does not agree with the sections
+// (namelist.h), with what the next save will write.
 std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list);
 
 // Task `taskNo` of the snapshot `doc`, as LoadTasks puts it into the list and the table.
@@ -36,6 +53,8 @@ struct LoadedTask {
     int hour = 0;
     int minute = 0;
     std::string description;
+    // The keys of the rule as read: DateDay, DateMonth, DateYear; Every, In; or DayNo.
+    std::array<int, 3> rule{};
     bool paused = false;   // Paused=1
     bool catchUp = false;  // CatchUp=1
 };

@@ -82,7 +82,7 @@ void checkList(const IniDocument &doc, Problems &problems)
         problems.add(kGeneral, "NoTasks", {}, rangeMessage("NoTasks", 0, kMaxTasks));
     const int count = taskCountIn(doc);
     for (const std::string_view key : doc.keyNames(kGeneral)) {
-        const auto number = taskNumberOfListKey(key);
+        const auto number = taskNumberOfKey(key);
         if (number && *number > count && !doc.value(kGeneral, key)->empty())
             problems.add(kGeneral, key, {},
                          std::string(key) + " names a task beyond NoTasks (" + std::to_string(count)

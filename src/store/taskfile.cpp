@@ -7,9 +7,7 @@
 #include <charconv>
 
 namespace quill {
-namespace {
 
-// N of a key that reads as "Task" and N (letter case aside, no leading zero), else nothing.
 std::optional<int> taskNumberOfKey(std::string_view key)
 {
     constexpr std::string_view kPrefix = "task";
@@ -22,10 +20,6 @@ std::optional<int> taskNumberOfKey(std::string_view key)
         return std::nullopt;
     return number;
 }
-
-}  // namespace
-
-std::optional<int> taskNumberOfListKey(std::string_view key) { return taskNumberOfKey(key); }
 
 int highestNamedTask(const IniDocument &doc, int limit)
 {

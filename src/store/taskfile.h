@@ -27,11 +27,12 @@ inline std::string taskKey(int number) { return "Task" + std::to_string(number);
 // beyond kMaxListedTasks, far past any list a person keeps, is left out.
 int taskCountIn(const IniDocument &doc);
 
+// N of a [General] key that reads as "Task" and N (letter case aside, no leading zero), else
+// nothing.
+std::optional<int> taskNumberOfKey(std::string_view key);
+
 // The highest N up to `limit` whose TaskN in [General] holds a name; 0 when there is none.
 int highestNamedTask(const IniDocument &doc, int limit);
-
-// N of a [General] key that names task N ("Task" and N, letter case aside, no leading zero).
-std::optional<int> taskNumberOfListKey(std::string_view key);
 
 // Digits with optional blanks around them give their value; empty text, a sign, a fraction,
 // letters or a value beyond the int range give nothing (conversion error 13).

@@ -1,7 +1,9 @@
 #include "store/tasksave.h"
 
 #include "platform/ini/textcapacity.h"
+#include "platform/launch/shellwords.h"
 #include "store/descriptions.h"
+#include "store/namelist.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 
@@ -19,6 +21,7 @@ constexpr const char *kBadPath =
 constexpr const char *kBadCmdLine =
     "Those Command Line parameters cannot be stored. Please use at most 249 characters and no "
     "line breaks.";
+constexpr const char *kOpenQuote = "The parameters have a quote that is not closed";
 constexpr const char *kNoName = "No task name given";
 constexpr const char *kBadName =
     "That Task Name cannot be stored. Please use a name of at most 249 characters, without \"]\", "
@@ -195,6 +198,9 @@ TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, in
         return {kBadPath};
     if (!isStorableValue(form.cmdLine, false))
         return {kBadCmdLine};
+    // The parameters are split into words at every start; a task whose split fails never starts.
+    if (!splitShellWords(form.cmdLine))
+        return {kOpenQuote};
     if (form.name.empty())
         return {kNoName};
     if (!isStorableName(form.name))
@@ -267,14 +273,20 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
         return checkTask(doc, form, *taskNo, state.AmericanDates);
     };
     // First on a snapshot, so that bad input is named even when the file cannot be written.
+    // Both see a damaged name list as the save will write it again, so that no task the loader
+    // left out is stranded and the numbers and names are those of the list written.
     std::optional<int> taskNo;
-    if (const TaskCheck check = checkAt(readProfile(file), taskNo); !check)
+    IniDocument snapshot = readProfile(file);
+    rebuildNameList(snapshot);
+    if (const TaskCheck check = checkAt(snapshot, taskNo); !check)
         return {Result::refused, check.error, 0};
 
     if (const SettingsFolder folder = makeSettingsFolder(state.settings); !folder)
         return {Result::failed, "The task was not saved: " + folder.error, 0};
     TaskCheck check;
     const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
+        if (ProfileStatus rebuilt = rebuildNameList(doc); !rebuilt)
+            return rebuilt;
         check = checkAt(doc, taskNo);
         if (!check)
             return ProfileStatus::failure(check.error);

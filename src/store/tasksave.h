@@ -47,7 +47,7 @@ struct TaskCheck {
 };
 
 // The form's checks, in order: hour (whole number 0 to 23), minute (0 to 59), path given, path
-// storable, parameters storable, name given, name storable (no control characters either), name
+// storable, parameters storable, parameters with every quote closed, name given, name storable (no control characters either), name
 // not "General" (the list's own section; letter case aside), name not used by another task of
 // `doc` (letter case aside), then for Type 1 the date (year a whole number, day 1 to the month's
 // length with every fourth year a leap year, month 1 to 12) and for Type 3 the day number (1 to
@@ -78,8 +78,9 @@ struct SaveOutcome {
 // replacement of the file, under the file's lock. The number of a new task, the limit of 100
 // tasks and the name check use the file as it is inside the lock, so a second copy of the
 // program saving at the same moment cannot take the same number or name, nor bring the list
-// past 100 tasks (that save is refused with kTooManyTasks). A refused or failed save leaves the
-// file exactly as it was.
+// past 100 tasks (that save is refused with kTooManyTasks). A name list that does not agree
+// with the file's sections is written again first, from what the file holds (namelist.h), and
+// the task is saved into that list. A refused or failed save leaves the file exactly as it was.
 SaveOutcome saveTask(const AppState &state, const TaskForm &form);
 
 }  // namespace quill

@@ -45,7 +45,33 @@ std::string onceTask(const std::string &name, const std::string &path,
 
 std::string lineOf(const std::string &name) { return name + " 08:00 05-03-1998"; }
 
-constexpr const char *kDamagedTask = "Error Code: 13\r\n";
+std::string strayLines(int count)
+{
+    return "Error: The settings file has " + std::to_string(count)
+        + " lines that are no [section], key=value or ;comment (the first is line 1); nothing in "
+          "them is read\r\n";
+}
+
+// What a save of this file writes, as the log says it.
+std::string rebuilt(const std::string &names, int count)
+{
+    return "Error: The next save writes the task list of [General] again, with the "
+        + std::to_string(count) + (count == 1 ? " task" : " tasks") + " the file holds: " + names + "\r\n";
+}
+
+std::string countNotANumber(const std::string &value)
+{
+    return "Error: [General] NoTasks is \"" + value + "\", not a number of tasks, so it reads as 0\r\n"
+        "Error: [General] names 1 task beyond NoTasks, which the list leaves out: Task1 (Good)\r\n"
+        + rebuilt("Good", 1);
+}
+
+std::string nameWithoutSection(int taskNo, const std::string &name)
+{
+    return "Error Code: 13: Task " + std::to_string(taskNo) + " (" + name + "): [General] Task"
+        + std::to_string(taskNo) + " names \"" + name + "\", but the file has no section [" + name
+        + "]\r\n";
+}
 const std::string kNoLine = "  ";  // a task without a section: empty name, time and description
 
 std::string garbage(std::size_t size, unsigned seed)
@@ -125,11 +151,11 @@ const std::vector<DamagedFile> &damagedFiles()
     static const std::vector<DamagedFile> files = {
         {"clean", generalOf(1, {"Good"}) + onceTask("Good", "/opt/good", "x y"),
          {lineOf("Good")}, "", {{"/opt/good", "x y"}}},
-        {"binary garbage", garbage(65536, 1), {}, "", {}},
+        {"binary garbage", garbage(65536, 1), {}, strayLines(137), {}},
         {"garbage around a good file",
          garbage(4096, 2) + "\n" + generalOf(1, {"Good"}) + onceTask("Good", "/opt/good")
              + "[Junk]\n" + garbage(4096, 3),
-         {lineOf("Good")}, "", {{"/opt/good", ""}}},
+         {lineOf("Good")}, strayLines(26), {{"/opt/good", ""}}},
         {"NUL bytes in names and values", withNuls(),
          {lineOf(std::string("Nul\0Name", 8)), lineOf("Good")}, "",
          {{std::string("/opt/nul\0path", 13), ""}, {"/opt/good", std::string("a\0b", 3)}}},
@@ -137,20 +163,30 @@ const std::vector<DamagedFile> &damagedFiles()
         {"1 MB lines",
          ";" + std::string(1'000'000, 'c') + "\n" + generalOf(2, {"Long", longName})
              + onceTask("Long", longPath) + onceTask(longName, "/opt/unreachable"),
-         {lineOf("Long"), std::string(249, 'n') + kNoLine}, kDamagedTask,
+         {lineOf("Long"), std::string(249, 'n') + kNoLine},
+         nameWithoutSection(2, std::string(249, 'n')),
          {{std::string(249, 'p'), ""}}},
         {"NoTasks negative", "[General]\nNoTasks=-3\nTask1=Good\n" + onceTask("Good", "/opt/good"),
-         {}, "", {}},
+         {}, countNotANumber("-3"), {}},
         {"NoTasks huge", "[General]\nNoTasks=99999999999\nTask1=Good\n" + onceTask("Good", "/opt/good"),
          {lineOf("Good")},
          std::string("Error: NoTasks is 99999999999, but [General] names no task above Task1, "
                      "so the list ends there\r\n"),
          {{"/opt/good", ""}}},
         {"NoTasks not a number", "[General]\nNoTasks=three\nTask1=Good\n" + onceTask("Good", "/opt/good"),
-         {}, "", {}},
+         {}, countNotANumber("three"), {}},
         {"name list with a gap",
          "[General]\nNoTasks=3\nTask1=A\nTask3=C\n" + onceTask("A", "/opt/a") + onceTask("C", "/opt/c"),
-         {lineOf("A"), kNoLine, lineOf("C")}, kDamagedTask, {{"/opt/a", ""}, {"/opt/c", ""}}},
+         {lineOf("A"), kNoLine, lineOf("C")},
+         "Error Code: 13: Task 2: [General] Task2 is missing\r\n" + rebuilt("A, C", 2),
+         {{"/opt/a", ""}, {"/opt/c", ""}}},
+        {"a type and a time no day has",
+         generalOf(2, {"Nine", "Late"}) + "[Nine]\nType=9\nTime=08:00\nPath=/opt/nine\n"
+             + "[Late]\nType=1\nDateDay=5\nDateMonth=3\nDateYear=1998\nTime=25:99\nPath=/opt/late\n",
+         {"Nine 08:00 ", "Late 25:99 05-03-1998"},
+         "Error: Task 1 (Nine): Type is \"9\", not 1, 2 or 3\r\n"
+         "Error: Task 2 (Late): Time is \"25:99\", not a time of day (00:00 to 23:59)\r\n",
+         {}},
         {"section and key twice: the first counts", duplicates(), {lineOf("First"), lineOf("Twin")}, "",
          {{"/opt/first", ""}, {"/opt/twin", ""}}},
         {"CRLF with a byte-order mark", crlfWithByteOrderMark(), {lineOf("Good")}, "",

@@ -20,7 +20,9 @@ namespace quill {
 namespace {
 
 // A task that ends with status 3 every day at 17:00, a once task of the next morning, and a
-// task that can never start.
+// task that can never start, as its Type is none of the three.
+constexpr const char *kExit3 = "[Exit3]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 3\"\n";
+constexpr const char *kNeverSaid = "Task 3 (Never): Type is \"0\", not 1, 2 or 3";
 constexpr const char *kTasks = "[General]\nNoTasks=3\nTask1=Exit3\nTask2=Tomorrow\nTask3=Never\n"
                                "[Exit3]\nType=2\nTime=17:00\nPath=/bin/sh\nCmdLine=-c \"exit 3\"\n"
                                "[Tomorrow]\nType=1\nDateDay=9\nDateMonth=3\nDateYear=2024\n"
@@ -63,6 +65,8 @@ private slots:
     void aSettingsFileThatCannotBeReadFailsTheListing();
     void aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask();
     void listEscapesWhatATerminalWouldActOn();
+    void listOfOneTaskAnswersForThatTask_data();
+    void listOfOneTaskAnswersForThatTask();
     void listWaitsOnNoFifo();
     void schedulerWaitsOnNoFifoHistory();
 };
@@ -81,7 +85,9 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     auto list = test::startWithoutDisplay(QUILLMORROW_BINARY, {"--list", "--settings", settings}, work,
                                           fakedAt("2024-03-08 17:00:30"));
     QVERIFY(list->waitForFinished(10000));
-    QCOMPARE(list->exitCode(), 0);
+    // The task that cannot be read is listed as far as it can be, named, and fails the status.
+    QCOMPARE(list->exitCode(), 1);
+    QCOMPARE(list->readAllStandardError(), QByteArray("quillmorrow: ") + kNeverSaid + "\n");
     QCOMPARE(list->readAllStandardOutput(),
              QByteArray("1\tExit3\tEvery Day in Every Month\t2024-03-09T17:00\t2024-03-08T17:00:00\texit 3\t-\n"
                         "2\tTomorrow\t09-03-2024\t2024-03-09T08:15\t-\t-\t-\n"
@@ -103,7 +109,7 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     QCOMPARE(scheduler->state(), QProcess::Running);  // the lister took nothing from it
     scheduler->terminate();
     QVERIFY(scheduler->waitForFinished(5000));
-    QVERIFY(!workDir.exists("QUILLMO.LOG"));
+    QCOMPARE(workDir.read("QUILLMO.LOG"), std::string("Error: ") + kNeverSaid + "\r\n");  // its start-up, once
 }
 
 void ListingTest::aSettingsFileThatCannotBeReadFailsTheListing_data()
@@ -217,12 +223,36 @@ void ListingTest::listEscapesWhatATerminalWouldActOn()
                              "could not start: no\\x1b[2J\\x00pe\t-\n"));
 }
 
+void ListingTest::listOfOneTaskAnswersForThatTask_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("a sound task") << "Exit3" << 0 << QByteArray();
+    QTest::newRow("a task that cannot be read") << "never" << 1 << QByteArray("quillmorrow: ") + kNeverSaid + "\n";
+}
+
+// --list NAME says the problems of that task and of the file as a whole, not of the others.
+void ListingTest::listOfOneTaskAnswersForThatTask()
+{
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    test::TempDir dir;
+    dir.write("tasks.ini", kTasks);
+    const Outcome listed = commandLine({"--list", "--settings", QString::fromStdString(dir.file("tasks.ini")), name},
+                                       QString::fromStdString(dir.path().string()));
+    QCOMPARE(listed.status, status);
+    QCOMPARE(listed.err, err);
+    QCOMPARE(listed.out.count('\n'), 1);
+}
+
 // A FIFO where the history is expected is no history, and one where the settings file is
 // expected is refused: either way the listing ends at once.
 void ListingTest::listWaitsOnNoFifo()
 {
     test::TempDir settingsDir, workDir;
-    settingsDir.write("tasks.ini", kTasks);
+    settingsDir.write("tasks.ini", std::string("[General]\nNoTasks=1\nTask1=Exit3\n") + kExit3);
     QVERIFY(::mkfifo(settingsDir.file("tasks.HISTORY").c_str(), 0600) == 0);
     QVERIFY(::mkfifo(settingsDir.file("fifo.ini").c_str(), 0600) == 0);
     const QString work = QString::fromStdString(workDir.path().string());

@@ -17,6 +17,12 @@ namespace {
 constexpr const char *kTwoDamagedTasks = "[General]\r\nNoTasks=3\r\nTask1=Lost\r\nTask2=Kept\r\n"
                                          "Task3=Gone\r\n\r\n[Kept]\r\nType=3\r\nDayNo=5\r\n"
                                          "Time=08:00\r\nPath=/bin/true\r\n";
+// What its start-up logs: each task it cannot load.
+const QString kTwoDamagedTasksLog = QStringLiteral(
+    "Error Code: 13: Task 1 (Lost): [General] Task1 names \"Lost\", but the file has no section "
+    "[Lost]\r\n"
+    "Error Code: 13: Task 3 (Gone): [General] Task3 names \"Gone\", but the file has no section "
+    "[Gone]\r\n");
 
 std::unique_ptr<QProcess> start(const QString &program, const QStringList &arguments,
                                 const QString &workDir, const QStringList &extra = {})
@@ -103,7 +109,7 @@ void ProgramTest::damagedTasksAreLoggedInTheCurrentDirectory()
     process_ = start(program(), {"INVISIBLE"}, QString::fromStdString(workDir.path().string()));
     QVERIFY(process_->waitForStarted(5000));
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(workDir.read("QUILLMO.LOG")),
-                              QString("Error Code: 13\r\nError Code: 13\r\n"), 5000);
+                              kTwoDamagedTasksLog, 5000);
     expectCleanStop(*process_);
     QVERIFY(!install_->exists("QUILLMO.LOG"));
 }
@@ -233,7 +239,7 @@ void ProgramTest::givenSettingsFileIsTheOneRead()
                      QString::fromStdString(workDir.path().string()));
     QVERIFY(process_->waitForStarted(5000));
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(workDir.read("QUILLMO.LOG")),
-                              QString("Error Code: 13\r\nError Code: 13\r\n"), 5000);
+                              kTwoDamagedTasksLog, 5000);
     expectCleanStop(*process_);
 }
 
@@ -280,7 +286,7 @@ void ProgramTest::withoutProcTheCurrentFolderIsNeverUsed()
     if (absolute) {
         // The program's own file is read: its two damaged tasks are logged.
         QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(shared.read("QUILLMO.LOG")),
-                                  QString("Error Code: 13\r\nError Code: 13\r\n"), 5000);
+                                  kTwoDamagedTasksLog, 5000);
         expectCleanStop(*process_);
         return;
     }

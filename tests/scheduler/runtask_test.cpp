@@ -110,6 +110,27 @@ TEST_F(RunTaskRequest, AProgramThatCannotStartIsReportedAndLogged)
     EXPECT_EQ(dir.read("QUILLMO.LOG"), line + "\r\n" + line + "\r\n");
 }
 
+// Whether the log takes the line or standard error does instead, the name is said whole.
+TEST_F(RunTaskRequest, ANameWithANulIsSaidWhole)
+{
+    using namespace std::string_literals;
+    launcher.failing = {"/missing"};
+    const std::string line = "Could not start task 1 (Night\0job): it was told to fail"s;
+    for (const bool logWritable : {true, false}) {
+        test::TempDir here;
+        if (!logWritable)
+            std::filesystem::create_directory(here.path() / "QUILLMO.LOG");
+        const test::CurrentDirectoryGuard cwd(here.path());
+        testing::internal::CaptureStderr();
+        requestFor("[General]\nNoTasks=1\nTask1=Night\0job\n[Night\0job]\nPath=/missing\n"s);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(line + "\n"), std::string::npos) << logWritable << ": " << errors;
+        if (logWritable) {
+            EXPECT_EQ(here.read("QUILLMO.LOG"), line + "\r\n");
+        }
+    }
+}
+
 // When the log cannot be written, the line still reaches standard error, once.
 TEST_F(RunTaskRequest, AnUnwritableLogStillReportsOnStandardError)
 {

@@ -28,7 +28,9 @@ protected:
         state.AppDir = dir.dir();
         state.settings.file = dir.file("QUILLMO.INI");
         state.AmericanDates = american;
-        ASSERT_TRUE(LoadTasks(state, list).empty());
+        // Dates and codes no day matches are fine here; a task without its name or time is not.
+        for (const LoadProblem &problem : LoadTasks(state, list))
+            ASSERT_NE(problem.code, 13) << problem.detail;
     }
 
     // The tick as made at program start, at `start`.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using quill::test::TempDir;
 
 namespace quill {
@@ -12,6 +14,19 @@ namespace {
 
 // The example file: two tasks saved by the editor, then a third of type 3 added.
 const std::string kExampleFile = test::testData("example.ini");
+
+// What a save writes when the list is damaged, and the sections it takes back in.
+std::string rebuilt(const std::string &tasks, const std::string &fromSections = "")
+{
+    const std::size_t count = std::count(tasks.begin(), tasks.end(), ',') + 1
+        + (fromSections.empty() ? 0 : std::count(fromSections.begin(), fromSections.end(), ',') + 1);
+    std::string text = "The next save writes the task list of [General] again, with the "
+        + std::to_string(count) + (count == 1 ? " task" : " tasks") + " the file holds: " + tasks;
+    if (!fromSections.empty())
+        text += ", then " + fromSections + ", task sections that no name of [General] points to";
+    return text;
+}
+
 
 
 class LoadTasksTest : public testing::Test {
@@ -119,6 +134,8 @@ TEST_F(LoadTasksTest, DamagedTaskInTheMiddle)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].task, 2);
     EXPECT_EQ(problems[0].code, 13);
+    EXPECT_EQ(problems[0].detail,
+              "Task 2 (Gone): [General] Task2 names \"Gone\", but the file has no section [Gone]");
     EXPECT_EQ(list.lines, (std::vector<std::string>{"A 01:02 Day Number: 02", "Gone  ",
                                                     "C 03:04 Day Number: 04"}));
     EXPECT_EQ(state.table.TaskType[2], 0);
@@ -138,6 +155,63 @@ TEST_F(LoadTasksTest, TimeThatIsNotANumberIsDamage)
     }
 }
 
+// The keys that decide when a task starts: each one that keeps it from starting is said once,
+// with its task and its value. Only a time that does not read as hour and minute is damage.
+struct KeyFaultCase {
+    const char *name;
+    const char *keys;  // the section of task 1, named T
+    std::vector<std::pair<int, std::string>> said;  // code and words after "Task 1 (T): "
+};
+void PrintTo(const KeyFaultCase &c, std::ostream *os) { *os << c.name; }
+
+class KeyFault : public LoadTasksTest, public testing::WithParamInterface<KeyFaultCase> {};
+
+TEST_P(KeyFault, IsSaidOnceWithItsTaskAndKey)
+{
+    const auto problems = load(std::string("[General]\nNoTasks=1\nTask1=T\n[T]\n") + GetParam().keys);
+    std::vector<std::pair<int, std::string>> said;
+    for (const LoadProblem &problem : problems) {
+        EXPECT_EQ(problem.task, 1) << problem.detail;
+        ASSERT_TRUE(problem.detail.starts_with("Task 1 (T): ")) << problem.detail;
+        said.emplace_back(problem.code, problem.detail.substr(12));
+    }
+    EXPECT_EQ(said, GetParam().said);
+    EXPECT_EQ(list.lines.size(), 1u);
+}
+
+const std::string kNoTimeOfDay = ", not a time of day (00:00 to 23:59)";
+
+const KeyFaultCase kKeyFaultCases[] = {
+    {"SoundOnce", "Type=1\nDateDay=29\nDateMonth=2\nDateYear=2024\nTime=23:59\n", {}},
+    {"RecurringWithoutCodesIsSound", "Type=2\nTime=00:00\n", {}},
+    {"TimePastTheDay", "Type=3\nDayNo=1\nTime=25:99\n", {{0, "Time is \"25:99\"" + kNoTimeOfDay}}},
+    {"TimeNotANumber", "Type=3\nDayNo=1\nTime=ab:cd\n", {{13, "Time is \"ab:cd\"" + kNoTimeOfDay}}},
+    {"NoTime", "Type=3\nDayNo=1\n", {{13, "its section has no Time"}}},
+    {"TypeNine", "Type=9\nTime=01:00\n", {{0, "Type is \"9\", not 1, 2 or 3"}}},
+    {"NoType", "Time=01:00\n", {{0, "its section has no Type"}}},
+    {"TimeAndTypeEachOnce", "Type=9\nTime=25:99\n",
+     {{0, "Time is \"25:99\"" + kNoTimeOfDay}, {0, "Type is \"9\", not 1, 2 or 3"}}},
+    {"CodesOutOfRange", "Type=2\nEvery=39\nIn=zero\nTime=01:00\n",
+     {{0, "Every is \"39\", not a rule code (1 to 38)"}, {0, "In is \"zero\", not a month code (1 to 13)"}}},
+    {"OnceMonth13AndShortYear", "Type=1\nDateDay=5\nDateMonth=13\nDateYear=98\nTime=01:00\n",
+     {{0, "DateMonth is \"13\", not a month (1 to 12)"}, {0, "DateYear is \"98\", not a year of four digits"}}},
+    {"OnceWithoutDate", "Type=1\nTime=01:00\n",
+     {{0, "its section has no DateDay"}, {0, "its section has no DateMonth"}, {0, "its section has no DateYear"}}},
+    {"DayNumberZero", "Type=3\nDayNo=0\nTime=01:00\n", {{0, "DayNo is \"0\", not a day number (1 to 31)"}}},
+    {"NoDayNumber", "Type=3\nTime=01:00\n", {{0, "its section has no DayNo"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KeyFault, testing::ValuesIn(kKeyFaultCases),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// Random bytes, or a line a hand edit broke, hold nothing the program reads: said in one line.
+TEST_F(LoadTasksTest, LinesThatAreNoSettingsAreSaidOnce)
+{
+    const auto problems = load("; tasks\n# by hand\nNoTasks=1\n[General]\nNoTasks=0\n\x01\xff\x80\nTime 09:30\n");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].detail, "The settings file has 3 lines that are no [section], key=value or "
+                                  ";comment (the first is line 3); nothing in them is read");
+}
+
 TEST_F(LoadTasksTest, ReloadReplacesTheListAndKeepsOldEntriesAbove)
 {
     load(kExampleFile);
@@ -155,11 +229,21 @@ TEST_F(LoadTasksTest, NoFileGivesAnEmptyList)
     EXPECT_FALSE(list.selectionCommandsEnabled);
 }
 
+// A count that is not a number reads as 0, as the classic reader has it; the names it leaves
+// out are said, with what the next save writes.
 TEST_F(LoadTasksTest, NoTasksZeroOrNegativeGivesAnEmptyList)
 {
-    for (const char *count : {"0", "-3", "many"}) {
-        EXPECT_TRUE(load(std::string("[General]\nNoTasks=") + count + "\nTask1=T\n").empty());
+    for (const char *count : {"0", "-3", "many", ""}) {
+        const auto problems = load(std::string("[General]\nNoTasks=") + count + "\nTask1=T\n[T]\nTime=01:00\n");
         EXPECT_TRUE(list.lines.empty()) << count;
+        if (count == std::string("0")) {
+            EXPECT_EQ(problems.size(), 2u);
+        } else {
+            ASSERT_EQ(problems.size(), 3u) << count;
+            EXPECT_EQ(problems[0].detail, "[General] NoTasks is \"" + std::string(count)
+                                              + "\", not a number of tasks, so it reads as 0");
+        }
+        EXPECT_EQ(problems.back().detail, rebuilt("T")) << count;
     }
 }
 
@@ -182,7 +266,7 @@ struct CountCase {
     std::string general;
     std::vector<std::string> lines;  // "" for a damaged line (no name, so no time either)
     std::vector<int> damaged;        // the tasks reported with code 13
-    std::string cutDetail;           // what is said of a NoTasks cut to the names; "" for none
+    std::vector<std::string> listDetails;  // what is said of the list as a whole
 };
 void PrintTo(const CountCase &c, std::ostream *os) { *os << c.name; }
 
@@ -209,14 +293,14 @@ TEST_P(TaskCount, ListsEveryNamedTaskAndReportsTrulyWhatIsMissing)
         expected.push_back(name.empty() ? "  " : name + " 01:00 Day Number: 01");
     EXPECT_EQ(list.lines, expected);
     std::vector<int> damaged;
-    std::string cutDetail;
+    std::vector<std::string> listDetails;
     for (const LoadProblem &p : problems)
         if (p.code == kConversionError)
             damaged.push_back(p.task);
         else
-            cutDetail = p.detail;
+            listDetails.push_back(p.detail);
     EXPECT_EQ(damaged, c.damaged);
-    EXPECT_EQ(cutDetail, c.cutDetail);
+    EXPECT_EQ(listDetails, c.listDetails);
     for (std::size_t i = 0; i < c.lines.size(); ++i)
         EXPECT_EQ(state.table.TaskType[i + 1], c.lines[i].empty() ? 0 : 3) << "task " << i + 1;
 }
@@ -239,26 +323,35 @@ std::vector<int> numbersUpTo(int last, int skipped = 0)
     return numbers;
 }
 
+const std::string kFromSectionsOnly = "The next save writes the task list of [General] again, "
+    "with the 4 tasks the file holds: A, B, C, D, task sections that no name of [General] points to";
+
 const CountCase kCountCases[] = {
-    {"GapInTheNames", "NoTasks=4\nTask1=A\nTask4=D\n", {"A", "", "", "D"}, {2, 3}, ""},
-    {"OnlyNoTasks", "NoTasks=2\n", {"", ""}, {1, 2}, ""},
-    {"NamesMissingAtTheEnd", "NoTasks=3\nAmerican=1\nTask1=A\n", {"A", "", ""}, {2, 3}, ""},
-    {"EmptyNameIsDamage", "NoTasks=2\nTask1=\nTask2=B\n", {"", "B"}, {1}, ""},
-    {"NamesAboveNoTasksUnread", "NoTasks=1\nTask1=A\nTask2=B\n", {"A"}, {}, ""},
+    {"GapInTheNames", "NoTasks=4\nTask1=A\nTask4=D\n", {"A", "", "", "D"}, {2, 3}, {rebuilt("A, D", "B, C")}},
+    {"OnlyNoTasks", "NoTasks=2\n", {"", ""}, {1, 2}, {kFromSectionsOnly}},
+    {"NamesMissingAtTheEnd", "NoTasks=3\nAmerican=1\nTask1=A\n", {"A", "", ""}, {2, 3},
+     {rebuilt("A", "B, C, D")}},
+    {"EmptyNameIsDamage", "NoTasks=2\nTask1=\nTask2=B\n", {"", "B"}, {1}, {rebuilt("B", "A, C, D")}},
+    {"NamesAboveNoTasksLeftOutAndSaid", "NoTasks=1\nTask1=A\nTask2=B\n", {"A"}, {},
+     {"[General] names 1 task beyond NoTasks, which the list leaves out: Task2 (B)", rebuilt("A, B")}},
     {"HugeNoTasksEndsAtTheLastName", "NoTasks=2000000000\nTask1=A\nTask3=C\nTask4=\n",
      {"A", "", "C"}, {2},
-     "NoTasks is 2000000000, but [General] names no task above Task3, so the list ends there"},
+     {"NoTasks is 2000000000, but [General] names no task above Task3, so the list ends there",
+      rebuilt("A, C", "B, D")}},
     {"HugeNoTasksKeepsANameBeyond100", "NoTasks=2000000000\nTask150=D\n",
      namedAt(150, {{150, "D"}}), numbersUpTo(149),
-     "NoTasks is 2000000000, but [General] names no task above Task150, so the list ends there"},
+     {"NoTasks is 2000000000, but [General] names no task above Task150, so the list ends there",
+      rebuilt("D", "A, B, C")}},
     {"HugeNoTasksKnowsTaskKeysOnly", "NoTasks=500\nTask1=A\nTASK2=B\nTask03=C\nTask+4=D\nTask 5=D\n",
-     {"A", "B"}, {}, "NoTasks is 500, but [General] names no task above Task2, so the list ends there"},
+     {"A", "B"}, {}, {"NoTasks is 500, but [General] names no task above Task2, so the list ends there"}},
     {"NameBeyondAnyList", "NoTasks=2000000000\nTask2=B\nTask2000000000=D\n",
      namedAt(kMaxListedTasks, {{2, "B"}}), numbersUpTo(kMaxListedTasks, 2),
-     "NoTasks is 2000000000, but a list holds at most 10000 tasks: the names above Task10000 are "
-     "left out"},
+     {"NoTasks is 2000000000, but a list holds at most 10000 tasks: the names above Task10000 are "
+      "left out",
+      "[General] names 1 task beyond NoTasks, which the list leaves out: Task2000000000 (D)",
+      rebuilt("B, D", "A, C")}},
     {"HugeNoTasksWithoutNames", "NoTasks=99999999999\n", {}, {},
-     "NoTasks is 99999999999, but [General] names no task, so the list is empty"},
+     {"NoTasks is 99999999999, but [General] names no task, so the list is empty"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TaskCount, testing::ValuesIn(kCountCases),
                          [](const auto &row) { return std::string(row.param.name); });

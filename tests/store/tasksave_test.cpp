@@ -27,6 +27,7 @@ const std::string kBadPath =
 const std::string kBadCmdLine =
     "Those Command Line parameters cannot be stored. Please use at most 249 characters and no "
     "line breaks.";
+const std::string kOpenQuote = "The parameters have a quote that is not closed";
 const std::string kNoName = "No task name given";
 const std::string kBadName =
     "That Task Name cannot be stored. Please use a name of at most 249 characters, without \"]\", "
@@ -101,6 +102,10 @@ const CheckCase kCheckCases[] = {
     {.label = "Path249ThreeByteCharacters", .expected = kPass, .path = "/" + repeated("\xE2\x82\xAC", 248)},
     {.label = "Path250ThreeByteCharacters", .expected = kBadPath, .path = "/" + repeated("\xE2\x82\xAC", 249)},
     {.label = "CmdLineWithBlanks", .expected = kPass, .cmdLine = " -q \"a b\" "},
+    {.label = "CmdLineDoubleQuoteOpen", .expected = kOpenQuote, .cmdLine = "-q \"a b"},
+    {.label = "CmdLineSingleQuoteOpen", .expected = kOpenQuote, .cmdLine = "it's"},
+    {.label = "CmdLineEscapedQuotes", .expected = kPass, .cmdLine = "it\\'s \"say \\\"hi\\\"\""},
+    {.label = "CmdLineOpenQuoteBeforeName", .expected = kOpenQuote, .cmdLine = "'a", .name = ""},
     // Name
     {.label = "NameEmpty", .expected = kNoName, .name = ""},
     {.label = "NameWithBracket", .expected = kBadName, .name = "a]b"},
@@ -301,16 +306,18 @@ TEST_F(SaveWriteTest, NewTaskTakesTheNumberAfterTheFilesLastTask)
 }
 
 // A name list shorter than NoTasks: the new task still becomes the last line of the list.
-TEST_F(SaveWriteTest, NewTaskAfterMissingNamesAppearsInTheList)
+// The two lines without names go: the save writes the list again from what the file holds.
+TEST_F(SaveWriteTest, NewTaskAfterMissingNamesClosesTheGap)
 {
     dir.write("QUILLMO.INI", "[General]\nNoTasks=2\n");
     LoadTasks(state, list);
     ASSERT_EQ(saveNew(backup()).result, SaveOutcome::Result::saved);
-    EXPECT_EQ(value("General", "Task3"), "Backup");
+    EXPECT_EQ(value("General", "NoTasks"), "1");
+    EXPECT_EQ(value("General", "Task1"), "Backup");
     LoadTasks(state, list);
-    ASSERT_EQ(list.lines.size(), 3u);
+    ASSERT_EQ(list.lines.size(), 1u);
     EXPECT_EQ(list.lines.back(), "Backup 09:30 05-03-1998");
-    EXPECT_EQ(state.table.TaskType[3], 1);
+    EXPECT_EQ(state.table.TaskType[1], 1);
 }
 
 // The list of this copy had room when New was pressed; the file may have filled up since.

@@ -1,13 +1,13 @@
 #include "app/run/warning.h"
 
-#include <cstdio>
+#include "platform/files/errorlog.h"
 
 namespace quill {
 
 void warnIfSet(const std::string &warning)
 {
     if (!warning.empty())
-        std::fprintf(stderr, "quillmorrow: %s\n", warning.c_str());
+        writeStandardErrorLine("quillmorrow: " + warning);
 }
 
 }  // namespace quill

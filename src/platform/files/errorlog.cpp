@@ -17,12 +17,14 @@ OwnFile openLog()
     return openTrustedFile(kLogFileName, O_WRONLY | O_CREAT | O_APPEND, 0600);
 }
 
-void toStandardError(std::string_view line)
-{
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-}
-
 }  // namespace
+
+void writeStandardErrorLine(std::string_view line)
+{
+    std::string record(line);
+    record += '\n';
+    std::fwrite(record.data(), 1, record.size(), stderr);
+}
 
 ErrorLog::ErrorLog(std::size_t maxLines) : maxLines_(maxLines) {}
 
@@ -58,7 +60,7 @@ bool ErrorLog::write(std::string_view line)
     record += "\r\n";
     if (fd_ >= 0 && ::write(fd_, record.data(), record.size()) == static_cast<ssize_t>(record.size()))
         return true;
-    toStandardError(line);
+    writeStandardErrorLine(line);
     return false;
 }
 

@@ -41,6 +41,10 @@ private:
     int fd_ = -1;
 };
 
+// Writes `line` and a line end to standard error whole: a NUL in it (a task name may hold one)
+// does not end it, as it would end printf's %s.
+void writeStandardErrorLine(std::string_view line);
+
 // Appends `line` and CR LF to QUILLMO.LOG in the current directory, as a run of one line. When
 // the log cannot be written the line goes to standard error instead, with the reason. Returns
 // whether the log took it.

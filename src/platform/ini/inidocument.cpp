@@ -126,6 +126,7 @@ void IniDocument::parse()
     sections_.clear();
     sectionsByName_.clear();
     keys_.clear();
+    stray_ = {};
     if (text_.size() >= std::numeric_limits<Offset>::max())
         return;
     reserveIndex();
@@ -152,12 +153,26 @@ void IniDocument::reserveIndex()
     keys_.reserve(keys);
 }
 
+// A line without "=" that is no comment, or a key before the first section, carries nothing.
+void IniDocument::noteStrayLine(std::string_view content, bool afterSection, std::size_t pos)
+{
+    if (content.front() == ';' || content.front() == '#'
+        || (afterSection && content.find('=') != std::string_view::npos))
+        return;
+    if (stray_.count++ == 0)
+        stray_.first = static_cast<std::size_t>(std::count(text_.begin(), text_.begin() + pos, '\n')) + 1;
+}
+
 void IniDocument::fillIndex()
 {
     bool inSection = false;
+    bool afterSection = false;
     forEachLine([&](std::size_t pos, std::string_view content, std::size_t next) {
         const auto offset = static_cast<Offset>(pos);
+        if (content.front() != '[')
+            noteStrayLine(content, afterSection, pos);
         if (content.front() == '[') {
+            afterSection = true;
             const std::string_view name = headerName(content);
             inSection = !name.empty();
             if (inSection)
@@ -226,20 +241,47 @@ std::optional<std::string_view> IniDocument::value(std::string_view section,
     return keyLineAt(*line).value;
 }
 
-std::vector<std::string_view> IniDocument::keyNames(std::string_view section) const
+std::vector<IniDocument::Entry> IniDocument::entries(std::string_view section,
+                                                    std::string_view keyPrefix) const
 {
     const auto s = findSection(section);
     if (!s)
         return {};
     std::vector<Offset> lines;
-    for (std::size_t k = sections_[*s].firstKey; k < keyEnd(*s); ++k)
-        if (findKey(*s, keyLineAt(keys_[k].line).name) == keys_[k].line)
+    for (std::size_t k = sections_[*s].firstKey; k < keyEnd(*s); ++k) {
+        const std::string_view name = keyLineAt(keys_[k].line).name;
+        if (name.size() >= keyPrefix.size() && sameName(name.substr(0, keyPrefix.size()), keyPrefix)
+            && findKey(*s, name) == keys_[k].line)
             lines.push_back(keys_[k].line);
+    }
     std::sort(lines.begin(), lines.end());
+    std::vector<Entry> found;
+    found.reserve(lines.size());
+    for (const Offset line : lines) {
+        const KeyLine keyLine = keyLineAt(line);
+        found.push_back({keyLine.name, keyLine.value});
+    }
+    return found;
+}
+
+std::vector<std::string_view> IniDocument::keyNames(std::string_view section) const
+{
     std::vector<std::string_view> names;
-    names.reserve(lines.size());
-    for (const Offset line : lines)
-        names.push_back(keyLineAt(line).name);
+    for (const Entry &entry : entries(section))
+        names.push_back(entry.key);
+    return names;
+}
+
+std::vector<std::string_view> IniDocument::sectionsWithKeys() const
+{
+    std::vector<std::string_view> names;
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        if (sections_[s].firstKey == keyEnd(s))
+            continue;
+        const std::string_view name = sectionName(sections_[s]);
+        if (findSection(name) == s)
+            names.push_back(name);
+    }
     return names;
 }
 

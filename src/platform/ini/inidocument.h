@@ -40,6 +40,30 @@ public:
     // The names of the keys of the section that counts, as written, in file order; a name that
     // appears twice is given once, where it counts. Empty when the section is missing.
     std::vector<std::string_view> keyNames(std::string_view section) const;
+    // The same keys with their values, as value() gives them; only those whose name begins
+    // with `keyPrefix` (ASCII case aside), which are the only ones looked at further.
+    struct Entry {
+        std::string_view key;
+        std::string_view value;
+    };
+    std::vector<Entry> entries(std::string_view section, std::string_view keyPrefix = {}) const;
+
+    // Whether the file holds a section of that name (ASCII case aside).
+    bool hasSection(std::string_view name) const { return findSection(name).has_value(); }
+
+    // The names of the sections that hold keys, as written, in file order; a name that
+    // appears twice is given once, where it counts (and only when that section holds keys).
+    // Sections without keys cost nothing, however many there are.
+    std::vector<std::string_view> sectionsWithKeys() const;
+
+    // Lines that carry nothing although they are no blank line, comment or section line: a
+    // line without "=" that does not begin with ";" or "#", or a key before the first section.
+    // How many there are, and the number of the first (counted from 1; 0 when there is none).
+    struct StrayLines {
+        std::size_t count = 0;
+        std::size_t first = 0;
+    };
+    StrayLines strayLines() const { return stray_; }
 
     // The line, counted from 1, of the section's "[name]" line or, with a key, of the key's line
     // that counts; nothing when it is missing. For pointing a person at what a check found.
@@ -91,6 +115,7 @@ private:
     void parse();
     void reserveIndex();
     void fillIndex();
+    void noteStrayLine(std::string_view content, bool afterSection, std::size_t pos);
     void sortIndex();
     std::string_view contentAt(std::size_t offset, std::size_t *next = nullptr) const;
     std::size_t lineNumberAt(std::size_t offset) const;
@@ -107,6 +132,7 @@ private:
     std::vector<Section> sections_;       // every section line, in file order
     std::vector<Offset> sectionsByName_;  // indices into sections_, by (hash, index)
     std::vector<Key> keys_;               // grouped by section, within it by (hash, line)
+    StrayLines stray_;
 };
 
 }  // namespace quill

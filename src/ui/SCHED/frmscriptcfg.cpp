@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace quill {
 namespace {
@@ -77,7 +78,10 @@ frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clo
     createControls();
     arrangeTabOrder();
     setUpCommands();
-    startUp(state_, *this, appDir);
+    // Shown once the window is up, by the message sink set by then.
+    QTimer::singleShot(0, this, [this, problems = loadProblems_.unsaid(startUp(state_, *this, appDir))] {
+        showLoadProblems(problems);
+    });
     centreOnScreen();
     startSchedule(driveTick);
 }

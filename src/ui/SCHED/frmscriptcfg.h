@@ -17,6 +17,7 @@
 #include "platform/launch/launcher.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
+#include "store/loadtasks.h"
 #include "store/tasklistview.h"
 
 #include <QPointer>
@@ -101,7 +102,8 @@ public:
     // Brings the window to the front with task `taskNo` selected, when the list has it.
     void showTask(int taskNo);
     // Reloads the list and the table after the settings file changed on disk. The selected
-    // task stays selected when the file still names it.
+    // task stays selected when the file still names it. A problem of the file that the loads
+    // before did not have is told (tellLoadProblems) and shown in one message.
     void refreshTasks();
 
     // TaskListView, on lstTasks and cmd(1) to cmd(3).
@@ -147,6 +149,8 @@ private:
     std::optional<IniDocument> snapshotHolding(const PickedTask &picked);
     void reportListChanged();
 
+    void showLoadProblems(const std::vector<LoadProblem> &problems);
+
     void showEditor(int newTask, int taskNo);
     void showSavedTask(int taskNo);
     bool editorOpen() const;
@@ -158,6 +162,7 @@ private:
     const Clock &clock_;
     SchedulingTick tick_;
     MessageSink showMessage_;
+    LoadProblemMemory loadProblems_;
     QPointer<frmEdit> editor_;
     QPointer<frmAbout> about_;
     QPointer<HistoryWindow> history_;

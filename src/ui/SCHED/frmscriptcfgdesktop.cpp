@@ -4,6 +4,7 @@
 #include "ui/SCHED/frmscriptcfg.h"
 
 #include "store/loadtasks.h"
+#include "ui/SCHED/startup.h"
 
 #include <QListWidget>
 
@@ -28,7 +29,9 @@ void frmScriptcfg::showTask(int taskNo)
 void frmScriptcfg::refreshTasks()
 {
     const std::optional<PickedTask> picked = pickedTask();
-    LoadTasks(state_, *this);
+    const std::vector<LoadProblem> problems = loadProblems_.unsaid(LoadTasks(state_, *this));
+    tellLoadProblems(problems);
+    showLoadProblems(problems);
     if (!picked)
         return;
     for (int number = 1; number <= taskCount(); ++number) {
@@ -37,6 +40,21 @@ void frmScriptcfg::refreshTasks()
             return;
         }
     }
+}
+
+// One message for all of them, the first few in full: a badly damaged file can have thousands.
+void frmScriptcfg::showLoadProblems(const std::vector<LoadProblem> &problems)
+{
+    constexpr std::size_t kShown = 10;
+    if (problems.empty())
+        return;
+    QString text = QStringLiteral("The settings file %1 has problems:\n")
+                       .arg(QString::fromStdString(state_.settingsFile()));
+    for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+        text += QStringLiteral("\n") + QString::fromStdString(problems[i].detail);
+    if (problems.size() > kShown)
+        text += QStringLiteral("\n… and %1 more.").arg(problems.size() - kShown);
+    showMessage_(text);
 }
 
 }  // namespace quill

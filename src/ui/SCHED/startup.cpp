@@ -21,29 +21,40 @@ void trapped(Step step)
     }
 }
 
-void loadAndLog(AppState &state, TaskListView &list)
-{
-    ErrorLog log;
-    for (const LoadProblem &problem : LoadTasks(state, list))
-        log.append(startUpLogLine(problem));
-}
-
 }  // namespace
 
 std::string startUpLogLine(const LoadProblem &problem)
 {
     if (problem.code != 0)
-        return "Error Code: " + std::to_string(problem.code);
+        return "Error Code: " + std::to_string(problem.code) + ": " + problem.detail;
     return "Error: " + problem.detail;
 }
 
-void startUp(AppState &state, TaskListView &list, const std::string &appDir)
+void tellLoadProblems(const std::vector<LoadProblem> &problems)
 {
+    ErrorLog log;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        if (i < ErrorLog::kDefaultMaxLines)
+            writeStandardErrorLine("quillmorrow: " + problems[i].detail);
+        log.append(startUpLogLine(problems[i]));
+    }
+    if (problems.size() > ErrorLog::kDefaultMaxLines)
+        writeStandardErrorLine("quillmorrow: " + std::to_string(problems.size() - ErrorLog::kDefaultMaxLines)
+                               + " more problems are not said");
+}
+
+std::vector<LoadProblem> startUp(AppState &state, TaskListView &list, const std::string &appDir)
+{
+    std::vector<LoadProblem> problems;
     trapped([&] { state.AppDir = withTrailingSlash(appDir); });
     trapped([&] {
         state.AmericanDates = GetPrivateProfileInt(kGeneral, "American", 0, state.settingsFile());
     });
-    trapped([&] { loadAndLog(state, list); });
+    trapped([&] {
+        problems = LoadTasks(state, list);
+        tellLoadProblems(problems);
+    });
+    return problems;
 }
 
 }  // namespace quill

@@ -7,6 +7,7 @@
 #include "store/tasklistview.h"
 
 #include <string>
+#include <vector>
 
 namespace quill {
 
@@ -14,14 +15,18 @@ namespace quill {
 // state.settingsFile(), 0 when missing), then runs LoadTasks on `list`. The settings file's
 // place (state.settings) is chosen before.
 //
-// Nothing stops the sequence: every problem LoadTasks reports, and any exception a step
-// throws, appends one line to QUILLMO.LOG in the current directory (startUpLogLine) and the
-// sequence goes on with its next step. The load's problems are one run of the log (ErrorLog):
-// past its first lines a closing line counts the rest.
-void startUp(AppState &state, TaskListView &list, const std::string &appDir);
+// Nothing stops the sequence: every problem LoadTasks reports is told (tellLoadProblems), any
+// exception a step throws appends one line to QUILLMO.LOG in the current directory, and the
+// sequence goes on with its next step. Returns the load's problems.
+std::vector<LoadProblem> startUp(AppState &state, TaskListView &list, const std::string &appDir);
 
-// "Error Code: 13" for a problem with a code; "Error: " and the problem's words for a problem
-// of the file as a whole (code 0).
+// Says each problem on standard error ("quillmorrow: " and its words) and in QUILLMO.LOG in the
+// current directory (startUpLogLine), as one run of the log (ErrorLog): past its first lines
+// a closing line counts the rest, on standard error too.
+void tellLoadProblems(const std::vector<LoadProblem> &problems);
+
+// "Error Code: 13: " and the problem's words for a problem with a code; "Error: " and its
+// words for any other.
 std::string startUpLogLine(const LoadProblem &problem);
 
 }  // namespace quill

@@ -135,6 +135,9 @@ void frmEdit::loadExistingTask()
     const std::string name = profileString(doc, kGeneral, taskKey(state_.EditTaskNo), "", kTextCapacity);
     txtTaskName->setText(q(name));
     openedName_ = name;
+    // Today, as for a new task, until the rule shows a date of its own: a switch to "Once"
+    // then starts from a date that can be saved.
+    showToday(clock_.now());
     loadRule(doc, name);
     txtPath->setText(q(profileString(doc, name, "Path", "", kTextCapacity)));
     txtCmdline->setText(q(profileString(doc, name, "CmdLine", "", kTextCapacity)));

@@ -1,18 +1,23 @@
 // The main window brought back by a later start, and its list kept to the settings file.
 
+#include "support/currentdirectory.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHEDED/frmedit.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace quill {
@@ -33,6 +38,27 @@ std::string settingsWith(const std::vector<std::string> &names, const char *time
 
 constexpr LocalTime kNoon{1997, 3, 5, 4, 12, 0, 30};
 
+// What `step` writes to standard error, kept in a file of `dir`.
+template <typename Step>
+std::string standardErrorOf(const test::TempDir &dir, Step step)
+{
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(dir.file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    step();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    return dir.read("stderr.txt");
+}
+
+const char *const kSixCount = "[General] NoTasks is \"six\", not a number of tasks, so it reads as 0";
+const char *const kSixRebuilt =
+    "The next save writes the task list of [General] again, with the 6 tasks the file holds: A, B, C, "
+    "D, E, F";
+
 }  // namespace
 
 class FrmScriptcfgDesktopTest : public QObject {
@@ -45,6 +71,8 @@ private slots:
     void bringToFrontKeepsTheEditorOpenAndOnTop();
     void refreshFollowsTheSelectedTaskByName_data();
     void refreshFollowsTheSelectedTaskByName();
+    void aCountBrokenByHandIsToldOnceAndTheNextSaveKeepsEveryTask();
+    void aDamagedFileIsShownOnceTheWindowIsUp();
 
 private:
     void open(const std::string &settings);
@@ -153,6 +181,69 @@ void FrmScriptcfgDesktopTest::refreshFollowsTheSelectedTaskByName()
     QCOMPARE(window_->lstTasks()->selectedItems().size(), selectedRow < 0 ? 0 : 1);
     QCOMPARE(window_->cmd(frmScriptcfg::EditCommand)->isEnabled(), selectedRow >= 0);
     QCOMPARE(window_->cmd(frmScriptcfg::RunCommand)->isEnabled(), selectedRow >= 0);
+}
+
+// NoTasks=six written by hand while the window lists six tasks: the list empties, as the
+// count reads as 0, and the window, standard error and the log say why and what a save does.
+// The next New Task then becomes task 7 beside the six, not task 1 over the first.
+void FrmScriptcfgDesktopTest::aCountBrokenByHandIsToldOnceAndTheNextSaveKeepsEveryTask()
+{
+    test::TempDir workDir;
+    const test::CurrentDirectoryGuard inWorkDir(workDir.path());
+    open(settingsWith({"A", "B", "C", "D", "E", "F"}));
+    QStringList messages;
+    window_->setMessageSink([&](const QString &text) { messages << text; });
+    QCoreApplication::processEvents();
+    QCOMPARE(window_->taskCount(), 6);
+    QVERIFY(messages.isEmpty());
+
+    std::string text = dir_->read("QUILLMO.INI");
+    text.replace(text.find("NoTasks=6"), 9, "NoTasks=six");
+    dir_->write("QUILLMO.INI", text);
+    const std::string errors = standardErrorOf(workDir, [&] { window_->refreshTasks(); });
+    QCOMPARE(window_->taskCount(), 0);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains(kSixCount) && messages[0].contains(kSixRebuilt), qPrintable(messages[0]));
+    QVERIFY2(errors.starts_with(std::string("quillmorrow: ") + kSixCount + "\n"), errors.c_str());
+    QVERIFY(errors.ends_with(std::string("quillmorrow: ") + kSixRebuilt + "\n"));
+    const std::string log = workDir.read("QUILLMO.LOG");
+    QVERIFY2(log.starts_with(std::string("Error: ") + kSixCount + "\r\n"), log.c_str());
+    QCOMPARE(std::count(log.begin(), log.end(), '\n'), 3);  // the count, the names left out, the save
+
+    const std::string again = standardErrorOf(workDir, [&] { window_->refreshTasks(); });
+    QCOMPARE(messages.size(), 1);  // said once
+    QCOMPARE(again, std::string());
+
+    window_->cmd_Click(frmScriptcfg::NewTaskCommand);
+    QPointer<frmEdit> editor = window_->editor();
+    QVERIFY(editor);
+    editor->findChild<QLineEdit *>("txtPath")->setText("/bin/true");
+    editor->findChild<QLineEdit *>("txtTaskName")->setText("G");
+    editor->findChild<QPushButton *>("cmd(0)")->click();
+    QTRY_VERIFY(editor.isNull() || !editor->isVisible());
+    QCOMPARE(window_->taskCount(), 7);
+    for (int i = 0; i < 7; ++i)
+        QVERIFY(window_->lstTasks()->item(i)->text().startsWith(QString(QChar('A' + i)) + " "));
+    const std::string saved = dir_->read("QUILLMO.INI");
+    QVERIFY2(saved.starts_with("[General]\nNoTasks=7\nTask1=A\n") && saved.find("Task7=G\n") != std::string::npos,
+             saved.c_str());
+}
+
+// Problems found at start-up are shown once the window is up, through the sink set by then.
+void FrmScriptcfgDesktopTest::aDamagedFileIsShownOnceTheWindowIsUp()
+{
+    test::TempDir workDir;
+    const test::CurrentDirectoryGuard inWorkDir(workDir.path());
+    std::string text = settingsWith({"A", "B"});
+    text.replace(text.find("Time=08:00"), 10, "Time=25:99");
+    QStringList messages;
+    standardErrorOf(workDir, [&] { open(text); });
+    window_->setMessageSink([&](const QString &message) { messages << message; });
+    QTRY_COMPARE(messages.size(), 1);
+    QCOMPARE(messages[0], QString::fromStdString("The settings file " + dir_->file("QUILLMO.INI")
+                                                 + " has problems:\n\nTask 1 (A): Time is \"25:99\", "
+                                                   "not a time of day (00:00 to 23:59)"));
+    QCOMPARE(workDir.read("QUILLMO.LOG"), "Error: Task 1 (A): Time is \"25:99\", not a time of day (00:00 to 23:59)\r\n");
 }
 
 }  // namespace quill

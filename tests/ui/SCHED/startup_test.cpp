@@ -84,13 +84,21 @@ DayNo=7
 Time=09:30
 )";
 
-TEST_F(StartUpTest, DamagedTaskAppendsOneLineToTheLogInTheCurrentDirectory)
+// Each problem once, with its task and key, in the log in the current directory and on
+// standard error.
+TEST_F(StartUpTest, DamagedTaskIsLoggedInTheCurrentDirectoryAndSaidOnStandardError)
 {
     appDir.write("QUILLMO.INI", kDamagedMiddleTask);
     workDir.write("QUILLMO.LOG", "Error Code: 13\r\nan earlier line\r\n");
-    startUp(state, list, appDir.dir());
+    testing::internal::CaptureStderr();
+    const auto problems = startUp(state, list, appDir.dir());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string damage =
+        "Task 2 (Missing): [General] Task2 names \"Missing\", but the file has no section [Missing]";
+    EXPECT_EQ(problems.size(), 1u);
     EXPECT_EQ(workDir.read("QUILLMO.LOG"),
-              "Error Code: 13\r\nan earlier line\r\nError Code: 13\r\n");
+              "Error Code: 13\r\nan earlier line\r\nError Code: 13: " + damage + "\r\n");
+    EXPECT_EQ(errors, "quillmorrow: " + damage + "\n");
     EXPECT_FALSE(appDir.exists("QUILLMO.LOG"));
     ASSERT_EQ(list.taskCount(), 3);
     EXPECT_EQ(list.lines[2], "Gamma 09:30 Day Number: 07");
@@ -122,20 +130,26 @@ TEST_F(StartUpTest, AFloodOfDamagedTasksLogsABoundedNumberOfLines)
 {
     appDir.write("QUILLMO.INI", "[General]\nNoTasks=2000000000\nTask500=Alpha\n"
                                 "[Alpha]\nType=3\nDayNo=5\nTime=08:00\n");
-    startUp(state, list, appDir.dir());
+    testing::internal::CaptureStderr();
+    const auto problems = startUp(state, list, appDir.dir());
+    const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_EQ(list.taskCount(), 500);
     EXPECT_EQ(list.lines[499], "Alpha 08:00 Day Number: 05");
+    ASSERT_EQ(problems.size(), 501u);  // the count, 499 missing names, what a save will write
     const std::string log = workDir.read("QUILLMO.LOG");
     const auto lines = std::count(log.begin(), log.end(), '\n');
     EXPECT_EQ(lines, static_cast<long>(ErrorLog::kDefaultMaxLines) + 1);
-    const std::string last = "Error: " + std::to_string(500 - ErrorLog::kDefaultMaxLines)
-        + " more errors were not logged\r\n";
-    EXPECT_TRUE(log.ends_with(last)) << log.substr(log.size() - 100);
+    const std::string leftOut = std::to_string(501 - ErrorLog::kDefaultMaxLines);
+    EXPECT_TRUE(log.ends_with("Error: " + leftOut + " more errors were not logged\r\n"))
+        << log.substr(log.size() - 100);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), static_cast<long>(ErrorLog::kDefaultMaxLines) + 1);
+    EXPECT_TRUE(errors.ends_with("quillmorrow: " + leftOut + " more problems are not said\n"));
 }
 
 TEST(StartUpLogLine, CodeOrWords)
 {
-    EXPECT_EQ(startUpLogLine({2, 13, "Task 2 (Missing) has no valid time"}), "Error Code: 13");
+    EXPECT_EQ(startUpLogLine({2, 13, "Task 2 (Missing): its section has no Time"}),
+              "Error Code: 13: Task 2 (Missing): its section has no Time");
     EXPECT_EQ(startUpLogLine({0, 0, "Could not read /x/QUILLMO.INI"}),
               "Error: Could not read /x/QUILLMO.INI");
 }

@@ -223,11 +223,15 @@ void FrmEditTest::editTaskShowsTheStoredTask_data()
     QTest::newRow("once, month first") << kExampleFile << 1 << 1
         << "09:30 | opt(0) | 3/5/1998 | Every Day in Every Month | day 1 bar 1" + rest << "11110000";
     QTest::newRow("recurring") << kExampleFile << 0 << 2
-        << "17:00 | opt(1) | 00/00/0000 | The 1st Monday in Every Month | day 1 bar 1 | "
+        << "17:00 | opt(1) | 07/03/2024 | The 1st Monday in Every Month | day 1 bar 1 | "
+           "path /opt/tools/report | cmd /q | Maximized, with Focus | name Report"
+        << "00001100";
+    QTest::newRow("recurring, month first") << kExampleFile << 1 << 2
+        << "17:00 | opt(1) | 03/07/2024 | The 1st Monday in Every Month | day 1 bar 1 | "
            "path /opt/tools/report | cmd /q | Maximized, with Focus | name Report"
         << "00001100";
     QTest::newRow("day number") << kExampleFile << 0 << 3
-        << "08:00 | opt(2) | 00/00/0000 | Every Day in Every Month | day 15 bar 15 | "
+        << "08:00 | opt(2) | 07/03/2024 | Every Day in Every Month | day 15 bar 15 | "
            "path /opt/tools/payroll | cmd -v | Normal, with Focus | name Payroll"
         << "00000011";
     QTest::newRow("no Type, Time or WinStyle")
@@ -236,15 +240,15 @@ void FrmEditTest::editTaskShowsTheStoredTask_data()
            "Normal, with Focus | name Bare"
         << "11110000";
     QTest::newRow("unknown Type") << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=7\nTime=06:15\n" << 0 << 1
-        << "06:15 | opt(-1) | 00/00/0000 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
+        << "06:15 | opt(-1) | 07/03/2024 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
            "Normal, with Focus | name Odd"
         << "00000000";
     QTest::newRow("codes outside the lists")
         << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=2\nEvery=39\nIn=0\nWinStyle=-2\nTime=6:15\n" << 0 << 1
-        << "6::15 | opt(1) | 00/00/0000 |  in  | day 1 bar 1 | path  | cmd  |  | name Odd" << "00001100";
+        << "6::15 | opt(1) | 07/03/2024 |  in  | day 1 bar 1 | path  | cmd  |  | name Odd" << "00001100";
     QTest::newRow("day number outside the bar")
         << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=3\nDayNo=45\nTime=06:15\n" << 0 << 1
-        << "06:15 | opt(2) | 00/00/0000 | Every Day in Every Month | day 45 bar 31 | path  | cmd  | "
+        << "06:15 | opt(2) | 07/03/2024 | Every Day in Every Month | day 45 bar 31 | path  | cmd  | "
            "Normal, with Focus | name Odd"
         << "00000011";
     QTest::newRow("no such task") << kExampleFile << 0 << 9
