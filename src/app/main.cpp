@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -165,6 +166,9 @@ std::optional<int> actOnTasks(const quill::CommandLine &line, const quill::Setti
 
 int main(int argc, char **argv)
 {
+    // A reader of our output that goes away (a closed terminal, a pager that quit) must not end
+    // the scheduler: a write then just fails. Started programs get the default back (spawnsetup.h).
+    std::signal(SIGPIPE, SIG_IGN);
     const quill::CommandLine line = quill::parseCommandLine(argc, argv);
     if (const auto status = answerCommandLine(line))
         return *status;

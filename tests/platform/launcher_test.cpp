@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -235,20 +236,24 @@ TEST_P(PosixLauncherEitherWay, ADesktopProgramRunsInItsPathFolder)
     EXPECT_EQ(run(desktop, "").facts.at("cwd"), dir.file("work place"));
 }
 
-// The started program must not hold our files open, share our session or read our input.
+// The started program must not hold our files open, share our session or read our input, nor
+// keep the scheduler's own way with SIGPIPE.
 TEST_P(PosixLauncherEitherWay, TheProgramGetsItsOwnSessionAndOnlyStandardOutputAndError)
 {
     const std::string recorder = installRecorder(dir, "rec");
+    const auto savedPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     const int leaky = ::open("/dev/null", O_RDONLY);  // opened without O_CLOEXEC on purpose
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     const Record record = run(recorder, "", 6);
+    std::signal(SIGPIPE, savedPipeHandler);
     ::close(leaky);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     EXPECT_EQ(record.facts.at("fds"), "0,1,2");
     EXPECT_EQ(record.facts.at("stdin"), "/dev/null");
     EXPECT_EQ(record.facts.at("sessionleader"), "yes");
+    EXPECT_EQ(record.facts.at("sigpipe"), "default");
     EXPECT_EQ(record.facts.at("cwd"), fs::current_path().string());
 }
 
