@@ -45,7 +45,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::QuitOnSignal quitOnSignal;
     quill::AppState state;
     state.settings = start.settings;
-    quill::WindowTurn turn = quill::takeWindowTurn(state.settingsFile());
+    quill::WindowTurn turn = quill::takeWindowTurn(start.settings);
     if (turn.exitStatus)
         return *turn.exitStatus;
     quill::warnIfSet(turn.warning);
