@@ -100,7 +100,7 @@ SettingsTrust settingsTrust(const std::string &file)
 namespace {
 
 // The settings file's folder, identified as every copy finds it: its device and inode, and the
-// file's name in it. `folder` receives the folder's facts.
+// file's name in it, with the folder's facts.
 struct SettingsIdentity {
     std::string folder;
     std::string name;
