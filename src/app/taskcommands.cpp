@@ -40,6 +40,7 @@ int fail(const std::string &line)
     PosixLauncher launcher;
     launcher.setWindowStyler(&windowStyles);
     launcher.setOutputFolder(outputFolderFor(settingsFile));
+    launcher.setSettingsFolder(settingsFolderOf(settingsFile));
     HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock);
     launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
     const LaunchResult result = RunTask(settings, taskNo, recorder);

@@ -134,7 +134,7 @@ std::vector<LaunchResult> PosixLauncher::launchAll(const std::vector<LaunchReque
             results[i] = {true, readied->start.processId(), {}, true};
             continue;
         }
-        LaunchPlan plan = planLaunch(requests[i]);
+        LaunchPlan plan = planLaunch(requests[i], settingsFolder_);
         results[i] = plan.error.empty() ? spawnNow(requests[i], std::move(plan))
                                         : LaunchResult{false, 0, plan.error};
     }
@@ -146,7 +146,7 @@ void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests,
 {
     std::vector<LaunchPlan> plans;
     for (const LaunchRequest &request : requests)
-        plans.push_back(starter_.empty() ? LaunchPlan{} : planLaunch(request));
+        plans.push_back(starter_.empty() ? LaunchPlan{} : planLaunch(request, settingsFolder_));
     const auto listed = [&](const ReadiedStarts::Start &s) {
         for (std::size_t i = 0; i < requests.size(); ++i)
             if (s.request == requests[i] && s.plan == plans[i] && s.boundary == boundary
