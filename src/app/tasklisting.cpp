@@ -4,7 +4,9 @@
 
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
+#include "platform/launch/launchplan.h"
 #include "platform/launch/processinfo.h"
+#include "scheduler/runtask.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 
@@ -74,6 +76,23 @@ void reportProblems(const std::vector<LoadProblem> &problems)
         std::fprintf(stderr, "quillmorrow: %s\n", problem.detail.c_str());
 }
 
+// Why each task's program could not be started now, as the launcher would find it.
+void findStartProblems(std::vector<TaskOverview> &tasks, const IniDocument &settings,
+                       const std::string &settingsFile)
+{
+    const std::string folder = settingsFolderOf(settingsFile);
+    for (TaskOverview &task : tasks)
+        task.startProblem = planLaunch(launchRequestOf(settings, task.number), folder).error;
+}
+
+void reportStartProblems(const std::vector<TaskOverview> &tasks)
+{
+    for (const TaskOverview &task : tasks)
+        if (!task.startProblem.empty())
+            std::fprintf(stderr, "quillmorrow: task %d (%s) would not start now: %s\n", task.number,
+                         task.name.c_str(), task.startProblem.c_str());
+}
+
 // Only the task of that name, when one is given.
 std::vector<TaskOverview> named(std::vector<TaskOverview> tasks, const std::string &name)
 {
@@ -106,7 +125,8 @@ std::string taskListJson(const std::vector<TaskOverview> &tasks)
                                  {"next", stringOrNull(nextText(task))},
                                  {"last_start", stringOrNull(task.lastStart)},
                                  {"last_result", stringOrNull(task.lastResult)},
-                                 {"paused", task.paused}});
+                                 {"paused", task.paused},
+                                 {"start_problem", stringOrNull(task.startProblem)}});
     return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
 }
 
@@ -135,13 +155,16 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     PlainTaskList list;
     reportProblems(LoadTasks(state, list));
     const SystemClock clock;
-    const auto tasks = named(taskOverviews(state, settings, list.taskCount(),
-                                           HistoryFile(historyFileFor(file)).read(), clock),
-                             onlyName);
+    auto tasks = named(taskOverviews(state, settings, list.taskCount(),
+                                     HistoryFile(historyFileFor(file)).read(), clock),
+                       onlyName);
     if (!onlyName.empty() && tasks.empty()) {
         std::fprintf(stderr, "quillmorrow: %s\n", noSuchTaskLine(file, onlyName).c_str());
         return 1;
     }
+    findStartProblems(tasks, settings, file);
+    if (!json)
+        reportStartProblems(tasks);
     const std::string text = json ? taskListJson(tasks) : taskListText(tasks);
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
             && std::fflush(stdout) == 0

@@ -62,6 +62,7 @@ private slots:
     void aSettingsFileThatCannotBeReadFailsTheListing();
     void aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask();
     void listEscapesWhatATerminalWouldActOn();
+    void listSaysWhyAStartWouldFail();
     void listWaitsOnNoFifo();
     void schedulerWaitsOnNoFifoHistory();
 };
@@ -92,7 +93,9 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     const QJsonArray tasks = QJsonDocument::fromJson(json->readAllStandardOutput()).array();
     QCOMPARE(tasks.size(), 3);
     const QJsonObject first = tasks[0].toObject();
-    QCOMPARE(first.keys(), (QStringList{"description", "last_result", "last_start", "name", "next", "number", "paused"}));
+    QCOMPARE(first.keys(), (QStringList{"description", "last_result", "last_start", "name", "next",
+                                        "number", "paused", "start_problem"}));
+    QVERIFY(first["start_problem"].isNull());
     QCOMPARE(first["number"].toInt(), 1);
     QCOMPARE(first["last_start"].toString(), "2024-03-08T17:00:00");
     QCOMPARE(first["last_result"].toString(), "exit 3");
@@ -213,6 +216,45 @@ void ListingTest::listEscapesWhatATerminalWouldActOn()
     QCOMPARE(out, QByteArray("1\tTab\\there\\x1b[31mred\tEvery Day in Every Month\t"
                              "2024-03-09T17:00\t2024-03-08T17:00:00\t"
                              "could not start: no\\x1b[2J\\x00pe\t-\n"));
+}
+
+// Programs as the launcher finds them: a bare name along PATH, a relative path beside the
+// settings file, never in the listing's current folder.
+void ListingTest::listSaysWhyAStartWouldFail()
+{
+    test::TempDir settingsDir, workDir;
+    settingsDir.write("tasks.ini", "[General]\nNoTasks=4\nTask1=OnPath\nTask2=Nowhere\nTask3=Beside\n"
+                                   "Task4=Here\n[OnPath]\nType=2\nTime=17:00\nPath=sh\n"
+                                   "[Nowhere]\nType=2\nTime=17:00\nPath=quill-no-such-program\n"
+                                   "[Beside]\nType=2\nTime=17:00\nPath=bin/job\n"
+                                   "[Here]\nType=2\nTime=17:00\nPath=./planted\n");
+    std::filesystem::create_directory(settingsDir.path() / "bin");
+    settingsDir.write("bin/job", "#!/bin/sh\n");
+    ::chmod(settingsDir.file("bin/job").c_str(), 0755);
+    workDir.write("planted", "#!/bin/sh\n");
+    ::chmod(workDir.file("planted").c_str(), 0755);
+    const QString settings = QString::fromStdString(settingsDir.file("tasks.ini"));
+    const QString work = QString::fromStdString(workDir.path().string());
+
+    const Outcome text = commandLine({"--list", "--settings", settings}, work);
+    QCOMPARE(text.status, 0);
+    QCOMPARE(test::countOf(text.out.toStdString(), "\n"), 4);
+    QCOMPARE(QString::fromUtf8(text.err),
+             QString::fromStdString("quillmorrow: task 2 (Nowhere) would not start now: "
+                                    "quill-no-such-program: no such program along PATH\n"
+                                    "quillmorrow: task 4 (Here) would not start now: "
+                                    + settingsDir.dir() + "./planted: No such file or directory\n"));
+
+    const Outcome json = commandLine({"--list", "--json", "--settings", settings}, work);
+    QCOMPARE(json.status, 0);
+    QCOMPARE(json.err, QByteArray());
+    const QJsonArray tasks = QJsonDocument::fromJson(json.out).array();
+    QCOMPARE(tasks.size(), 4);
+    QVERIFY(tasks[0].toObject()["start_problem"].isNull());
+    QCOMPARE(tasks[1].toObject()["start_problem"].toString(),
+             "quill-no-such-program: no such program along PATH");
+    QVERIFY(tasks[2].toObject()["start_problem"].isNull());
+    QVERIFY(tasks[3].toObject()["start_problem"].toString().endsWith("No such file or directory"));
 }
 
 // A FIFO where the history is expected is no history, and one where the settings file is
