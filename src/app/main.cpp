@@ -16,6 +16,7 @@
 #include "app/windowedrun.h"
 #include "platform/files/settingslocation.h"
 #include "platform/launch/processinfo.h"
+#include "platform/text/shown.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/loadtasks.h"
@@ -69,12 +70,12 @@ int runWindowless(char *programName, const std::string &appDir,
     state.settings = settings;
     quill::SchedulerRole role(settings);
     if (!role.canSchedule()) {
-        std::fprintf(stderr, "quillmorrow: %s\n", role.error().c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", quill::shown(role.error()).c_str());
         return 1;
     }
     if (!role.tryTake()) {
         std::fprintf(stderr, "quillmorrow: already running for %s (process %d)\n",
-                     state.settingsFile().c_str(), role.holderPid());
+                     quill::shown(state.settingsFile()).c_str(), role.holderPid());
         return 1;
     }
     quill::warnIfSet(role.error());
@@ -107,7 +108,9 @@ int runWindowed(const WindowedStart &start)
     const auto run = handle ? reinterpret_cast<WindowedRun>(::dlsym(handle, kWindowedRunSymbol))
                             : nullptr;
     if (!run) {
-        std::fprintf(stderr, "quillmorrow: cannot open its window: %s\n", ::dlerror());
+        const char *why = ::dlerror();
+        std::fprintf(stderr, "quillmorrow: cannot open its window: %s\n",
+                      quill::shown(why ? why : "").c_str());
         return 2;
     }
     return run(start);
@@ -129,7 +132,7 @@ std::optional<int> answerCommandLine(const quill::CommandLine &line)
     case Action::version:
         return print(quill::versionText());
     case Action::refuse:
-        std::fputs(line.error.c_str(), stderr);
+        std::fputs(quill::shownLine(line.error).c_str(), stderr);
         return 2;
     case Action::run:
     case Action::list:

@@ -2,6 +2,7 @@
 
 #include "platform/time/clock.h"
 #include "platform/launch/posixlauncher.h"
+#include "platform/text/shown.h"
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
 #include "platform/x11/x11windowstyler.h"
@@ -24,7 +25,7 @@ namespace {
 
 int fail(const std::string &line)
 {
-    std::fprintf(stderr, "quillmorrow: %s\n", line.c_str());
+    std::fprintf(stderr, "quillmorrow: %s\n", shown(line).c_str());
     return 1;
 }
 

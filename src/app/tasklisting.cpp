@@ -6,6 +6,7 @@
 #include "platform/instance/settingsplace.h"
 #include "platform/launch/launchplan.h"
 #include "platform/launch/processinfo.h"
+#include "platform/text/shown.h"
 #include "scheduler/runtask.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
@@ -24,45 +25,6 @@ namespace {
 
 std::string nextText(const TaskOverview &task) { return task.next ? isoMinute(*task.next) : ""; }
 
-// The escape for one byte that a terminal would act on, or nothing for a byte shown as it is.
-std::optional<std::string> escapeOf(unsigned char c)
-{
-    switch (c) {
-    case '\\': return "\\\\";
-    case '\t': return "\\t";
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    default: break;
-    }
-    if (c >= 0x20 && c != 0x7F)
-        return std::nullopt;
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\x%02x", c);
-    return escape;
-}
-
-// A text as a terminal shows it harmlessly: control characters (C0, DEL and, in UTF-8, C1)
-// and the backslash written as escapes, so nothing in a name can move the cursor, change
-// colours, end the listing early or, as a tab, shift the columns.
-std::string shown(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", next);
-            out += escape;
-            ++i;
-        } else if (const auto escape = escapeOf(c))
-            out += *escape;
-        else
-            out += text[i];
-    }
-    return out;
-}
-
 std::string orDash(const std::string &text) { return text.empty() ? "-" : shown(text); }
 
 QJsonValue stringOrNull(const std::string &text)
@@ -73,7 +35,7 @@ QJsonValue stringOrNull(const std::string &text)
 void reportProblems(const std::vector<LoadProblem> &problems)
 {
     for (const LoadProblem &problem : problems)
-        std::fprintf(stderr, "quillmorrow: %s\n", problem.detail.c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", shown(problem.detail).c_str());
 }
 
 // Why each task's program could not be started now, as the launcher would find it.
@@ -90,7 +52,7 @@ void reportStartProblems(const std::vector<TaskOverview> &tasks)
     for (const TaskOverview &task : tasks)
         if (!task.startProblem.empty())
             std::fprintf(stderr, "quillmorrow: task %d (%s) would not start now: %s\n", task.number,
-                         task.name.c_str(), task.startProblem.c_str());
+                         shown(task.name).c_str(), shown(task.startProblem).c_str());
 }
 
 // Only the task of that name, when one is given.
@@ -127,7 +89,7 @@ std::string taskListJson(const std::vector<TaskOverview> &tasks)
                                  {"last_result", stringOrNull(task.lastResult)},
                                  {"paused", task.paused},
                                  {"start_problem", stringOrNull(task.startProblem)}});
-    return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
+    return shownInJson(QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString());
 }
 
 int listTasks(const SettingsLocation &location, const std::string &appDir, bool json,
@@ -139,16 +101,16 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     const std::string file = state.settingsFile();
     std::error_code error;
     if (!std::filesystem::exists(file, error))
-        std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", file.c_str());
+        std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", shown(file).c_str());
     const ProfileSnapshot snapshot = snapshotProfile(file);
     if (!snapshot) {
         // An empty list would read as "no tasks"; the file may well hold some.
-        std::fprintf(stderr, "quillmorrow: %s\n", snapshot.error.c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", shown(snapshot.error).c_str());
         return 1;
     }
     const IniDocument &settings = snapshot.doc;
     if (const SettingsTrust trust = settingsTrust(file); !trust) {
-        std::fprintf(stderr, "quillmorrow: %s\n", trust.error.c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", shown(trust.error).c_str());
         return 1;
     }
     state.AmericanDates = profileInt(settings, kGeneral, "American", 0);
@@ -159,7 +121,7 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
                                      HistoryFile(historyFileFor(file)).read(), clock),
                        onlyName);
     if (!onlyName.empty() && tasks.empty()) {
-        std::fprintf(stderr, "quillmorrow: %s\n", noSuchTaskLine(file, onlyName).c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", shown(noSuchTaskLine(file, onlyName)).c_str());
         return 1;
     }
     findStartProblems(tasks, settings, file);

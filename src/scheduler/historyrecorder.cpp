@@ -1,4 +1,5 @@
 #include "scheduler/historyrecorder.h"
+#include "platform/text/shown.h"
 
 #include "scheduler/runtask.h"
 
@@ -92,7 +93,7 @@ void HistoryRecorder::record(const HistoryEvent &event)
 {
     const HistoryAppend appended = history_.append(event);
     if (!appended.notice.empty() && !compactionReported_) {
-        std::fprintf(stderr, "quillmorrow: %s\n", appended.notice.c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", shown(appended.notice).c_str());
         compactionReported_ = true;
     }
     if (appended) {
@@ -101,7 +102,7 @@ void HistoryRecorder::record(const HistoryEvent &event)
     }
     if (appended.error != lastError_)
         std::fprintf(stderr, "quillmorrow: the history cannot be written: %s\n",
-                     appended.error.c_str());
+                     shown(appended.error).c_str());
     lastError_ = appended.error;
 }
 

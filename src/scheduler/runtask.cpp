@@ -2,6 +2,7 @@
 
 #include "platform/files/errorlog.h"
 #include "platform/ini/profile.h"
+#include "platform/text/shown.h"
 #include "store/taskfile.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ void reportStartFailure(int taskNo, const std::string &name, const std::string &
         "Could not start task " + std::to_string(taskNo) + " (" + name + "): " + reason;
     // The log writes the line to standard error itself when it cannot take it.
     if (appendLogLine(line))
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", shown(line).c_str());
 }
 
 LaunchResult RunTask(const AppState &state, int taskNo, Launcher &launcher)

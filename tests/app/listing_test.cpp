@@ -63,6 +63,7 @@ private slots:
     void aPauseReachesTheRunningCopyAndRunStillStartsThePausedTask();
     void listEscapesWhatATerminalWouldActOn();
     void listSaysWhyAStartWouldFail();
+    void namesReachNoOutputAsATerminalWouldActOnThem();
     void listWaitsOnNoFifo();
     void schedulerWaitsOnNoFifoHistory();
 };
@@ -255,6 +256,42 @@ void ListingTest::listSaysWhyAStartWouldFail()
              "quill-no-such-program: no such program along PATH");
     QVERIFY(tasks[2].toObject()["start_problem"].isNull());
     QVERIFY(tasks[3].toObject()["start_problem"].toString().endsWith("No such file or directory"));
+}
+
+// A damaged task's name on standard error, a raw CSI byte in the text, C1 controls and a
+// bidirectional override in the JSON: each arrives as an escape, and the JSON keeps the value.
+void ListingTest::namesReachNoOutputAsATerminalWouldActOnThem()
+{
+    test::TempDir settingsDir, workDir;
+    const std::string damaged = "Title\x1b]0;owned\x07\x1b[2J";
+    const std::string raw = "Raw\x9b" "31m";
+    const std::string wide = "C1\xc2\x85\xc2\x9b" "31m txt.\xe2\x80\xae" "exe";
+    settingsDir.write("tasks.ini", "[General]\nNoTasks=3\nTask1=" + damaged + "\nTask2=" + raw
+                                       + "\nTask3=" + wide + "\n[" + damaged + "]\nType=2\nPath=/bin/true\n["
+                                       + raw + "]\nType=2\nTime=17:00\nPath=/bin/true\n[" + wide
+                                       + "]\nType=2\nTime=17:00\nPath=/bin/true\n");
+    const QString settings = QString::fromStdString(settingsDir.file("tasks.ini"));
+    const QString work = QString::fromStdString(workDir.path().string());
+    const auto actedOn = [](const QByteArray &bytes) {
+        for (const char *sequence : {"\x1b", "\x07", "\x9b", "\xc2\x85", "\xe2\x80\xae"})
+            if (bytes.contains(sequence))
+                return true;
+        return false;
+    };
+
+    const Outcome text = commandLine({"--list", "--settings", settings}, work);
+    QCOMPARE(text.status, 0);
+    QVERIFY2(!actedOn(text.out) && !actedOn(text.err), text.out + text.err);
+    QVERIFY2(text.err.contains("Task 1 (Title\\x1b]0;owned\\x07\\x1b[2J) has no valid time"), text.err);
+    QVERIFY(text.out.contains("\tRaw\\x9b31m\t"));
+    QVERIFY(text.out.contains("\tC1\\u0085\\u009b31m txt.\\u202eexe\t"));
+
+    const Outcome json = commandLine({"--list", "--json", "--settings", settings}, work);
+    QCOMPARE(json.status, 0);
+    QVERIFY2(!actedOn(json.out) && !actedOn(json.err), json.out + json.err);
+    const QJsonArray tasks = QJsonDocument::fromJson(json.out).array();
+    QCOMPARE(tasks.size(), 3);
+    QCOMPARE(tasks[2].toObject()["name"].toString().toStdString(), wide);
 }
 
 // A FIFO where the history is expected is no history, and one where the settings file is

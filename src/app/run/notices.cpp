@@ -4,6 +4,7 @@
 #include "app/ownfiles.h"
 #include "app/run/warning.h"
 #include "platform/launch/processinfo.h"
+#include "platform/text/shown.h"
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -31,7 +32,8 @@ bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *paren
         ? reinterpret_cast<StartNotices>(::dlsym(module, kStartNoticesSymbol))
         : nullptr;
     if (startModule == nullptr) {
-        std::fprintf(stderr, "quillmorrow: no desktop notices: %s\n", ::dlerror());
+        const char *why = ::dlerror();
+        std::fprintf(stderr, "quillmorrow: no desktop notices: %s\n", shown(why ? why : "").c_str());
         return false;
     }
     startModule(NoticesStart{&start.recorder, start.settingsFile, start.showTask, parent});

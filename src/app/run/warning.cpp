@@ -1,4 +1,5 @@
 #include "app/run/warning.h"
+#include "platform/text/shown.h"
 
 #include <cstdio>
 
@@ -7,7 +8,7 @@ namespace quill {
 void warnIfSet(const std::string &warning)
 {
     if (!warning.empty())
-        std::fprintf(stderr, "quillmorrow: %s\n", warning.c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", shown(warning).c_str());
 }
 
 }  // namespace quill

@@ -1,6 +1,7 @@
 #include "platform/files/errorlog.h"
 
 #include "platform/files/regularfile.h"
+#include "platform/text/shown.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -18,7 +19,7 @@ OwnFile openLog()
 
 void toStandardError(std::string_view line)
 {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    std::fprintf(stderr, "%s\n", shown(line).c_str());
 }
 
 }  // namespace
@@ -50,10 +51,10 @@ bool ErrorLog::write(std::string_view line)
         const OwnFile log = openLog();
         fd_ = log.fd;
         if (!log)
-            std::fprintf(stderr, "Not writing %s: %s\n", kLogFileName, log.error.c_str());
+            std::fprintf(stderr, "Not writing %s: %s\n", kLogFileName, shown(log.error).c_str());
     }
     // O_APPEND makes each line one write at the end, even with two copies logging at once.
-    std::string record(line);
+    std::string record = shown(line);
     record += "\r\n";
     if (fd_ >= 0 && ::write(fd_, record.data(), record.size()) == static_cast<ssize_t>(record.size()))
         return true;
