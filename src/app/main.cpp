@@ -87,9 +87,9 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::SchedulingTick tick(state, list, services.clock, services.recorder);
     scheduling.recordMissedStarts(tick, list);
     quill::TaskWindowOpener opener(state.settingsFile());
-    quill::NoticesOnceTheBusAnswers notices(
-        {services.recorder, state.settingsFile(), appDir, [&opener](int taskNo) { opener.show(taskNo); }},
-        &app);
+    quill::NoticesOnceTheBusAnswers notices({services.recorder, state.settingsFile(), appDir,
+                                             [&opener](int taskNo) { opener.show(taskNo); }},
+                                            &app);
     quill::MinuteTimer tmrSched;
     scheduling.drive(tmrSched, tick);
     scheduling.makeUpAfterStart(tick, list);

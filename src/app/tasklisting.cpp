@@ -101,7 +101,8 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     const std::string file = state.settingsFile();
     std::error_code error;
     if (!std::filesystem::exists(file, error))
-        std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", shown(file).c_str());
+        std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n",
+                     shown(file).c_str());
     const ProfileSnapshot snapshot = snapshotProfile(file);
     if (!snapshot) {
         // An empty list would read as "no tasks"; the file may well hold some.

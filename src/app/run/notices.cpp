@@ -27,13 +27,15 @@ bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *paren
 {
     if (bus.state != SessionBus::State::answers)
         return false;
-    void *module = ::dlopen(ownFilePath(start.appDir, kNoticesModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void *module =
+        ::dlopen(ownFilePath(start.appDir, kNoticesModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto startModule = module
         ? reinterpret_cast<StartNotices>(::dlsym(module, kStartNoticesSymbol))
         : nullptr;
     if (startModule == nullptr) {
         const char *why = ::dlerror();
-        std::fprintf(stderr, "quillmorrow: no desktop notices: %s\n", shown(why ? why : "").c_str());
+        std::fprintf(stderr, "quillmorrow: no desktop notices: %s\n",
+                     shown(why ? why : "").c_str());
         return false;
     }
     startModule(NoticesStart{&start.recorder, start.settingsFile, start.showTask, parent});

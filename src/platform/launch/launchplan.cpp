@@ -117,7 +117,7 @@ ProgramFile findTaskProgram(const std::string &program, const std::string &setti
         return {program, {}};
     if (program.find('/') != std::string::npos) {
         if (settingsFolder.empty())
-            return {{}, program + ": a relative path, and no settings file's folder to take it from"};
+            return {{}, program + ": a relative path, with no settings folder to take it from"};
         return {settingsFolder + (settingsFolder.ends_with('/') ? "" : "/") + program, {}};
     }
     if (std::string found = findAlongPath(program); !found.empty())
@@ -154,7 +154,8 @@ LaunchPlan planLaunch(const LaunchRequest &request, const std::string &settingsF
         return desktopPlan(program.file, std::move(*parameters));
     LaunchPlan plan = filePlan(program.file, info, std::move(*parameters));
     // A program found along PATH sees the name it was given as its own, as a shell gives it.
-    if (plan.error.empty() && request.program.find('/') == std::string::npos && plan.argv.front() == program.file)
+    const bool bareName = request.program.find('/') == std::string::npos;
+    if (plan.error.empty() && bareName && plan.argv.front() == program.file)
         plan.argv.front() = request.program;
     return plan;
 }

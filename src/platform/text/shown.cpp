@@ -46,7 +46,10 @@ bool isBidiControl(std::uint32_t code)
 }
 
 // A character above the C0 range that a terminal or a viewer acts on.
-bool actsOn(std::uint32_t code) { return code == 0x7F || (code >= 0x80 && code <= 0x9F) || isBidiControl(code); }
+bool actsOn(std::uint32_t code)
+{
+    return code == 0x7F || (code >= 0x80 && code <= 0x9F) || isBidiControl(code);
+}
 
 std::string escape(const char *format, unsigned value)
 {

@@ -10,8 +10,8 @@
 // and the write) and "&Cancel" reload the main window's list with LoadTasks and close the editor;
 // the frame's close button closes it with neither. A task whose program could not be started
 // now (not found along PATH, a file that is not there or cannot run) is saved only once the
-// user answers "Save Anyway" to the question that says why: it may be installed later. A closed editor deletes itself, so the
-// QPointer becomes null.
+// user answers "Save Anyway" to the question that says why: it may be installed later. A
+// closed editor deletes itself, so the QPointer becomes null.
 
 #include "store/appstate.h"
 #include "store/tasksave.h"
@@ -48,7 +48,8 @@ public:
     // Shows one message to the user with an OK button.
     using MessageSink = std::function<void(const QString &text)>;
     // Asks the user `question`; `saveAnyway` runs when the answer is "Save Anyway".
-    using QuestionSink = std::function<void(const QString &question, std::function<void()> saveAnyway)>;
+    using QuestionSink =
+        std::function<void(const QString &question, std::function<void()> saveAnyway)>;
 
     frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidget *parent = nullptr);
 
