@@ -1,5 +1,7 @@
 #include "app/displayfailure.h"
 
+#include "platform/text/shown.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -40,7 +42,7 @@ void holdOrFail(QtMsgType type, const QMessageLogContext &context, const QString
     std::fprintf(stderr,
                  "quillmorrow: cannot reach the display (%s)%s; start it as \"quillmorrow "
                  "invisible\" to run without a window.\n",
-                 displaySettings().c_str(), toolkitReason().c_str());
+                 shown(displaySettings()).c_str(), shown(toolkitReason()).c_str());
     std::fflush(stderr);
     ::_exit(2);
 }

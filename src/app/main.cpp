@@ -20,6 +20,7 @@
 #include "app/windowedrun.h"
 #include "platform/files/settingslocation.h"
 #include "platform/launch/processinfo.h"
+#include "platform/text/shown.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/loadtasks.h"
@@ -29,6 +30,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -77,12 +79,12 @@ int runWindowless(char *programName, const std::string &appDir,
     state.settings = settings;
     quill::SchedulerRole role(settings);
     if (!role.canSchedule()) {
-        std::fprintf(stderr, "quillmorrow: %s\n", role.error().c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", quill::shown(role.error()).c_str());
         return 1;
     }
     if (!role.tryTake()) {
         std::fprintf(stderr, "quillmorrow: already running for %s (process %d)\n",
-                     state.settingsFile().c_str(), role.holderPid());
+                     quill::shown(state.settingsFile()).c_str(), role.holderPid());
         return 1;
     }
     quill::warnIfSet(role.error());
@@ -95,8 +97,9 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::SchedulingTick tick(state, list, services.clock, services.recorder);
     scheduling.recordMissedStarts(tick, list);
     quill::TaskWindowOpener opener(state.settingsFile());
-    quill::startNotices(services.recorder, state.settingsFile(), appDir,
-                        [&opener](int taskNo) { opener.show(taskNo); }, &app);
+    quill::NoticesOnceTheBusAnswers notices({services.recorder, state.settingsFile(), appDir,
+                                             [&opener](int taskNo) { opener.show(taskNo); }},
+                                            &app);
     quill::MinuteTimer tmrSched;
     scheduling.drive(tmrSched, tick);
     scheduling.makeUpAfterStart(tick, list);
@@ -115,7 +118,9 @@ int runWindowed(const WindowedStart &start)
     const auto run = handle ? reinterpret_cast<WindowedRun>(::dlsym(handle, kWindowedRunSymbol))
                             : nullptr;
     if (!run) {
-        std::fprintf(stderr, "quillmorrow: cannot open its window: %s\n", ::dlerror());
+        const char *why = ::dlerror();
+        std::fprintf(stderr, "quillmorrow: cannot open its window: %s\n",
+                      quill::shown(why ? why : "").c_str());
         return 2;
     }
     return run(start);
@@ -137,7 +142,7 @@ std::optional<int> answerCommandLine(const quill::CommandLine &line)
     case Action::version:
         return print(quill::versionText());
     case Action::refuse:
-        std::fputs(line.error.c_str(), stderr);
+        std::fputs(quill::shownLine(line.error).c_str(), stderr);
         return 2;
     case Action::run:
     case Action::list:
@@ -190,6 +195,9 @@ std::optional<int> actOnTasks(const quill::CommandLine &line, const quill::Setti
 
 int main(int argc, char **argv)
 {
+    // A reader of our output that goes away (a closed terminal, a pager that quit) must not end
+    // the scheduler: a write then just fails. Started programs get the default back (spawnsetup.h).
+    std::signal(SIGPIPE, SIG_IGN);
     const quill::CommandLine line = quill::parseCommandLine(argc, argv);
     if (const auto status = answerCommandLine(line))
         return *status;

@@ -5,6 +5,7 @@
 #include "app/run/taskwindowopener.h"
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
+#include "platform/text/shown.h"
 #include "scheduler/runtask.h"
 #include "store/taskflags.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 int fail(const std::string &line)
 {
-    std::fprintf(stderr, "quillmorrow: %s\n", line.c_str());
+    std::fprintf(stderr, "quillmorrow: %s\n", shown(line).c_str());
     return 1;
 }
 
@@ -80,13 +81,13 @@ void runUntil(Done done, PosixLauncher &launcher)
     TaskWindowOpener opener(settingsFile);
     bool noticeShown = false;
     bool chosen = false;
-    startNotices(
-        services.recorder, settingsFile, appDir,
-        [&](int chosenTask) {
-            opener.show(chosenTask);
-            chosen = true;
-        },
-        &app, [&noticeShown](bool shown) { noticeShown = shown; });
+    const NoticesFor notices{services.recorder, settingsFile, appDir,
+                             [&](int chosenTask) {
+                                 opener.show(chosenTask);
+                                 chosen = true;
+                             },
+                             [&noticeShown](bool showing) { noticeShown = showing; }};
+    startNotices(checkSessionBus(), notices, &app);
     const LaunchResult result = RunTask(settings, taskNo, services.recorder);
     const std::string message = result.started ? "1" : "0" + result.reason;
     [[maybe_unused]] const auto written = ::write(report, message.data(), message.size());

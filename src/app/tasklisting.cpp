@@ -5,7 +5,10 @@
 #include "platform/files/errorlog.h"
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
+#include "platform/launch/launchplan.h"
 #include "platform/launch/processinfo.h"
+#include "platform/text/shown.h"
+#include "scheduler/runtask.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 
@@ -23,45 +26,6 @@ namespace quill {
 namespace {
 
 std::string nextText(const TaskOverview &task) { return task.next ? isoMinute(*task.next) : ""; }
-
-// The escape for one byte that a terminal would act on, or nothing for a byte shown as it is.
-std::optional<std::string> escapeOf(unsigned char c)
-{
-    switch (c) {
-    case '\\': return "\\\\";
-    case '\t': return "\\t";
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    default: break;
-    }
-    if (c >= 0x20 && c != 0x7F)
-        return std::nullopt;
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\x%02x", c);
-    return escape;
-}
-
-// A text as a terminal shows it harmlessly: control characters (C0, DEL and, in UTF-8, C1)
-// and the backslash written as escapes, so nothing in a name can move the cursor, change
-// colours, end the listing early or, as a tab, shift the columns.
-std::string shown(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", next);
-            out += escape;
-            ++i;
-        } else if (const auto escape = escapeOf(c))
-            out += *escape;
-        else
-            out += text[i];
-    }
-    return out;
-}
 
 std::string orDash(const std::string &text) { return text.empty() ? "-" : shown(text); }
 
@@ -83,6 +47,23 @@ bool reportProblems(const std::vector<LoadProblem> &problems, const std::vector<
         any = any || ofListed;
     }
     return any;
+}
+
+// Why each task's program could not be started now, as the launcher would find it.
+void findStartProblems(std::vector<TaskOverview> &tasks, const IniDocument &settings,
+                       const std::string &settingsFile)
+{
+    const std::string folder = settingsFolderOf(settingsFile);
+    for (TaskOverview &task : tasks)
+        task.startProblem = planLaunch(launchRequestOf(settings, task.number), folder).error;
+}
+
+void reportStartProblems(const std::vector<TaskOverview> &tasks)
+{
+    for (const TaskOverview &task : tasks)
+        if (!task.startProblem.empty())
+            std::fprintf(stderr, "quillmorrow: task %d (%s) would not start now: %s\n", task.number,
+                         shown(task.name).c_str(), shown(task.startProblem).c_str());
 }
 
 // Only the task of that name, when one is given.
@@ -115,7 +96,8 @@ QJsonObject taskJson(const TaskOverview &task)
                        {"next", stringOrNull(nextText(task))},
                        {"last_start", stringOrNull(task.lastStart)},
                        {"last_result", stringOrNull(task.lastResult)},
-                       {"paused", task.paused}};
+                       {"paused", task.paused},
+                       {"start_problem", stringOrNull(task.startProblem)}};
 }
 
 std::string taskListJson(const std::vector<TaskOverview> &tasks)
@@ -123,7 +105,7 @@ std::string taskListJson(const std::vector<TaskOverview> &tasks)
     QJsonArray array;
     for (const TaskOverview &task : tasks)
         array.append(taskJson(task));
-    return QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
+    return shownInJson(QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString());
 }
 
 ListedTasks listedTasks(const SettingsLocation &location, const std::string &appDir)
@@ -134,7 +116,8 @@ ListedTasks listedTasks(const SettingsLocation &location, const std::string &app
     const std::string file = state.settingsFile();
     std::error_code error;
     if (!std::filesystem::exists(file, error))
-        std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n", file.c_str());
+        std::fprintf(stderr, "quillmorrow: there is no settings file %s yet\n",
+                     shown(file).c_str());
     ProfileSnapshot snapshot = snapshotProfile(file);
     if (!snapshot)  // an empty list would read as "no tasks"; the file may well hold some
         return {{}, {}, {}, snapshot.error};
@@ -155,15 +138,19 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
 {
     const ListedTasks listed = listedTasks(location, appDir);
     if (!listed) {
-        std::fprintf(stderr, "quillmorrow: %s\n", listed.error.c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", shown(listed.error).c_str());
         return 1;
     }
-    const auto tasks = named(listed.tasks, onlyName);
+    auto tasks = named(listed.tasks, onlyName);
     const bool damaged = reportProblems(listed.problems, tasks);
     if (!onlyName.empty() && tasks.empty()) {
-        std::fprintf(stderr, "quillmorrow: %s\n", noSuchTaskLine(location.file, onlyName).c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n",
+                     shown(noSuchTaskLine(location.file, onlyName)).c_str());
         return 1;
     }
+    findStartProblems(tasks, listed.settings, location.file);
+    if (!json)
+        reportStartProblems(tasks);
     const std::string text = json ? taskListJson(tasks) : taskListText(tasks);
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size()
             && std::fflush(stdout) == 0 && !damaged

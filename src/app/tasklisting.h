@@ -6,11 +6,14 @@
 // The text has one line per task, its fields separated by tabs: number, name, description (the
 // rule text of its line), next start, last start, last result, with "-" for none, and last
 // "paused" for a paused task ("-" else). The JSON is an array of objects with the keys number,
-// name, description, next, last_start and last_result, null for none, and paused (true or
-// false). A paused task has no next start. Times are local ISO 8601: 2024-03-08T17:00, the last
-// start with seconds. In the text, control characters and the backslash of every field are
-// written as escapes (\t, \n, \r, \\, \xHH, and \u0080 to \u009f), so a field holds no tab
-// and the terminal is sent nothing it would act on. A settings file that settingsTrust()
+// name, description, next, last_start and last_result, null for none, paused (true or false),
+// and start_problem: why the task's program could not be started now (not found along PATH, a
+// file that is not there or cannot run), null when it could; the text says that on standard
+// error, one line per such task. A paused task has no next start. Times are local ISO 8601:
+// 2024-03-08T17:00, the last start with seconds. Every field of the text, and every message on
+// standard error, is written as shown() gives it (platform/text/shown.h), so a field holds no
+// tab and the terminal is sent nothing it would act on; the JSON keeps the values, with what a
+// terminal would act on as \u escapes (shownInJson). A settings file that settingsTrust()
 // refuses is not listed.
 
 #include "platform/files/settingslocation.h"

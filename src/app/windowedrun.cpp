@@ -37,6 +37,8 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
 {
     int argc = 1;
     char *argv[] = {start.programName, nullptr};
+    // Before the toolkit, whose own parts would wait for a silent bus for ever.
+    const quill::SessionBus bus = quill::keepAwayFromASilentBus();
     std::optional<QApplication> app;
     {
         quill::DisplayFailureGuard displayFailure;
@@ -45,7 +47,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     quill::QuitOnSignal quitOnSignal;
     quill::AppState state;
     state.settings = start.settings;
-    quill::WindowTurn turn = quill::takeWindowTurn(state.settingsFile());
+    quill::WindowTurn turn = quill::takeWindowTurn(start.settings);
     if (turn.exitStatus)
         return *turn.exitStatus;
     quill::warnIfSet(turn.warning);
@@ -59,8 +61,10 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
                                scheduling.tickDriver());
     scheduling.recordMissedStarts(window.tick(), window);
     scheduling.makeUpAfterStart(window.tick(), window);
-    quill::startNotices(services.recorder, state.settingsFile(), start.appDir,
-                        [&window](int taskNo) { window.showTask(taskNo); }, &*app);
+    quill::startNotices(bus,
+                        {services.recorder, state.settingsFile(), start.appDir,
+                         [&window](int taskNo) { window.showTask(taskNo); }},
+                        &*app);
     quill::warnIfSet(role.error());
     quill::WindowRequests requests(turn.listener);
     QObject::connect(&requests, &quill::WindowRequests::showRequested, &window,

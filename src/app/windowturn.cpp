@@ -1,6 +1,7 @@
 #include "app/windowturn.h"
 
-#include "platform/instance/runtimedir.h"
+#include "platform/instance/settingsplace.h"
+#include "platform/text/shown.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -21,35 +22,45 @@ constexpr milliseconds kLookTime{2000};
 constexpr milliseconds kAnswerTime{kAnswerTimeMs};
 constexpr milliseconds kRetry{20};
 
-std::string windowFilesBase(const std::string &settingsFile, const std::string &folder)
+// The window's lock and socket are keyed as the scheduling lock is, by the settings file's real
+// folder and name, so a desktop copy and an ssh copy (another XDG_RUNTIME_DIR, or none) of one
+// file find each other.
+struct WindowFiles {
+    std::string lock;
+    std::string socket;
+    std::string error;
+};
+
+WindowFiles windowFiles(const std::string &settingsFile)
 {
-    return folder + "/" + runtimeFileName("window", settingsFile, "");
+    const SettingsLock lock = settingsLockFile(settingsFile, "window");
+    const SettingsLock socket = settingsSocketFile(settingsFile, "window");
+    return {lock.path, socket.path, !lock ? lock.error : socket.error};
 }
 
-WindowTurn turnOrForward(const std::string &settingsFile, const std::string &folder)
+WindowTurn turnOrForward(const std::string &settingsFile, const WindowFiles &files)
 {
-    const std::string base = windowFilesBase(settingsFile, folder);
     WindowTurn turn;
-    turn.lock = std::make_unique<InstanceLock>(base + ".lock");
+    turn.lock = std::make_unique<InstanceLock>(files.lock);
     if (!turn.lock->isOpen()) {
         turn.warning = turn.lock->error();
         return turn;
     }
     const auto deadline = steady_clock::now() + kLookTime;
     while (!turn.lock->tryAcquire()) {
-        if (askLocal(base + ".socket", kShowRequest, kAnswerTime) == std::string(kShownReply)) {
+        if (askLocal(files.socket, kShowRequest, kAnswerTime) == std::string(kShownReply)) {
             turn.exitStatus = 0;
             return turn;
         }
         if (steady_clock::now() >= deadline) {
             std::fprintf(stderr, "quillmorrow: the copy with the window for %s (process %d) "
-                         "does not answer\n", settingsFile.c_str(), turn.lock->record().pid);
+                         "does not answer\n", shown(settingsFile).c_str(), turn.lock->record().pid);
             turn.exitStatus = 1;
             return turn;
         }
         std::this_thread::sleep_for(kRetry);
     }
-    LocalListener listener = listenLocal(base + ".socket");
+    LocalListener listener = listenLocal(files.socket);
     turn.listener = listener.fd;
     turn.warning = std::move(listener.error);
     return turn;
@@ -57,24 +68,25 @@ WindowTurn turnOrForward(const std::string &settingsFile, const std::string &fol
 
 }  // namespace
 
-WindowTurn takeWindowTurn(const std::string &settingsFile)
+WindowTurn takeWindowTurn(const SettingsLocation &settings)
 {
-    const RuntimeDir folder = runtimeDir();
-    if (!folder) {
+    // The folder of a settings file still to be made is made now, as the scheduling turn would
+    // make it, so that the window's lock has its place from the first start.
+    const SettingsFolder folder = makeSettingsFolder(settings);
+    const WindowFiles files = windowFiles(settings.file);
+    if (!folder || !files.error.empty()) {
         WindowTurn turn;
-        turn.warning = folder.error;
+        turn.warning = !folder ? folder.error : files.error;
         return turn;
     }
-    return turnOrForward(settingsFile, folder.path);
+    return turnOrForward(settings.file, files);
 }
 
 bool askWindowToShowTask(const std::string &settingsFile, int taskNo)
 {
-    const RuntimeDir folder = runtimeDir();
-    return folder
-        && askLocal(windowFilesBase(settingsFile, folder.path) + ".socket", showTaskRequest(taskNo),
-                    kAnswerTime)
-        == std::string(kShownReply);
+    const WindowFiles files = windowFiles(settingsFile);
+    return files.error.empty()
+        && askLocal(files.socket, showTaskRequest(taskNo), kAnswerTime) == std::string(kShownReply);
 }
 
 struct WindowRequests::Peer {

@@ -1,11 +1,12 @@
 #pragma once
 // One window per settings file. A windowed start first asks the copy that shows the window, if
 // there is one, to bring it to the front, and ends; otherwise it becomes that copy: it holds
-// the window lock and listens on the socket beside it for later starts.
+// the window lock and listens on the window's socket for later starts.
 //
 // The copy with the window hears each peer (of this user only) for one request line within
 // kPeerTime; garbage, an overlong line or silence close that peer and change nothing else.
 
+#include "platform/files/settingslocation.h"
 #include "platform/instance/instancelock.h"
 #include "platform/instance/localsocket.h"
 
@@ -32,8 +33,9 @@ struct WindowTurn {
 };
 
 // Looks for the copy with the window and asks it to come to the front; else takes the turn.
-// Reports on standard error when the other copy does not answer.
-WindowTurn takeWindowTurn(const std::string &settingsFile);
+// Reports on standard error when the other copy does not answer. Every copy of one settings
+// file finds the same lock and socket, whatever its environment (settingsplace.h).
+WindowTurn takeWindowTurn(const SettingsLocation &settings);
 
 // Asks the copy with the window, if one runs, to show it with task `taskNo` selected; true when
 // it did. Waits at most kAnswerTimeMs.

@@ -1,4 +1,5 @@
 #include "scheduler/historyrecorder.h"
+#include "platform/text/shown.h"
 
 #include "scheduler/runtask.h"
 
@@ -140,7 +141,7 @@ void HistoryRecorder::writeKept()
 void HistoryRecorder::tellOutcome(const HistoryAppend &appended)
 {
     if (!appended.notice.empty() && !compactionReported_) {
-        std::fprintf(stderr, "quillmorrow: %s\n", appended.notice.c_str());
+        std::fprintf(stderr, "quillmorrow: %s\n", shown(appended.notice).c_str());
         compactionReported_ = true;
     }
     if (appended) {
@@ -149,7 +150,7 @@ void HistoryRecorder::tellOutcome(const HistoryAppend &appended)
     }
     if (appended.error != lastError_)
         std::fprintf(stderr, "quillmorrow: the history cannot be written: %s\n",
-                     appended.error.c_str());
+                     shown(appended.error).c_str());
     lastError_ = appended.error;
 }
 

@@ -22,6 +22,7 @@ struct TaskOverview {
     std::string lastStart;          // local ISO 8601 with seconds; empty when none
     std::string lastResult;         // as LastStart::result; empty when none
     bool paused = false;            // Paused=1: kept, but the tick does not start it
+    std::string startProblem = {};  // why its program could not be started now; empty for none
 };
 
 // Tasks 1 to `count` of the table as last loaded, with the recurring codes from `settings` and

@@ -1,5 +1,6 @@
 #pragma once
-// The windows' message box: one text, an OK button, the program's title as its caption.
+// The windows' message box: one text, an OK button, the program's title as its caption; and
+// the question box, the same with a button for yes and Cancel.
 //
 // The box opens without an event loop of its own (QDialog::open: modal to its window only,
 // returning at once), so the code that shows it has returned before anything else runs. A box
@@ -10,10 +11,14 @@
 // with it, so it never stays up for a window that is gone.
 
 #include <QEvent>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace quill {
 
@@ -45,6 +50,27 @@ inline QMessageBox *openMessageBox(QWidget *window, const QString &text)
                                 QMessageBox::Ok, window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(new detail::CloseWithWindow(box));
+    box->open();
+    return box;
+}
+
+// Opens a question over `window` with the buttons `yes` and Cancel, and returns it; `onYes`
+// runs once the user has chosen `yes`. The text is shown as it stands, never as markup.
+inline QMessageBox *openQuestionBox(QWidget *window, const QString &text, const QString &yes,
+                                    std::function<void()> onYes)
+{
+    auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Quillmorrow"), text,
+                                QMessageBox::NoButton, window);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton *yesButton = box->addButton(yes, QMessageBox::AcceptRole);
+    box->setDefaultButton(box->addButton(QMessageBox::Cancel));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    window->installEventFilter(new detail::CloseWithWindow(box));
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+                     [yesButton, onYes = std::move(onYes)](QAbstractButton *clicked) {
+                         if (clicked == yesButton)
+                             onYes();
+                     });
     box->open();
     return box;
 }

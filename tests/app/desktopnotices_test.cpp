@@ -24,6 +24,7 @@ private slots:
     void aFailureIsNoticedAndItsNextFailureReplacesIt();
     void notifyZeroTurnsNoticesOff();
     void theDefaultActionAsksForThatTask();
+    void anActionFromAnotherPeerIsIgnored();
     void withoutAServiceOrABusNothingWaits();
 
 private:
@@ -109,6 +110,24 @@ void DesktopNoticesTest::theDefaultActionAsksForThatTask()
     service_->invokeAction(99, "default");
     service_->invokeAction(2, "default");
     QTRY_COMPARE(shown_, std::vector<int>{7});
+}
+
+// Any peer on the bus may send the signal; only the owner of the service's name is believed.
+void DesktopNoticesTest::anActionFromAnotherPeerIsIgnored()
+{
+    notices_->failed(failure(2, "Backup", "exit 3"));
+    QTRY_COMPARE(service_->calls.size(), 1u);
+    QTest::qWait(50);  // the id's reply
+    QDBusConnection stranger = QDBusConnection::connectToBus(address_, "stranger");
+    QDBusMessage signal = QDBusMessage::createSignal(
+        "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "ActionInvoked");
+    signal << 1u << QString("default");
+    QVERIFY(stranger.send(signal));
+    QTest::qWait(300);
+    QVERIFY(shown_.empty());
+    service_->invokeAction(1, "default");
+    QTRY_COMPARE(shown_, std::vector<int>{2});
+    QDBusConnection::disconnectFromBus("stranger");
 }
 
 void DesktopNoticesTest::withoutAServiceOrABusNothingWaits()

@@ -58,6 +58,8 @@ private slots:
     void secondWindowlessCopyEndsWithOneLine_data();
     void secondWindowlessCopyEndsWithOneLine();
     void windowedStartHandsOverToTheWindowAndEnds();
+    void windowedStartOfAnotherLoginFindsTheWindow_data();
+    void windowedStartOfAnotherLoginFindsTheWindow();
     void windowedStartBesideAWindowlessSchedulerTakesOverWhenItIsKilled();
     void badPeersLeaveTheWindowAnswering_data();
     void badPeersLeaveTheWindowAnswering();
@@ -132,6 +134,30 @@ void InstanceTest::windowedStartHandsOverToTheWindowAndEnds()
     QCOMPARE(running_[0]->state(), QProcess::Running);
 }
 
+void InstanceTest::windowedStartOfAnotherLoginFindsTheWindow_data()
+{
+    QTest::addColumn<bool>("ownFolder");  // else a value the program does not use
+    QTest::newRow("another runtime folder (an ssh login)") << true;
+    QTest::newRow("no usable runtime folder (su, a cron job)") << false;
+}
+
+// A desktop login and an ssh login of one user have different runtime folders, or one has none:
+// the window of one settings file is still one window.
+void InstanceTest::windowedStartOfAnotherLoginFindsTheWindow()
+{
+    QFETCH(bool, ownFolder);
+    startAndWaitForTurn({}, "window");
+    test::TempDir otherRuntime;
+    ::chmod(otherRuntime.path().c_str(), 0700);
+    const QString runtimeDir = ownFolder ? QString::fromStdString(otherRuntime.path().string())
+                                         : QStringLiteral("not-a-full-path");
+    auto second = copy_->start({}, nullptr, {}, runtimeDir);
+    QVERIFY(second->waitForFinished(10000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 0);
+    QCOMPARE(running_[0]->state(), QProcess::Running);
+}
+
 // The windowed copy does not schedule while the windowless one runs; once that one is killed,
 // the windowed copy has the turn, and a new windowless start names it.
 void InstanceTest::windowedStartBesideAWindowlessSchedulerTakesOverWhenItIsKilled()
@@ -166,7 +192,7 @@ void InstanceTest::badPeersLeaveTheWindowAnswering()
     QFETCH(QByteArray, bytes);
     QFETCH(int, peers);
     startAndWaitForTurn({}, "window");
-    const std::string socket = copy_->runtimeFile("window", ".socket");
+    const std::string socket = copy_->windowSocket();
     std::vector<std::unique_ptr<RawPeer>> bad;
     for (int i = 0; i < peers; ++i) {
         bad.push_back(std::make_unique<RawPeer>(socket));

@@ -67,6 +67,8 @@ private slots:
     void listEscapesWhatATerminalWouldActOn();
     void listOfOneTaskAnswersForThatTask_data();
     void listOfOneTaskAnswersForThatTask();
+    void listSaysWhyAStartWouldFail();
+    void namesReachNoOutputAsATerminalWouldActOnThem();
     void listWaitsOnNoFifo();
     void schedulerWaitsOnNoFifoHistory();
 };
@@ -99,7 +101,9 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     const QJsonArray tasks = QJsonDocument::fromJson(json->readAllStandardOutput()).array();
     QCOMPARE(tasks.size(), 3);
     const QJsonObject first = tasks[0].toObject();
-    QCOMPARE(first.keys(), (QStringList{"description", "last_result", "last_start", "name", "next", "number", "paused"}));
+    QCOMPARE(first.keys(), (QStringList{"description", "last_result", "last_start", "name", "next",
+                                        "number", "paused", "start_problem"}));
+    QVERIFY(first["start_problem"].isNull());
     QCOMPARE(first["number"].toInt(), 1);
     QCOMPARE(first["last_start"].toString(), "2024-03-08T17:00:00");
     QCOMPARE(first["last_result"].toString(), "exit 3");
@@ -245,6 +249,81 @@ void ListingTest::listOfOneTaskAnswersForThatTask()
     QCOMPARE(listed.status, status);
     QCOMPARE(listed.err, err);
     QCOMPARE(listed.out.count('\n'), 1);
+}
+
+// Programs as the launcher finds them: a bare name along PATH, a relative path beside the
+// settings file, never in the listing's current folder.
+void ListingTest::listSaysWhyAStartWouldFail()
+{
+    test::TempDir settingsDir, workDir;
+    settingsDir.write("tasks.ini", "[General]\nNoTasks=4\nTask1=OnPath\nTask2=Nowhere\nTask3=Beside\n"
+                                   "Task4=Here\n[OnPath]\nType=2\nTime=17:00\nPath=sh\n"
+                                   "[Nowhere]\nType=2\nTime=17:00\nPath=quill-no-such-program\n"
+                                   "[Beside]\nType=2\nTime=17:00\nPath=bin/job\n"
+                                   "[Here]\nType=2\nTime=17:00\nPath=./planted\n");
+    std::filesystem::create_directory(settingsDir.path() / "bin");
+    settingsDir.write("bin/job", "#!/bin/sh\n");
+    ::chmod(settingsDir.file("bin/job").c_str(), 0755);
+    workDir.write("planted", "#!/bin/sh\n");
+    ::chmod(workDir.file("planted").c_str(), 0755);
+    const QString settings = QString::fromStdString(settingsDir.file("tasks.ini"));
+    const QString work = QString::fromStdString(workDir.path().string());
+
+    const Outcome text = commandLine({"--list", "--settings", settings}, work);
+    QCOMPARE(text.status, 0);
+    QCOMPARE(test::countOf(text.out.toStdString(), "\n"), 4);
+    QCOMPARE(QString::fromUtf8(text.err),
+             QString::fromStdString("quillmorrow: task 2 (Nowhere) would not start now: "
+                                    "quill-no-such-program: no such program along PATH\n"
+                                    "quillmorrow: task 4 (Here) would not start now: "
+                                    + settingsDir.dir() + "./planted: No such file or directory\n"));
+
+    const Outcome json = commandLine({"--list", "--json", "--settings", settings}, work);
+    QCOMPARE(json.status, 0);
+    QCOMPARE(json.err, QByteArray());
+    const QJsonArray tasks = QJsonDocument::fromJson(json.out).array();
+    QCOMPARE(tasks.size(), 4);
+    QVERIFY(tasks[0].toObject()["start_problem"].isNull());
+    QCOMPARE(tasks[1].toObject()["start_problem"].toString(),
+             "quill-no-such-program: no such program along PATH");
+    QVERIFY(tasks[2].toObject()["start_problem"].isNull());
+    QVERIFY(tasks[3].toObject()["start_problem"].toString().endsWith("No such file or directory"));
+}
+
+// A damaged task's name on standard error, a raw CSI byte in the text, C1 controls and a
+// bidirectional override in the JSON: each arrives as an escape, and the JSON keeps the value.
+void ListingTest::namesReachNoOutputAsATerminalWouldActOnThem()
+{
+    test::TempDir settingsDir, workDir;
+    const std::string damaged = "Title\x1b]0;owned\x07\x1b[2J";
+    const std::string raw = "Raw\x9b" "31m";
+    const std::string wide = "C1\xc2\x85\xc2\x9b" "31m txt.\xe2\x80\xae" "exe";
+    settingsDir.write("tasks.ini", "[General]\nNoTasks=3\nTask1=" + damaged + "\nTask2=" + raw
+                                       + "\nTask3=" + wide + "\n[" + damaged + "]\nType=2\nPath=/bin/true\n["
+                                       + raw + "]\nType=2\nTime=17:00\nPath=/bin/true\n[" + wide
+                                       + "]\nType=2\nTime=17:00\nPath=/bin/true\n");
+    const QString settings = QString::fromStdString(settingsDir.file("tasks.ini"));
+    const QString work = QString::fromStdString(workDir.path().string());
+    const auto actedOn = [](const QByteArray &bytes) {
+        for (const char *sequence : {"\x1b", "\x07", "\x9b", "\xc2\x85", "\xe2\x80\xae"})
+            if (bytes.contains(sequence))
+                return true;
+        return false;
+    };
+
+    const Outcome text = commandLine({"--list", "--settings", settings}, work);
+    QCOMPARE(text.status, 0);
+    QVERIFY2(!actedOn(text.out) && !actedOn(text.err), text.out + text.err);
+    QVERIFY2(text.err.contains("Task 1 (Title\\x1b]0;owned\\x07\\x1b[2J) has no valid time"), text.err);
+    QVERIFY(text.out.contains("\tRaw\\x9b31m\t"));
+    QVERIFY(text.out.contains("\tC1\\u0085\\u009b31m txt.\\u202eexe\t"));
+
+    const Outcome json = commandLine({"--list", "--json", "--settings", settings}, work);
+    QCOMPARE(json.status, 0);
+    QVERIFY2(!actedOn(json.out) && !actedOn(json.err), json.out + json.err);
+    const QJsonArray tasks = QJsonDocument::fromJson(json.out).array();
+    QCOMPARE(tasks.size(), 3);
+    QCOMPARE(tasks[2].toObject()["name"].toString().toStdString(), wide);
 }
 
 // A FIFO where the history is expected is no history, and one where the settings file is

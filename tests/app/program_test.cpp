@@ -4,11 +4,16 @@
 #include "support/tempdir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quill {
 namespace {
@@ -48,6 +53,7 @@ private slots:
 
     void invisibleRunsWithoutADisplayUntilTerminated();
     void damagedTasksAreLoggedInTheCurrentDirectory();
+    void aGoneReaderOfStandardErrorEndsNothing();
     void withoutADisplayTheWindowedRunRefusesInOneLine_data();
     void withoutADisplayTheWindowedRunRefusesInOneLine();
     void windowedRunWithoutItsModuleSaysSo();
@@ -112,6 +118,43 @@ void ProgramTest::damagedTasksAreLoggedInTheCurrentDirectory()
                               kTwoDamagedTasksLog, 5000);
     expectCleanStop(*process_);
     QVERIFY(!install_->exists("QUILLMO.LOG"));
+}
+
+// A closed terminal or a pager that quit: what the scheduler says then is lost, but it goes on.
+// Here its start-up has something to say on standard error at once (QUILLMO.LOG is a folder).
+void ProgramTest::aGoneReaderOfStandardErrorEndsNothing()
+{
+    install_->write("QUILLMO.INI", kTwoDamagedTasks);
+    test::TempDir workDir;
+    QVERIFY(QDir().mkdir(QString::fromStdString(workDir.file("QUILLMO.LOG"))));
+    int pipeEnds[2];
+    QVERIFY(::pipe(pipeEnds) == 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);  // no reader of ours
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.dir().c_str());
+    const std::string binary = program().toStdString();
+    const char *argv[] = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM",
+                          binary.c_str(), "invisible", nullptr};
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, "env", &actions, nullptr, const_cast<char **>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    QCOMPARE(spawned, 0);
+    int status = 0;
+    QElapsedTimer alive;
+    alive.start();
+    while (alive.elapsed() < 2000 && ::waitpid(pid, &status, WNOHANG) == 0)
+        QTest::qWait(50);
+    const bool ended = ::waitpid(pid, &status, WNOHANG) != 0;
+    if (!ended)
+        ::kill(pid, SIGTERM);
+    if (!ended)
+        ::waitpid(pid, &status, 0);
+    QVERIFY2(!ended, WIFSIGNALED(status) ? qPrintable(QString("signal %1").arg(WTERMSIG(status))) : "it ended");
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 void ProgramTest::withoutADisplayTheWindowedRunRefusesInOneLine_data()

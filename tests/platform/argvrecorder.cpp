@@ -2,6 +2,7 @@
 // ARGV_RECORD, one "name value" per line, and exits. The file appears complete (rename).
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -46,6 +47,9 @@ int main(int argc, char **argv)
     text += "stdin " + linkTarget("/proc/self/fd/0") + "\n";
     text += std::string("sessionleader ") + (::getsid(0) == ::getpid() ? "yes" : "no") + "\n";
     text += "cwd " + linkTarget("/proc/self/cwd") + "\n";
+    struct sigaction pipeAction {};
+    ::sigaction(SIGPIPE, nullptr, &pipeAction);
+    text += std::string("sigpipe ") + (pipeAction.sa_handler == SIG_DFL ? "default" : "changed") + "\n";
     const char *startupId = std::getenv("DESKTOP_STARTUP_ID");
     text += std::string("startupid ") + (startupId ? startupId : "(none)") + "\n";
     const std::string partial = std::string(record) + ".part";

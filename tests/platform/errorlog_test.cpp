@@ -127,6 +127,22 @@ TEST(Log, CreatesAMissingLog)
     EXPECT_EQ(info.st_mode & 07777, 0600u);  // the user's alone, whatever the umask lets through
 }
 
+// A task's name from the settings file may hold what a terminal showing the log acts on, or
+// a line end that would forge a line of its own.
+TEST(Log, WritesWhatATerminalActsOnAsEscapesInTheLogAndOnStandardError)
+{
+    TempDir dir;
+    const CurrentDirectoryGuard cwd(dir.path());
+    const std::string line = "Could not start task 1 (x\x1b]0;owned\x07\r\nError Code: 0\xe2\x80\xae): gone";
+    const std::string escaped = "Could not start task 1 (x\\x1b]0;owned\\x07\\r\\nError Code: 0\\u202e): gone";
+    EXPECT_TRUE(appendInChild(dir, line));
+    EXPECT_EQ(dir.read("QUILLMO.LOG"), escaped + "\r\n");
+    fs::remove(dir.path() / "QUILLMO.LOG");
+    fs::create_directory(dir.path() / "QUILLMO.LOG");
+    EXPECT_FALSE(appendInChild(dir, line));
+    EXPECT_NE(dir.read("stderr.txt").find(escaped + "\n"), std::string::npos) << dir.read("stderr.txt");
+}
+
 TEST(Log, ARunKeepsItsFirstLinesAndCountsTheRest)
 {
     TempDir dir;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -92,7 +93,7 @@ protected:
         if (way == Way::Readied) {
             launcher.prepare({request}, std::chrono::system_clock::now());
             const bool plannable = launcher.preparedCount() == 1;  // else refused before any exec
-            EXPECT_EQ(plannable, planLaunch(request).error.empty());
+            EXPECT_EQ(plannable, planLaunch(request, {}).error.empty());
         }
         return outcomes.of(request, launcher.launch(request));
     }
@@ -235,20 +236,24 @@ TEST_P(PosixLauncherEitherWay, ADesktopProgramRunsInItsPathFolder)
     EXPECT_EQ(run(desktop, "").facts.at("cwd"), dir.file("work place"));
 }
 
-// The started program must not hold our files open, share our session or read our input.
+// The started program must not hold our files open, share our session or read our input, nor
+// keep the scheduler's own way with SIGPIPE.
 TEST_P(PosixLauncherEitherWay, TheProgramGetsItsOwnSessionAndOnlyStandardOutputAndError)
 {
     const std::string recorder = installRecorder(dir, "rec");
+    const auto savedPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     const int leaky = ::open("/dev/null", O_RDONLY);  // opened without O_CLOEXEC on purpose
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     const Record record = run(recorder, "", 6);
+    std::signal(SIGPIPE, savedPipeHandler);
     ::close(leaky);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     EXPECT_EQ(record.facts.at("fds"), "0,1,2");
     EXPECT_EQ(record.facts.at("stdin"), "/dev/null");
     EXPECT_EQ(record.facts.at("sessionleader"), "yes");
+    EXPECT_EQ(record.facts.at("sigpipe"), "default");
     EXPECT_EQ(record.facts.at("cwd"), fs::current_path().string());
 }
 
@@ -382,6 +387,69 @@ INSTANTIATE_TEST_SUITE_P(
                  "", "its Exec= line has a quote that is not closed"}),
                      testing::Values(Way::Spawned, Way::Readied)),
     [](const auto &row) { return std::get<0>(row.param).name + nameOf(std::get<1>(row.param)); });
+
+// Where a task's program is looked for. The current folder is one another user may have filled
+// (a shared folder the scheduler or --run was started in): a program planted there, under the
+// bare name or the relative path, must never run.
+struct LookupCase {
+    const char *name;
+    std::string program;   // the task's Path
+    std::string pathTail;  // PATH after the test's own bin folder ("" for none of the test's)
+    bool testBinOnPath;
+    std::string ran;       // "settings" for the program of the settings folder, "" for none
+    std::string reason;    // for none
+};
+
+void PrintTo(const LookupCase &c, std::ostream *os) { *os << c.name; }
+
+class ProgramLookup : public PosixLauncherTest, public testing::WithParamInterface<LookupCase> {};
+
+TEST_P(ProgramLookup, NeverTakesTheCurrentFolder)
+{
+    const LookupCase &c = GetParam();
+    test::TempDir settingsDir, shared;
+    // The real programs: the recorder along the test's PATH folder and in the settings folder.
+    installRecorder(settingsDir, "bin/quill-rec");
+    installRecorder(settingsDir, "tools/quill-rec");
+    // The planted ones, in the current folder.
+    for (const char *planted : {"quill-rec", "bin/quill-rec", "tools/quill-rec"}) {
+        fs::create_directories((shared.path() / planted).parent_path());
+        writeFile(shared, planted, "#!/bin/sh\ntouch " + shared.file("gotcha") + "\n", fs::perms(0755));
+    }
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((c.testBinOnPath ? settingsDir.file("bin") + ":" : std::string()) + c.pathTail).c_str(), 1);
+    const fs::path savedFolder = fs::current_path();
+    fs::current_path(shared.path());
+    launcher.setSettingsFolder(settingsDir.path().string());
+    const LaunchResult result = launch({c.program, "--x", c.program, 1});
+    if (result.started)
+        ::waitpid(result.processId, nullptr, 0);
+    fs::current_path(savedFolder);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_FALSE(shared.exists("gotcha"));
+    if (c.ran.empty()) {
+        EXPECT_FALSE(result.started);
+        EXPECT_EQ(result.reason, c.reason);
+        return;
+    }
+    ASSERT_TRUE(result.started) << result.reason;
+    const Record record = parseRecord(dir.read("record.txt"));
+    EXPECT_EQ(record.args, (Words{c.program.find('/') == std::string::npos ? c.program : settingsDir.file(c.program), "--x"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramLookup,
+    testing::Values(
+        LookupCase{"BareNameAlongPath", "quill-rec", "/usr/bin:/bin", true, "settings", ""},
+        LookupCase{"BareNameNotOnPathIsNotTakenFromHere", "quill-rec", "/usr/bin:/bin", false, "",
+                   "quill-rec: no such program along PATH"},
+        LookupCase{"EmptyAndDotEntriesOfPathAreSkipped", "quill-rec", ":.:/usr/bin", false, "",
+                   "quill-rec: no such program along PATH"},
+        LookupCase{"RelativePathFromTheSettingsFolder", "tools/quill-rec", "/usr/bin:/bin", false,
+                   "settings", ""},
+        LookupCase{"DotSlashFromTheSettingsFolder", "./tools/quill-rec", "/usr/bin:/bin", false,
+                   "settings", ""}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(PosixLauncherTest, ParametersWithAnOpenQuoteAreRefused)
 {

@@ -41,6 +41,25 @@ TEST(SettingsLock, EverySpellingOfThePathFindsTheSameLockBesideTheFile)
     EXPECT_NE(lockOf(dir.file("OTHER.INI")), lock);
 }
 
+// The window's socket lives in the private folder whatever the settings file's folder, with a
+// path short enough for a socket, and every spelling of the file finds it.
+TEST(SettingsLock, TheSocketBesideALockIsFoundByEverySpellingInThePrivateFolder)
+{
+    TempDir dir, fallback;
+    const fs::path deep = dir.path() / std::string(120, 'd');
+    fs::create_directory(deep);
+    fs::create_directory_symlink(deep, dir.path() / "link");
+    const std::string file = (deep / "QUILLMO.INI").string();
+    const SettingsLock socket = settingsSocketFileIn(file, "window", fallback.path().string());
+    ASSERT_TRUE(socket) << socket.error;
+    EXPECT_TRUE(socket.path.starts_with(fallback.path().string() + "/quillmorrow-")) << socket.path;
+    EXPECT_LT(socket.path.size(), 100u);
+    EXPECT_EQ(settingsSocketFileIn(dir.file("link/QUILLMO.INI"), "window", fallback.path().string()).path,
+              socket.path);
+    EXPECT_NE(settingsSocketFileIn((deep / "OTHER.INI").string(), "window", fallback.path().string()).path,
+              socket.path);
+}
+
 // Others may make names in a sticky folder, so the lock goes to the private fallback folder,
 // named after the folder's identity: a bind mount of it (another path, the same inode) finds it.
 TEST(SettingsLock, AFolderOthersMayWriteTakesItsLockFromThePrivateFolderByItsIdentity)

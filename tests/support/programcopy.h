@@ -79,12 +79,16 @@ public:
         return {};
     }
 
-    // The lock of the turn `kind`: the window's in the runtime folder, the scheduler's where
-    // every copy of the settings file finds it.
+    // The lock of the turn `kind` ("schedule", "window"), where every copy of the settings
+    // file finds it.
     std::string lockFile(const std::string &kind) const
     {
-        return kind == "window" ? runtimeFile(kind, ".lock")
-                                : settingsLockFile(settingsFile().toStdString(), kind).path;
+        return settingsLockFile(settingsFile().toStdString(), kind).path;
+    }
+    // The socket later windowed starts reach the copy with the window through.
+    std::string windowSocket() const
+    {
+        return settingsSocketFile(settingsFile().toStdString(), "window").path;
     }
 
     // The process id the holder of the turn `kind` ("schedule", "window") has recorded.
@@ -95,15 +99,18 @@ public:
     }
 
     // Windowless with "invisible", else on the X display `display` or, without one, on the
-    // offscreen platform.
+    // offscreen platform. `runtimeDir`: XDG_RUNTIME_DIR, as another login would have it; empty
+    // for the copy's own.
     std::unique_ptr<QProcess> start(const QStringList &arguments,
                                     const ShiftedClock *clock = nullptr,
-                                    const QString &display = {}) const
+                                    const QString &display = {}, const QString &runtimeDir = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.path().string()));
+        env.insert("XDG_RUNTIME_DIR", !runtimeDir.isEmpty()
+                       ? runtimeDir
+                       : QString::fromStdString(runtime_.path().string()));
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
         else if (!arguments.contains("invisible"))

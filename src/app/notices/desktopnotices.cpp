@@ -38,9 +38,11 @@ DesktopNotices::DesktopNotices(QDBusConnection bus, std::string settingsFile, Sh
 {
     if (!bus_.isConnected())
         return;
-    bus_.connect(QString(), kPath, kInterface, QStringLiteral("ActionInvoked"), this,
+    // Any peer on the bus may send these signals: naming the service has the bus deliver only
+    // those of the process that owns its name, and QtDBus follows a change of owner.
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), this,
                  SLOT(actionInvoked(uint, QString)));
-    bus_.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
+    bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                  SLOT(noticeClosed(uint, uint)));
 }
 

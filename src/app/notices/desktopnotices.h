@@ -2,7 +2,8 @@
 // Desktop notices of failed tasks, through the freedesktop Notifications service on the session
 // bus: summary "<task name> failed", body the result as --list words it and the time. A task
 // that keeps failing replaces its own earlier notice; the notice's default action asks
-// showTask for the task's line in the window.
+// showTask for the task's line in the window. Its signals are believed only from the owner of
+// the service's name, never from another peer on the bus.
 //
 // Every call is asynchronous: with no bus, no service or a service that does not answer,
 // nothing waits and nothing else changes. Notify=0 in [General] of the settings file, read at

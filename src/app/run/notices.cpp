@@ -2,41 +2,64 @@
 
 #include "app/notices/noticesmodule.h"
 #include "app/ownfiles.h"
+#include "app/run/warning.h"
+#include "platform/launch/processinfo.h"
+#include "platform/text/shown.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 namespace quill {
 
-bool sessionBusExpected()
+SessionBus keepAwayFromASilentBus()
 {
-    const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address != nullptr && *address != '\0')
-        return true;
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info {};
-    return runtime != nullptr && *runtime == '/'
-        && ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+    SessionBus bus = checkSessionBus();
+    if (bus.state == SessionBus::State::silent) {
+        warnIfSet(bus.message + "; no desktop notices, and the window does without the bus");
+        // An address of no known kind fails the bus library at once.
+        setVariableForThisProcessOnly("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+    return bus;
 }
 
 // A module that is missing or does not load is said; the run goes on without notices.
-bool startNotices(HistoryRecorder &recorder, const std::string &settingsFile,
-                  const std::string &appDir, std::function<void(int taskNo)> showTask,
-                  QObject *parent, std::function<void(bool)> shown)
+bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *parent)
 {
-    if (!sessionBusExpected())
+    if (bus.state != SessionBus::State::answers)
         return false;
-    void *module = ::dlopen(ownFilePath(appDir, kNoticesModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
-    const auto start = module ? reinterpret_cast<StartNotices>(::dlsym(module, kStartNoticesSymbol))
-                              : nullptr;
-    if (start == nullptr) {
-        std::fprintf(stderr, "quillmorrow: no desktop notices: %s\n", ::dlerror());
+    void *module =
+        ::dlopen(ownFilePath(start.appDir, kNoticesModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto startModule = module
+        ? reinterpret_cast<StartNotices>(::dlsym(module, kStartNoticesSymbol))
+        : nullptr;
+    if (startModule == nullptr) {
+        const char *why = ::dlerror();
+        std::fprintf(stderr, "quillmorrow: no desktop notices: %s\n",
+                     shown(why ? why : "").c_str());
         return false;
     }
-    start({&recorder, settingsFile, std::move(showTask), parent, std::move(shown)});
+    startModule(NoticesStart{&start.recorder, start.settingsFile, start.showTask, parent,
+                             start.shownChanged});
     return true;
+}
+
+NoticesOnceTheBusAnswers::NoticesOnceTheBusAnswers(NoticesFor start, QObject *parent)
+    : QObject(parent), start_(std::move(start))
+{
+    check_ = std::thread([this] {
+        const SessionBus bus = checkSessionBus();
+        QMetaObject::invokeMethod(this, [this, bus] { checked(bus); }, Qt::QueuedConnection);
+    });
+}
+
+// An answer still to come is dropped with this object's posted events.
+NoticesOnceTheBusAnswers::~NoticesOnceTheBusAnswers() { check_.join(); }
+
+void NoticesOnceTheBusAnswers::checked(const SessionBus &bus)
+{
+    if (bus.state == SessionBus::State::silent)
+        warnIfSet(bus.message + "; no desktop notices");
+    startNotices(bus, start_, parent());
 }
 
 }  // namespace quill

@@ -1,28 +1,58 @@
 #pragma once
-// Desktop notices of failed tasks, for both runs: where a session bus is to be had, the
-// notices module (quillmorrow-notices.so, beside the window module, with QtDBus) is loaded and
-// told the recorder's failures from then on. Without a bus, or without the module, nothing is
-// loaded and nothing else changes, so the windowless run never maps QtDBus where it has no use.
+// Desktop notices of failed tasks, for both runs: where a session bus answers, the notices
+// module (quillmorrow-notices.so, beside the window module, with QtDBus) is loaded and told the
+// recorder's failures from then on. Without a bus, or without the module, nothing is loaded
+// and nothing else changes, so the windowless run never maps QtDBus where it has no use.
+//
+// A bus that accepts a connection but never answers would hold the bus library's first call
+// for ever, so the bus is first greeted without it, within kSessionBusAnswerTime
+// (platform/session/sessionbus.h); a silent bus is said once and left alone.
+
+#include "platform/session/sessionbus.h"
 
 #include <functional>
 #include <string>
+#include <thread>
 
-class QObject;
+#include <QObject>
 
 namespace quill {
 
 class HistoryRecorder;
 
-// Whether a session bus is to be had: its address is set, or the user's runtime folder holds
-// the bus socket that a systemd user session keeps there.
-bool sessionBusExpected();
+struct NoticesFor {
+    HistoryRecorder &recorder;            // whose failures are told
+    std::string settingsFile;             // whose [General] Notify= is read at each
+    std::string appDir;                   // where the module is
+    std::function<void(int taskNo)> showTask;  // the notices' default action
+    // Told after each change whether a notice may still be chosen; empty for none.
+    std::function<void(bool)> shownChanged = {};
+};
 
-// Starts the notices of `recorder`'s failures, reading Notify= from `settingsFile` at each;
-// `showTask` is the notices' default action. They belong to `parent`, which the recorder must
-// outlive or be stopped before; `shown`, when given, is told after each change whether a
-// notice may still be chosen. False when there are none (no bus, no module).
-bool startNotices(HistoryRecorder &recorder, const std::string &settingsFile,
-                  const std::string &appDir, std::function<void(int taskNo)> showTask,
-                  QObject *parent, std::function<void(bool)> shown = {});
+// For the windowed run, before the application object is made: checks the session bus and,
+// when it does not answer, says so and keeps this process away from it (the toolkit's own
+// parts, the status icon and the screen reader's bridge, would wait for it for ever), while
+// the programs it starts still get its address.
+SessionBus keepAwayFromASilentBus();
+
+// Starts the notices of `start.recorder`'s failures when `bus` answers. They belong to
+// `parent`, which the recorder must outlive or be stopped before. False when there are none
+// (no bus, no module).
+bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *parent);
+
+// For the windowless run: greets the bus on a thread of its own, so that the scheduling never
+// waits for it, and starts the notices once it has answered; a silent bus is said once.
+class NoticesOnceTheBusAnswers : public QObject {
+    Q_OBJECT
+public:
+    NoticesOnceTheBusAnswers(NoticesFor start, QObject *parent);
+    ~NoticesOnceTheBusAnswers() override;  // waits for the greeting's bound at most
+
+private:
+    void checked(const SessionBus &bus);
+
+    NoticesFor start_;
+    std::thread check_;
+};
 
 }  // namespace quill

@@ -13,6 +13,7 @@ RunServices::RunServices(const std::string &appDir, const std::string &settingsF
     launcher.setWindowStyler(&windowStyles);
     launcher.setEndListener([this](const ProgramEnd &end) { recorder.recordEnd(end); });
     launcher.setOutputFolder(outputFolderFor(settingsFile));
+    launcher.setSettingsFolder(settingsFolderOf(settingsFile));
     launcher.setOutcomeListener([this](const LaunchRequest &request, const LaunchResult &result) {
         recorder.recordOutcome(request, result);
     });

@@ -1,6 +1,7 @@
 #include "platform/files/errorlog.h"
 
 #include "platform/files/regularfile.h"
+#include "platform/text/shown.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -21,7 +22,7 @@ OwnFile openLog()
 
 void writeStandardErrorLine(std::string_view line)
 {
-    std::string record(line);
+    std::string record = shown(line);
     record += '\n';
     std::fwrite(record.data(), 1, record.size(), stderr);
 }
@@ -53,10 +54,10 @@ bool ErrorLog::write(std::string_view line)
         const OwnFile log = openLog();
         fd_ = log.fd;
         if (!log)
-            std::fprintf(stderr, "Not writing %s: %s\n", kLogFileName, log.error.c_str());
+            std::fprintf(stderr, "Not writing %s: %s\n", kLogFileName, shown(log.error).c_str());
     }
     // O_APPEND makes each line one write at the end, even with two copies logging at once.
-    std::string record(line);
+    std::string record = shown(line);
     record += "\r\n";
     if (fd_ >= 0 && ::write(fd_, record.data(), record.size()) == static_cast<ssize_t>(record.size()))
         return true;

@@ -41,8 +41,9 @@ private:
     int fd_ = -1;
 };
 
-// Writes `line` and a line end to standard error whole: a NUL in it (a task name may hold one)
-// does not end it, as it would end printf's %s.
+// Writes `line` and a line end to standard error whole, as shown() shows it: a NUL in it (a task
+// name may hold one) does not end it, as it would end printf's %s, and no control reaches the
+// terminal.
 void writeStandardErrorLine(std::string_view line);
 
 // Appends `line` and CR LF to QUILLMO.LOG in the current directory, as a run of one line. When

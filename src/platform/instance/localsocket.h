@@ -1,8 +1,9 @@
 #pragma once
 // The socket through which a later start of the program reaches the copy that shows the
-// window: a Unix socket file in the user's runtime folder (never an abstract name, which any
-// user could reach). A request is one line of text and gets one line back. Peers of another
-// user are closed unheard; a request longer than kMaxRequestLine is refused. No Qt.
+// window: a Unix socket file in the user's private folder (settingsplace.h; never an abstract
+// name, which any user could reach). A request is one line of text and gets one line back.
+// Peers of another user are closed unheard; a request longer than kMaxRequestLine is refused.
+// No Qt.
 
 #include <chrono>
 #include <optional>

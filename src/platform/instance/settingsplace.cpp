@@ -107,24 +107,65 @@ SettingsTrust settingsTrust(const std::string &file)
     return {isRefusal(opened) ? opened.error : ""};
 }
 
+namespace {
+
+// The settings file's folder, identified as every copy finds it: its device and inode, and the
+// file's name in it, with the folder's facts.
+struct SettingsIdentity {
+    std::string folder;
+    std::string name;
+    std::string key;
+    struct stat folderInfo {};
+    std::string error;
+};
+
+SettingsIdentity settingsIdentity(const std::string &file)
+{
+    SettingsIdentity identity;
+    const std::string real = realSettingsPath(file);
+    identity.folder = folderOf(real);
+    identity.name = fs::path(real).filename().string();
+    if (::stat(identity.folder.c_str(), &identity.folderInfo) != 0) {
+        identity.error = "Cannot find the folder " + identity.folder + ": " + std::strerror(errno);
+        return identity;
+    }
+    identity.key = std::to_string(identity.folderInfo.st_dev) + ":"
+        + std::to_string(identity.folderInfo.st_ino) + "/" + identity.name;
+    return identity;
+}
+
+}  // namespace
+
 SettingsLock settingsLockFileIn(const std::string &file, const std::string &kind,
                                 const std::string &fallbackParent)
 {
-    const std::string real = realSettingsPath(file);
-    const std::string folder = folderOf(real);
-    const std::string name = fs::path(real).filename().string();
     // A folder still to be made gets no lock elsewhere: once made, it would hold its own.
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0)
-        return {"", "Cannot find the folder " + folder + ": " + std::strerror(errno)};
-    if (isUsersAlone(info))
-        return {folder + "/." + name + "." + kind + ".lock", ""};
+    const SettingsIdentity identity = settingsIdentity(file);
+    if (!identity.error.empty())
+        return {"", identity.error};
+    if (isUsersAlone(identity.folderInfo))
+        return {identity.folder + "/." + identity.name + "." + kind + ".lock", ""};
     const RuntimeDir fallback = runtimeDirFrom(nullptr, fallbackParent);
     if (!fallback)
         return {"", fallback.error};
-    const std::string identity =
-        std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + name;
-    return {fallback.path + "/" + runtimeFileNameForKey(kind, identity, ".lock"), ""};
+    return {fallback.path + "/" + runtimeFileNameForKey(kind, identity.key, ".lock"), ""};
+}
+
+SettingsLock settingsSocketFileIn(const std::string &file, const std::string &kind,
+                                  const std::string &fallbackParent)
+{
+    const SettingsIdentity identity = settingsIdentity(file);
+    if (!identity.error.empty())
+        return {"", identity.error};
+    const RuntimeDir folder = runtimeDirFrom(nullptr, fallbackParent);
+    if (!folder)
+        return {"", folder.error};
+    return {folder.path + "/" + runtimeFileNameForKey(kind, identity.key, ".socket"), ""};
+}
+
+SettingsLock settingsSocketFile(const std::string &file, const std::string &kind)
+{
+    return settingsSocketFileIn(file, kind, "/tmp");
 }
 
 SettingsLock settingsLockFile(const std::string &file, const std::string &kind)

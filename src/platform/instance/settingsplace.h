@@ -48,6 +48,13 @@ SettingsLock settingsLockFile(const std::string &file, const std::string &kind);
 SettingsLock settingsLockFileIn(const std::string &file, const std::string &kind,
                                 const std::string &fallbackParent);
 
+// The socket of `kind` ("window") by which later copies reach the copy that holds that lock:
+// always in the private folder /tmp/quillmorrow-<uid>, since a socket's path must be short and
+// not every file system holds one, named after the same folder identity as a lock there.
+SettingsLock settingsSocketFile(const std::string &file, const std::string &kind);
+SettingsLock settingsSocketFileIn(const std::string &file, const std::string &kind,
+                                  const std::string &fallbackParent);
+
 // The real path of `file`: links and ".." resolved as far as the path exists.
 std::string realSettingsPath(const std::string &file);
 

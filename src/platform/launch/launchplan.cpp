@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,23 +33,31 @@ bool isExecutableFile(const std::string &file)
         && (info.st_mode & 0111) != 0 && ::access(file.c_str(), X_OK) == 0;
 }
 
-// A program named without a folder is looked for along PATH, like a shell does.
-std::string findProgram(const std::string &name)
+// A name without a slash, looked for along PATH; empty when no folder of PATH holds it.
+std::string findAlongPath(const std::string &name)
 {
-    if (name.find('/') != std::string::npos)
-        return isExecutableFile(name) ? name : std::string();
     const char *path = std::getenv("PATH");
     std::string_view dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
     while (true) {
         const auto colon = dirs.find(':');
         const std::string_view dir = dirs.substr(0, colon);
-        const std::string candidate = (dir.empty() ? "." : std::string(dir)) + "/" + name;
-        if (isExecutableFile(candidate))
-            return candidate;
+        if (dir.starts_with('/')) {
+            const std::string candidate = std::string(dir) + (dir.ends_with('/') ? "" : "/") + name;
+            if (isExecutableFile(candidate))
+                return candidate;
+        }
         if (colon == std::string_view::npos)
             return {};
         dirs.remove_prefix(colon + 1);
     }
+}
+
+// The program of a .desktop file's Exec= line, which holds a full path or a bare name.
+std::string findProgram(const std::string &name)
+{
+    if (name.find('/') != std::string::npos)
+        return isExecutableFile(name) ? name : std::string();
+    return findAlongPath(name);
 }
 
 // Why the program cannot run in `folder`; empty when it can. Checked here, so that the user
@@ -102,7 +111,27 @@ LaunchPlan filePlan(const std::string &program, const struct stat &info,
 
 }  // namespace
 
-LaunchPlan planLaunch(const LaunchRequest &request)
+ProgramFile findTaskProgram(const std::string &program, const std::string &settingsFolder)
+{
+    if (program.starts_with('/'))
+        return {program, {}};
+    if (program.find('/') != std::string::npos) {
+        if (settingsFolder.empty())
+            return {{}, program + ": a relative path, with no settings folder to take it from"};
+        return {settingsFolder + (settingsFolder.ends_with('/') ? "" : "/") + program, {}};
+    }
+    if (std::string found = findAlongPath(program); !found.empty())
+        return {std::move(found), {}};
+    return {{}, program + ": no such program along PATH"};
+}
+
+std::string settingsFolderOf(const std::string &settingsFile)
+{
+    std::error_code error;
+    return std::filesystem::absolute(settingsFile, error).parent_path().string();
+}
+
+LaunchPlan planLaunch(const LaunchRequest &request, const std::string &settingsFolder)
 {
     if (request.program.empty())
         return failure("no program is set");
@@ -115,12 +144,20 @@ LaunchPlan planLaunch(const LaunchRequest &request)
     auto parameters = splitShellWords(request.parameters);
     if (!parameters)
         return failure("the parameters have a quote that is not closed");
+    const ProgramFile program = findTaskProgram(request.program, settingsFolder);
+    if (!program)
+        return failure(program.error);
     struct stat info {};
-    if (::stat(request.program.c_str(), &info) != 0)
-        return failure(request.program + ": " + std::strerror(errno));
-    if (endsWith(request.program, ".desktop") && !S_ISDIR(info.st_mode))
-        return desktopPlan(request.program, std::move(*parameters));
-    return filePlan(request.program, info, std::move(*parameters));
+    if (::stat(program.file.c_str(), &info) != 0)
+        return failure(program.file + ": " + std::strerror(errno));
+    if (endsWith(program.file, ".desktop") && !S_ISDIR(info.st_mode))
+        return desktopPlan(program.file, std::move(*parameters));
+    LaunchPlan plan = filePlan(program.file, info, std::move(*parameters));
+    // A program found along PATH sees the name it was given as its own, as a shell gives it.
+    const bool bareName = request.program.find('/') == std::string::npos;
+    if (plan.error.empty() && bareName && plan.argv.front() == program.file)
+        plan.argv.front() = request.program;
+    return plan;
 }
 
 }  // namespace quill

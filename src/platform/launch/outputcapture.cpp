@@ -1,4 +1,5 @@
 #include "platform/launch/outputcapture.h"
+#include "platform/text/shown.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -337,7 +338,7 @@ void OutputCapture::remember(const std::string &why)
 {
     if (why != error_)
         std::fprintf(stderr, "quillmorrow: what a program printed cannot be kept: %s\n",
-                     why.c_str());
+                     shown(why).c_str());
     error_ = why;
 }
 

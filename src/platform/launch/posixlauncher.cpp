@@ -1,6 +1,7 @@
 #include "platform/launch/posixlauncher.h"
 
 #include "platform/launch/launchplan.h"
+#include "platform/launch/processinfo.h"
 #include "platform/files/regularfile.h"
 #include "platform/launch/scripthead.h"
 #include "platform/launch/spawnsetup.h"
@@ -18,17 +19,18 @@ namespace {
 
 constexpr std::string_view kStartupIdVariable = "DESKTOP_STARTUP_ID=";
 
-// The environment of one start: ours without our own startup id, and with the start's own
-// when it has one. The strings stay ours; the pointers only point at them.
+// The environment of one start: ours as programs get it (processinfo.h) without our own
+// startup id, and with the start's own when it has one. The strings stay ours; the pointers
+// only point at them.
 class StartEnvironment {
 public:
     explicit StartEnvironment(const std::string &startupId)
         : startupVariable_(startupId.empty() ? std::string()
                                              : std::string(kStartupIdVariable) + startupId)
     {
-        for (char **variable = environ; *variable != nullptr; ++variable)
-            if (!std::string_view(*variable).starts_with(kStartupIdVariable))
-                pointers_.push_back(*variable);
+        for (char *variable : environmentForPrograms())
+            if (!std::string_view(variable).starts_with(kStartupIdVariable))
+                pointers_.push_back(variable);
         if (!startupVariable_.empty())
             pointers_.push_back(startupVariable_.data());
         pointers_.push_back(nullptr);
@@ -133,7 +135,7 @@ std::vector<LaunchResult> PosixLauncher::launchAll(const std::vector<LaunchReque
             results[i] = {true, *readied[i], {}, true};
             continue;
         }
-        LaunchPlan plan = planLaunch(requests[i]);
+        LaunchPlan plan = planLaunch(requests[i], settingsFolder_);
         results[i] = plan.error.empty() ? spawnNow(requests[i], std::move(plan))
                                         : LaunchResult{false, 0, plan.error};
     }
@@ -181,7 +183,7 @@ void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests,
 {
     std::vector<LaunchPlan> plans;
     for (const LaunchRequest &request : requests)
-        plans.push_back(starter_.empty() ? LaunchPlan{} : planLaunch(request));
+        plans.push_back(starter_.empty() ? LaunchPlan{} : planLaunch(request, settingsFolder_));
     const auto listed = [&](const ReadiedStarts::Start &s) {
         for (std::size_t i = 0; i < requests.size(); ++i)
             if (s.request == requests[i] && s.plan == plans[i] && s.boundary == boundary

@@ -1,7 +1,8 @@
 #pragma once
 // The launcher of this platform: posix_spawn, never a shell.
 //
-// What the program (the task's Path, taken as a whole) may be:
+// The program (the task's Path, taken as a whole) is found as launchplan.h says: a bare name
+// along PATH, a relative path in the settings file's folder. What it may be:
 // - an executable file: it runs with the parameters' words; a script without a #! line runs
 //   with /bin/sh, as a shell would run it;
 // - a .desktop file: the command of its Exec= line runs, with the parameters' words after it,
@@ -79,6 +80,9 @@ public:
     void setEndListener(ProgramEndListener listener) { endListener_ = std::move(listener); }
     // Where the files of what the programs print go; empty (the default) for our own output.
     void setOutputFolder(std::string folder) { capture_.setFolder(std::move(folder)); }
+    // The folder of the settings file, which a relative Path= is taken from (launchplan.h);
+    // without one (the default) such a Path= is refused.
+    void setSettingsFolder(std::string folder) { settingsFolder_ = std::move(folder); }
     // Readable when a started program's output waits; then call drainOutput().
     int outputDescriptor() const { return capture_.descriptor(); }
     void drainOutput() { capture_.drain(); }
@@ -116,6 +120,7 @@ private:
     OutputCapture capture_;
     ProgramEndListener endListener_;
     std::string starter_;
+    std::string settingsFolder_;
     ReadiedStarts readied_;
     OutcomeListener outcomeListener_;
     WindowStyler *styler_ = nullptr;

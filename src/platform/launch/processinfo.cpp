@@ -3,15 +3,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/auxv.h>
 #include <unistd.h>
 
+extern char **environ;
+
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A variable set for this process alone, and its assignment as the process got it (empty when
+// it had none). A deque, so that the pointers handed out stay where they are.
+struct KeptVariable {
+    std::string name;
+    std::string assignment;
+};
+
+std::deque<KeptVariable> &keptVariables()
+{
+    static std::deque<KeptVariable> kept;
+    return kept;
+}
+
+const KeptVariable *keptVariableOf(std::string_view assignment)
+{
+    for (const KeptVariable &kept : keptVariables())
+        if (assignment.size() > kept.name.size() && assignment.starts_with(kept.name)
+            && assignment[kept.name.size()] == '=')
+            return &kept;
+    return nullptr;
+}
 
 std::optional<std::string> linkTarget(const std::string &link)
 {
@@ -100,6 +125,30 @@ std::optional<double> processAgeSeconds(int processId)
         return std::nullopt;
     const double started = std::strtod(field, nullptr) / static_cast<double>(::sysconf(_SC_CLK_TCK));
     return std::strtod(uptime.c_str(), nullptr) - started;
+}
+
+void setVariableForThisProcessOnly(const std::string &name, const std::string &value)
+{
+    bool known = false;
+    for (const KeptVariable &kept : keptVariables())
+        known = known || kept.name == name;
+    if (!known) {
+        const char *old = std::getenv(name.c_str());
+        keptVariables().push_back({name, old != nullptr ? name + "=" + old : std::string()});
+    }
+    ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+std::vector<char *> environmentForPrograms()
+{
+    std::vector<char *> variables;
+    for (char **variable = environ; *variable != nullptr; ++variable)
+        if (keptVariableOf(*variable) == nullptr)
+            variables.push_back(*variable);
+    for (KeptVariable &kept : keptVariables())
+        if (!kept.assignment.empty())
+            variables.push_back(kept.assignment.data());
+    return variables;
 }
 
 }  // namespace quill

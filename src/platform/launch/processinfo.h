@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quill {
 
@@ -22,6 +23,17 @@ std::optional<std::string> executableDirectory();
 // How long ago process `processId` began, in seconds, from /proc (the boot-time clock, which no
 // setting of the wall clock moves); nothing when there is no such process.
 std::optional<double> processAgeSeconds(int processId);
+
+// Sets variable `name` to `value` for this process alone: the programs it starts get the value
+// it had before, or none when it had none. For a service this process must keep away from, such
+// as a session bus that does not answer, while the user's programs may still try it. Call it
+// before any thread is started.
+void setVariableForThisProcessOnly(const std::string &name, const std::string &value);
+
+// The environment of a program this process starts: ours, with every variable changed by
+// setVariableForThisProcessOnly as it was, as "NAME=value" pointers that last until the next
+// change of the environment, and no terminating null.
+std::vector<char *> environmentForPrograms();
 
 // `directory` with "/" appended unless it already ends in one.
 std::string withTrailingSlash(std::string directory);

@@ -2,6 +2,7 @@
 
 #include "platform/time/clock.h"
 #include "platform/ini/profile.h"
+#include "platform/launch/launchplan.h"
 #include "store/descriptions.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
@@ -15,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -52,6 +54,9 @@ frmEdit::frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidge
     : QDialog(parent), state_(state), list_(list), clock_(clock), runFileDialog_(runModally)
 {
     showMessage_ = [this](const QString &text) { openMessageBox(this, text); };
+    askQuestion_ = [this](const QString &question, std::function<void()> saveAnyway) {
+        openQuestionBox(this, question, QStringLiteral("Save &Anyway"), std::move(saveAnyway));
+    };
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
     nameControls();
@@ -68,6 +73,8 @@ frmEdit::frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidge
 void frmEdit::setFileDialogRunner(FileDialogRunner runner) { runFileDialog_ = std::move(runner); }
 
 void frmEdit::setMessageSink(MessageSink sink) { showMessage_ = std::move(sink); }
+
+void frmEdit::setQuestionSink(QuestionSink sink) { askQuestion_ = std::move(sink); }
 
 void frmEdit::keyPressEvent(QKeyEvent *event)
 {
@@ -255,7 +262,36 @@ TaskForm frmEdit::taskForm() const
     return form;
 }
 
+// Why the form's program could not be started now, put as a question; empty when it could, or
+// when the form fails a check of its own, which the save then reports.
+std::string frmEdit::programQuestion(const TaskForm &form) const
+{
+    const IniDocument doc = readProfile(state_.settingsFile());
+    const std::optional<int> taskNo = taskNumberFor(doc, state_, form);
+    if (!taskNo || !checkTask(doc, form, *taskNo, state_.AmericanDates))
+        return {};
+    const LaunchPlan plan =
+        planLaunch({form.path, form.cmdLine, {}}, settingsFolderOf(state_.settingsFile()));
+    if (plan.error.empty())
+        return {};
+    return "This task could not start now: " + plan.error
+        + ".\n\nSave it anyway? It will start once its program is there.";
+}
+
 void frmEdit::save()
+{
+    const std::string question = programQuestion(taskForm());
+    if (question.empty()) {
+        saveAsItStands();
+        return;
+    }
+    askQuestion_(q(question), [editor = QPointer<frmEdit>(this)] {
+        if (editor)
+            editor->saveAsItStands();
+    });
+}
+
+void frmEdit::saveAsItStands()
 {
     const SaveOutcome outcome = saveTask(state_, taskForm());
     if (outcome.result != SaveOutcome::Result::saved) {

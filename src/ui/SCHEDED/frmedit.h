@@ -8,8 +8,10 @@
 // The editor loads its fields once, when it is made. While it is open, showing it again is the
 // main window's raise() and activateWindow(); nothing is loaded again. "&Save" (after its checks
 // and the write) and "&Cancel" reload the main window's list with LoadTasks and close the editor;
-// the frame's close button closes it with neither. A closed editor deletes itself, so the
-// QPointer becomes null.
+// the frame's close button closes it with neither. A task whose program could not be started
+// now (not found along PATH, a file that is not there or cannot run) is saved only once the
+// user answers "Save Anyway" to the question that says why: it may be installed later. A
+// closed editor deletes itself, so the QPointer becomes null.
 
 #include "store/appstate.h"
 #include "store/tasksave.h"
@@ -45,6 +47,9 @@ public:
     using FileDialogRunner = std::function<QString(QFileDialog &dialog)>;
     // Shows one message to the user with an OK button.
     using MessageSink = std::function<void(const QString &text)>;
+    // Asks the user `question`; `saveAnyway` runs when the answer is "Save Anyway".
+    using QuestionSink =
+        std::function<void(const QString &question, std::function<void()> saveAnyway)>;
 
     frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidget *parent = nullptr);
 
@@ -52,6 +57,7 @@ public:
     // one that opens and returns at once, ui/messagebox.h), to read what it says.
     void setFileDialogRunner(FileDialogRunner runner);
     void setMessageSink(MessageSink sink);
+    void setQuestionSink(QuestionSink sink);
 
 signals:
     // "&Save" wrote the task as number `taskNo` and reloaded the list; the editor closes next.
@@ -95,7 +101,9 @@ private:
     void showToday(const LocalTime &now);
     void showDate(const QString &day, const QString &month, const QString &year);
     TaskForm taskForm() const;
+    std::string programQuestion(const TaskForm &form) const;
     void save();
+    void saveAsItStands();
     void cancel();
 
     AppState &state_;
@@ -103,6 +111,7 @@ private:
     const Clock &clock_;
     FileDialogRunner runFileDialog_;
     MessageSink showMessage_;
+    QuestionSink askQuestion_;
     std::optional<std::string> openedName_;  // an edited task's name as its Task<N> held it
 
     std::array<QLabel *, 9> lbl{};

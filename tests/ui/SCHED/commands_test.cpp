@@ -457,6 +457,8 @@ void CommandsTest::deleteIsBackWhenTheEditorCloses()
     showActive();
     QPointer<frmEdit> editor = openEditorOn(1);
     QVERIFY(editor);
+    // Its program, /opt/tools/a, is not there: the question is answered "Save Anyway".
+    editor->setQuestionSink([](const QString &, const std::function<void()> &saveAnyway) { saveAnyway(); });
     if (closeBy == "frame")
         editor->close();
     else

@@ -96,6 +96,9 @@ private slots:
     void previewFollowsTheFields();
     void dropDownPopupsAreNamedAsTheirLists();
     void startWhenMissedIsLoadedAndSaved();
+    void aProgramThatCannotStartNowIsAskedAbout_data();
+    void aProgramThatCannotStartNowIsAskedAbout();
+    void theRealQuestionSavesOnlyOnSaveAnyway();
 
 private:
     frmEdit *open(int newTask, int editTaskNo, int americanDates = 0);
@@ -122,12 +125,20 @@ private:
     FixedClock clock{kNow};
     QPointer<frmEdit> editor;
     QStringList messages;
+    QStringList questions;
+    bool answerSaveAnyway = true;
 };
 
 frmEdit *FrmEditTest::open(int newTask, int editTaskNo, int americanDates)
 {
     openAsShipped(newTask, editTaskNo, americanDates);
     editor->setMessageSink([this](const QString &message) { messages << message; });
+    // Most tests save programs that are not there: they answer the question "Save Anyway".
+    editor->setQuestionSink([this](const QString &question, const std::function<void()> &saveAnyway) {
+        questions << question;
+        if (answerSaveAnyway)
+            saveAnyway();
+    });
     return editor;
 }
 
@@ -152,6 +163,8 @@ void FrmEditTest::cleanup()
     dir.reset();
     list = PlainTaskList();
     messages.clear();
+    questions.clear();
+    answerSaveAnyway = true;
     clock.set(kNow);
 }
 
@@ -699,7 +712,7 @@ void FrmEditTest::messageBoxNeverOutlivesTheEditor()
     QFETCH(QString, whileOpen);
     QFETCH(bool, editorCloses);
     openAsShipped(1, 1);
-    chooseOnBrowse(QStringLiteral("/opt/tools/backup"));
+    chooseOnBrowse(QStringLiteral("/bin/sh"));  // a program that is there: no question first
     control<QLineEdit>("txtTaskName")->setText(QStringLiteral("Backup"));
     control<QLineEdit>("txttim(0)")->setText(QStringLiteral("24"));
     bool acted = false;
@@ -854,6 +867,73 @@ void FrmEditTest::startWhenMissedIsLoadedAndSaved()
     control<QPushButton>("cmd(0)")->click();
     QTRY_VERIFY(editor.isNull());
     QVERIFY(file().contains("WinStyle=3\nCatchUp=1\n"));
+}
+
+void FrmEditTest::aProgramThatCannotStartNowIsAskedAbout_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("question");  // what it says why; empty for no question
+    QTest::newRow("a bare name along PATH") << "sh" << "";
+    QTest::newRow("a full path that is there") << "/bin/sh" << "";
+    QTest::newRow("a bare name nowhere along PATH")
+        << "quill-no-such-program" << "quill-no-such-program: no such program along PATH";
+    QTest::newRow("a relative path not beside the settings file")
+        << "bin/report" << "bin/report: No such file or directory";
+    QTest::newRow("a full path that is not there")
+        << "/opt/none/report" << "/opt/none/report: No such file or directory";
+}
+
+// The program may be installed later, so the question lets the task be saved all the same.
+void FrmEditTest::aProgramThatCannotStartNowIsAskedAbout()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, question);
+    open(1, 1);
+    control<QLineEdit>("txtPath")->setText(path);
+    control<QLineEdit>("txtTaskName")->setText(QStringLiteral("Report"));
+    answerSaveAnyway = false;
+    control<QPushButton>("cmd(0)")->click();
+    if (question.isEmpty()) {
+        QCOMPARE(questions, QStringList());
+        QVERIFY(file().contains("\nPath=" + path + "\n"));
+        return;
+    }
+    QCOMPARE(questions.size(), 1);
+    if (path.startsWith("bin/"))
+        question.prepend(QString::fromStdString(dir->dir()));
+    QVERIFY2(questions[0].contains(question), qPrintable(questions[0]));
+    QVERIFY(questions[0].contains("Save it anyway?"));
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(!dir->exists("QUILLMO.INI"));
+    answerSaveAnyway = true;
+    control<QPushButton>("cmd(0)")->click();
+    QVERIFY(file().contains("\nPath=" + path + "\n"));
+    QVERIFY(messages.isEmpty());
+}
+
+// The real box: Cancel keeps the editor as it was, "Save Anyway" saves.
+void FrmEditTest::theRealQuestionSavesOnlyOnSaveAnyway()
+{
+    openAsShipped(1, 1);
+    control<QLineEdit>("txtPath")->setText(QStringLiteral("quill-no-such-program"));
+    control<QLineEdit>("txtTaskName")->setText(QStringLiteral("Report"));
+    for (const QString &answer : {QStringLiteral("Cancel"), QStringLiteral("Save Anyway")}) {
+        bool answered = false;
+        QTimer::singleShot(0, editor, [&] {
+            const QList<QMessageBox *> boxes = test::shownMessageBoxes();
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY(boxes[0]->text().contains("no such program along PATH"));
+            for (QAbstractButton *button : boxes[0]->buttons())
+                if (button->text().remove('&') == answer)
+                    test::pressThroughAccessibility(button);
+            answered = true;
+        });
+        control<QPushButton>("cmd(0)")->click();
+        QTRY_VERIFY(answered);
+        QTRY_VERIFY(test::shownMessageBoxes().isEmpty());
+        QCOMPARE(dir->exists("QUILLMO.INI"), answer != "Cancel");
+    }
+    QTRY_VERIFY(editor.isNull());
 }
 
 }  // namespace quill
