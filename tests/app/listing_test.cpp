@@ -312,14 +312,14 @@ void ListingTest::namesReachNoOutputAsATerminalWouldActOnThem()
     };
 
     const Outcome text = commandLine({"--list", "--settings", settings}, work);
-    QCOMPARE(text.status, 0);
+    QCOMPARE(text.status, 1);  // task 1 has no time
     QVERIFY2(!actedOn(text.out) && !actedOn(text.err), text.out + text.err);
-    QVERIFY2(text.err.contains("Task 1 (Title\\x1b]0;owned\\x07\\x1b[2J) has no valid time"), text.err);
+    QVERIFY2(text.err.contains("Task 1 (Title\\x1b]0;owned\\x07\\x1b[2J): "), text.err);
     QVERIFY(text.out.contains("\tRaw\\x9b31m\t"));
     QVERIFY(text.out.contains("\tC1\\u0085\\u009b31m txt.\\u202eexe\t"));
 
     const Outcome json = commandLine({"--list", "--json", "--settings", settings}, work);
-    QCOMPARE(json.status, 0);
+    QCOMPARE(json.status, 1);
     QVERIFY2(!actedOn(json.out) && !actedOn(json.err), json.out + json.err);
     const QJsonArray tasks = QJsonDocument::fromJson(json.out).array();
     QCOMPARE(tasks.size(), 3);

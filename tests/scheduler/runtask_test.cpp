@@ -110,12 +110,13 @@ TEST_F(RunTaskRequest, AProgramThatCannotStartIsReportedAndLogged)
     EXPECT_EQ(dir.read("QUILLMO.LOG"), line + "\r\n" + line + "\r\n");
 }
 
-// Whether the log takes the line or standard error does instead, the name is said whole.
+// Whether the log takes the line or standard error does instead, the name is said whole, its
+// NUL as an escape.
 TEST_F(RunTaskRequest, ANameWithANulIsSaidWhole)
 {
     using namespace std::string_literals;
     launcher.failing = {"/missing"};
-    const std::string line = "Could not start task 1 (Night\0job): it was told to fail"s;
+    const std::string line = "Could not start task 1 (Night\\x00job): it was told to fail";
     for (const bool logWritable : {true, false}) {
         test::TempDir here;
         if (!logWritable)
