@@ -85,6 +85,11 @@ class Desktop:
             said = open(log).read()[-2000:] if os.path.exists(log) else ""
             skip(f"the compositor did not start (status {self.compositor.poll()}): {said}")
         self.env["WAYLAND_DISPLAY"] = WAYLAND_SOCKET
+        # The sanitizer build's leak checker leaves out what Qt's Wayland client leaves behind.
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wayland-lsan.supp")
+        self.env["LSAN_OPTIONS"] = ":".join(
+            filter(None, [os.environ.get("LSAN_OPTIONS"), f"suppressions={suppressions}",
+                           "print_suppressions=0"]))
 
     def first_line(self, command):
         try:
