@@ -18,11 +18,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so the libraries linked do not name it: the window styles' X11 client.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libxcb1)
+# Loaded at run time, so the libraries linked do not name them: the window styles' X11 client
+# and the toolkit's Wayland platform plugin, without which a session without X11 gets no window.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxcb1, qt6-wayland")
 # The window needs the toolkit's display plugins, which its libraries only recommend.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-qpa-plugins)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS qt6-wayland)
 # CPack's own postinst and postrm would only call ldconfig, which has nothing to do here.
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/dropldconfig.cmake)
 include(CPack)

@@ -19,6 +19,15 @@ rm -f build/release-tests/quillmorrow_*.deb
 (cd build/release-tests && cpack -G DEB >/dev/null)
 deb=$(echo build/release-tests/quillmorrow_*.deb)
 
+echo "== dependencies"
+# Loaded at run time, so dpkg-shlibdeps cannot find them: a Wayland session without X11 gets no
+# window without the toolkit's Wayland plugin, and the window styles need libxcb.
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in qt6-wayland libxcb1; do
+  grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" ||
+    { echo "Depends lacks $needed: $depends"; exit 1; }
+done
+
 echo "== lintian"
 # Each override in the package's overrides file comes after a comment that gives its reason.
 overrides=$(dpkg-deb --fsys-tarfile "$deb" |

@@ -19,8 +19,11 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,14 +38,26 @@ void tellNoScheduling(QWidget &window, const std::string &why)
 
 extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const WindowedStart &start)
 {
-    int argc = 1;
-    char *argv[] = {start.programName, nullptr};
+    // The toolkit is told which displays to try, and in which order; it gets no other argument.
+    const quill::DisplayEnvironment displays = quill::displayEnvironment();
+    if (const std::string refusal = quill::unreachableDisplay(displays); !refusal.empty()) {
+        std::fputs(refusal.c_str(), stderr);
+        return 2;
+    }
+    std::string platforms = quill::platformsToTry(displays);
+    std::string platformOption = "-platform";
+    std::vector<char *> argv{start.programName};
+    if (!platforms.empty())
+        argv.insert(argv.end(), {platformOption.data(), platforms.data()});
+    int argc = static_cast<int>(argv.size());
+    argv.push_back(nullptr);
     // Before the toolkit, whose own parts would wait for a silent bus for ever.
     const quill::SessionBus bus = quill::keepAwayFromASilentBus();
     std::optional<QApplication> app;
     {
         quill::DisplayFailureGuard displayFailure;
-        app.emplace(argc, argv);
+        app.emplace(argc, argv.data());
+        displayFailure.opened(QGuiApplication::platformName().toStdString());
     }
     quill::QuitOnSignal quitOnSignal;
     quill::AppState state;

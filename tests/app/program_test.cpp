@@ -228,22 +228,28 @@ void ProgramTest::commandLineAnswersAndStartsNothing()
 
 void ProgramTest::unreachableDisplayIsRefusedInOneLine_data()
 {
-    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("display");
     QTest::addColumn<QString>("named");
-    QTest::addColumn<QString>("reason");  // the toolkit's own; which plugin it tries varies
-    QTest::newRow("X11") << "DISPLAY=:1997" << "DISPLAY=:1997"
+    QTest::addColumn<QString>("reason");
+    const QString runtime = "XDG_RUNTIME_DIR=" + QDir::tempPath();  // holds no quill-nowhere
+    QTest::newRow("X11") << QStringList{"DISPLAY=:1997"} << "DISPLAY=:1997"
                          << "): could not connect to display :1997;";
-    QTest::newRow("Wayland only") << "WAYLAND_DISPLAY=quill-nowhere"
-                                  << "WAYLAND_DISPLAY=quill-nowhere" << "): ";
+    QTest::newRow("Wayland only")
+        << QStringList{"WAYLAND_DISPLAY=quill-nowhere", runtime} << "WAYLAND_DISPLAY=quill-nowhere"
+        << "): the Wayland compositor does not answer (No such file or directory);";
+    QTest::newRow("Wayland without a runtime folder")
+        << QStringList{"WAYLAND_DISPLAY=quill-nowhere", "XDG_RUNTIME_DIR="}
+        << "WAYLAND_DISPLAY=quill-nowhere"
+        << "): XDG_RUNTIME_DIR is not set, so the Wayland compositor's socket cannot be found;";
 }
 
 void ProgramTest::unreachableDisplayIsRefusedInOneLine()
 {
-    QFETCH(QString, display);
+    QFETCH(QStringList, display);
     QFETCH(QString, named);
     QFETCH(QString, reason);
     QVERIFY(!QFile::exists("/tmp/.X11-unix/X1997"));
-    process_ = start(program(), {}, programDir(), {display});
+    process_ = start(program(), {}, programDir(), display);
     QVERIFY(process_->waitForFinished(5000));
     QCOMPARE(process_->exitStatus(), QProcess::NormalExit);
     QCOMPARE(process_->exitCode(), 2);

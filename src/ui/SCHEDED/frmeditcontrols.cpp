@@ -21,6 +21,12 @@ namespace {
 
 const QColor kOptionText(255, 0, 0);
 
+// The style reaches a window through X11 only; a Wayland compositor lets no other program
+// place or minimize a native window, so there the program opens as it opens itself.
+const char kWindowStyleToolTip[] =
+    "On Wayland the style applies to programs whose window opens through XWayland, as on X11; "
+    "a program with a native Wayland window opens as it opens itself.";
+
 template <typename Widget>
 Widget *make(QWidget *parent, const QString &name)
 {
@@ -179,6 +185,7 @@ void frmEdit::createProgramControls()
     cmdBrowse = makeButton(this, QStringLiteral("cmdBrowse"), QStringLiteral("&Browse"));
     txtCmdline = makeField(this, QStringLiteral("txtCmdline"), QString(), 0);
     cmbWindow = make<QComboBox>(this, QStringLiteral("cmbWindow"));
+    cmbWindow->setToolTip(QString::fromUtf8(kWindowStyleToolTip));
     txtTaskName = makeField(this, QStringLiteral("txtTaskName"), QString(), 0);
     cmd[0] = makeButton(this, indexed("cmd", 0), QStringLiteral("&Save"));
     cmd[1] = makeButton(this, indexed("cmd", 1), QStringLiteral("&Cancel"));
