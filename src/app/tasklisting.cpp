@@ -5,6 +5,7 @@
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
 #include "platform/launch/processinfo.h"
+#include "store/historytail.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 
@@ -135,9 +136,10 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     PlainTaskList list;
     reportProblems(LoadTasks(state, list));
     const SystemClock clock;
-    const auto tasks = named(taskOverviews(state, settings, list.taskCount(),
-                                           HistoryFile(historyFileFor(file)).read(), clock),
-                             onlyName);
+    const LastStarts last = readLastStarts(historyFileFor(file), [&clock](const HistoryEvent &start) {
+        return startedProgramRuns(start, clock);
+    });
+    const auto tasks = named(taskOverviews(state, settings, list.taskCount(), last, clock), onlyName);
     if (!onlyName.empty() && tasks.empty()) {
         std::fprintf(stderr, "quillmorrow: %s\n", noSuchTaskLine(file, onlyName).c_str());
         return 1;
