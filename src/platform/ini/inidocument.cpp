@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -289,6 +290,111 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     const std::size_t end = sections_[*s].end;
     insertAt(end, endingFor(end, eol) + keyLine + eol);
     return true;
+}
+
+namespace {
+
+// How many names of sections, and of keys of the current section, are remembered for finding
+// repeats: a few pages of memory, whatever the file holds.
+constexpr std::size_t kRememberedNames = 4096;
+
+// The line without its line end, the byte-order mark and the blanks around it, as the
+// document reads it.
+std::string_view lineContent(std::string_view line, bool first)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (first && line.starts_with(kByteOrderMark))
+        line.remove_prefix(kByteOrderMark.size());
+    return trimmed(line);
+}
+
+}  // namespace
+
+// The text is given room for the whole file at once: what is never written to takes no
+// memory, and it is never copied to grow.
+IniReadableText::IniReadableText(std::size_t fileSize)
+    : sections_(kRememberedNames), keys_(kRememberedNames)
+{
+    text_.reserve(fileSize);
+}
+
+void IniReadableText::add(std::string_view piece)
+{
+    for (std::size_t newline; (newline = piece.find('\n')) != std::string_view::npos;
+         piece.remove_prefix(newline + 1)) {
+        if (pending_.empty()) {
+            addLine(piece.substr(0, newline));
+        } else {
+            pending_.append(piece.substr(0, newline));
+            addLine(pending_);
+            pending_.clear();
+        }
+    }
+    pending_.append(piece);
+}
+
+IniDocument IniReadableText::finish()
+{
+    if (!pending_.empty())
+        addLine(pending_);
+    pending_ = {};
+    sections_ = {};
+    keys_ = {};
+    return IniDocument(std::move(text_));
+}
+
+void IniReadableText::addLine(std::string_view line)
+{
+    const std::string_view content = lineContent(line, std::exchange(firstLine_, false));
+    if (content.empty())
+        return;
+    if (content.front() == '[')
+        addSection(content);
+    else if (section_ != 0 && isKeyLine(content))
+        addKey(content);
+}
+
+// A section without a name, or one whose name came before, ends the section whose keys are
+// kept: none of its own can be read.
+void IniReadableText::addSection(std::string_view content)
+{
+    const std::string_view name = headerName(content);
+    const std::size_t begin = text_.size() + static_cast<std::size_t>(name.data() - content.data());
+    if (name.empty() || repeats(sections_, 1, name, begin)) {
+        section_ = 0;
+        return;
+    }
+    keep(content);
+    section_ = ++sectionsKept_;
+}
+
+// A key no write could make (an empty name, a CR or a NUL in it) is one no reader asks for.
+void IniReadableText::addKey(std::string_view content)
+{
+    const std::string_view name = trimmed(content.substr(0, content.find('=')));
+    if (IniDocument::isValidKey(name) && !repeats(keys_, section_, name, text_.size()))
+        keep(content);
+}
+
+bool IniReadableText::repeats(std::vector<Remembered> &names, std::uint32_t scope,
+                              std::string_view name, std::size_t begin)
+{
+    const std::uint32_t hash = nameHash(name);
+    Remembered &slot = names[hash % names.size()];
+    if (slot.scope == scope && slot.hash == hash
+        && IniDocument::sameName(std::string_view(text_).substr(slot.begin, slot.size), name))
+        return true;
+    slot = {hash, scope, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(name.size())};
+    return false;
+}
+
+// A line that ends in a CR of its own keeps it: a second one before the LF stands for the
+// line end the document takes off.
+void IniReadableText::keep(std::string_view content)
+{
+    text_.append(content);
+    text_.append(content.back() == '\r' ? "\r\n" : "\n");
 }
 
 }  // namespace quill
