@@ -295,8 +295,11 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
 namespace {
 
 // How many names of sections, and of keys of the current section, are remembered for finding
-// repeats: a few pages of memory, whatever the file holds.
-constexpr std::size_t kRememberedNames = 4096;
+// repeats: a few pages of memory at most, whatever the file holds, and less for a small file.
+std::size_t rememberedNames(std::size_t fileSize)
+{
+    return std::clamp<std::size_t>(fileSize / 32, 64, 4096);
+}
 
 // The line without its line end, the byte-order mark and the blanks around it, as the
 // document reads it.
@@ -314,7 +317,7 @@ std::string_view lineContent(std::string_view line, bool first)
 // The text is given room for the whole file at once: what is never written to takes no
 // memory, and it is never copied to grow.
 IniReadableText::IniReadableText(std::size_t fileSize)
-    : sections_(kRememberedNames), keys_(kRememberedNames)
+    : sections_(rememberedNames(fileSize)), keys_(rememberedNames(fileSize))
 {
     text_.reserve(fileSize);
 }
