@@ -58,6 +58,10 @@ std::string escaped(std::string_view text)
 // Writes the text of `text` into `out`, reusing the room `out` already has.
 void unescapeInto(std::string_view text, std::string &out)
 {
+    if (text.find('\\') == std::string_view::npos) {  // the usual text: nothing to undo
+        out.assign(text);
+        return;
+    }
     out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\' || i + 1 == text.size()) {
