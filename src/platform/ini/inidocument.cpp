@@ -34,9 +34,10 @@ std::uint32_t nameHash(std::string_view name)
     return hash;
 }
 
+// One pass over the text (find_first_of would search the three bytes once for each of its).
 bool holdsLineBreakOrNul(std::string_view s)
 {
-    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
 bool isCleanName(std::string_view s)

@@ -26,6 +26,8 @@ namespace {
 
 // Far beyond any real settings file; a bigger one is treated as unreadable rather than slurped.
 constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
+// From this size on a reader gathers only the lines that count (snapshotProfile).
+constexpr std::size_t kGatherLinesFrom = 256 * 1024;
 
 std::string describe(const std::string &what, const std::string &file, int error)
 {
@@ -308,17 +310,31 @@ SaveLockFile saveLockFile(const std::string &file)
     return {std::move(lock.path), std::move(lock.error)};
 }
 
-// A reader keeps only what its reads can find (IniReadableText), never the whole text: a
-// damaged file of megabytes costs the memory of the lines that count.
+// A reader of a large file keeps only what its reads can find (IniReadableText), never the
+// whole text: a damaged file of megabytes costs the memory of the lines that count. A smaller
+// one (every settings file in real use) is kept whole, which reads faster: gathering goes over
+// each line once more, and the whole text and index of such a file take little memory.
 ProfileSnapshot snapshotProfile(const std::string &file)
 {
-    std::optional<IniReadableText> readable;
+    std::string text;
+    std::optional<IniReadableText> gathered;
     FileText read = readPieces(
-        file, [&](std::size_t size) { readable.emplace(size); },
-        [&](std::string_view piece) { readable->add(piece); });
-    if (!read || !readable)
+        file,
+        [&](std::size_t size) {
+            if (size >= kGatherLinesFrom)
+                gathered.emplace(size);
+            else
+                text.reserve(size);
+        },
+        [&](std::string_view piece) {
+            if (gathered)
+                gathered->add(piece);
+            else
+                text.append(piece);
+        });
+    if (!read)
         return {IniDocument(), std::move(read.error)};
-    return {readable->finish(), {}};
+    return {gathered ? gathered->finish() : IniDocument(std::move(text)), {}};
 }
 
 IniDocument readProfile(const std::string &file) { return snapshotProfile(file).doc; }
