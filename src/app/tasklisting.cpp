@@ -136,10 +136,11 @@ int listTasks(const SettingsLocation &location, const std::string &appDir, bool 
     PlainTaskList list;
     reportProblems(LoadTasks(state, list));
     const SystemClock clock;
-    const LastStarts last = readLastStarts(historyFileFor(file), [&clock](const HistoryEvent &start) {
-        return startedProgramRuns(start, clock);
+    const LastStarts last = readLastStarts(historyFileFor(file), [&clock](const HistoryEvent &s) {
+        return startedProgramRuns(s, clock);
     });
-    const auto tasks = named(taskOverviews(state, settings, list.taskCount(), last, clock), onlyName);
+    const auto tasks =
+        named(taskOverviews(state, settings, list.taskCount(), last, clock), onlyName);
     if (!onlyName.empty() && tasks.empty()) {
         std::fprintf(stderr, "quillmorrow: %s\n", noSuchTaskLine(file, onlyName).c_str());
         return 1;

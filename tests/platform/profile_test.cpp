@@ -93,7 +93,7 @@ TEST(IniReadableText, ReadsAsTheWholeTextInAnyPieces)
     const char *keys[] = {"k", "K", "j", "x", "Task1", "k0", "k4999", "missing"};
     for (const std::string &text : kReadableTexts) {
         const IniDocument whole(text);
-        for (const std::size_t pieceSize : {std::size_t(1), std::size_t(2), std::size_t(7), text.size()}) {
+        for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}, text.size()}) {
             SCOPED_TRACE(testing::Message() << text.substr(0, 40) << " in pieces of " << pieceSize);
             IniReadableText readable(text.size());
             for (std::size_t at = 0; at < text.size(); at += pieceSize)

@@ -37,7 +37,8 @@ std::uint32_t nameHash(std::string_view name)
 // One pass over the text (find_first_of would search the three bytes once for each of its).
 bool holdsLineBreakOrNul(std::string_view s)
 {
-    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
 bool isCleanName(std::string_view s)
@@ -389,7 +390,8 @@ bool IniReadableText::repeats(std::vector<Remembered> &names, std::uint32_t scop
     if (slot.scope == scope && slot.hash == hash
         && IniDocument::sameName(std::string_view(text_).substr(slot.begin, slot.size), name))
         return true;
-    slot = {hash, scope, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(name.size())};
+    slot = {hash, scope, static_cast<std::uint32_t>(begin),
+            static_cast<std::uint32_t>(name.size())};
     return false;
 }
 
