@@ -1,5 +1,7 @@
 #include "platform/ini/inidocument.h"
 
+#include "platform/ini/freedmemory.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -317,7 +319,8 @@ std::string_view lineContent(std::string_view line, bool first)
 }  // namespace
 
 // The text is given room for the whole file at once: what is never written to takes no
-// memory, and it is never copied to grow.
+// memory, and it is never copied to grow. Each line is read into it where the next kept line
+// goes, and taken back when it is not kept, so a line of megabytes is held once.
 IniReadableText::IniReadableText(std::size_t fileSize)
     : sections_(rememberedNames(fileSize)), keys_(rememberedNames(fileSize))
 {
@@ -328,58 +331,65 @@ void IniReadableText::add(std::string_view piece)
 {
     for (std::size_t newline; (newline = piece.find('\n')) != std::string_view::npos;
          piece.remove_prefix(newline + 1)) {
-        if (pending_.empty()) {
-            addLine(piece.substr(0, newline));
-        } else {
-            pending_.append(piece.substr(0, newline));
-            addLine(pending_);
-            pending_.clear();
-        }
+        text_.append(piece.substr(0, newline));
+        endLine();
     }
-    pending_.append(piece);
+    text_.append(piece);
 }
 
 IniDocument IniReadableText::finish()
 {
-    if (!pending_.empty())
-        addLine(pending_);
-    pending_ = {};
+    if (text_.size() > lineBegin_)
+        endLine();
     sections_ = {};
     keys_ = {};
+    // Little kept of a large file: the room it was read into goes back to the system now, as
+    // the readers' callers give back only what is as large as the text they were given.
+    const std::size_t room = text_.capacity();
+    if (text_.size() < kTrimAfterBytes && room >= kTrimAfterBytes) {
+        std::string(text_).swap(text_);  // the copy takes the room with it
+        returnFreedMemory(room);
+    }
     return IniDocument(std::move(text_));
 }
 
-void IniReadableText::addLine(std::string_view line)
+void IniReadableText::endLine()
 {
+    const std::string_view line = std::string_view(text_).substr(lineBegin_);
     const std::string_view content = lineContent(line, std::exchange(firstLine_, false));
-    if (content.empty())
-        return;
-    if (content.front() == '[')
-        addSection(content);
-    else if (section_ != 0 && isKeyLine(content))
-        addKey(content);
+    bool kept = false;
+    if (!content.empty() && content.front() == '[')
+        kept = addSection(content);
+    else if (!content.empty() && section_ != 0 && isKeyLine(content))
+        kept = addKey(content);
+    if (!kept)
+        text_.resize(lineBegin_);
+    lineBegin_ = text_.size();
 }
 
 // A section without a name, or one whose name came before, ends the section whose keys are
 // kept: none of its own can be read.
-void IniReadableText::addSection(std::string_view content)
+bool IniReadableText::addSection(std::string_view content)
 {
     const std::string_view name = headerName(content);
-    const std::size_t begin = text_.size() + static_cast<std::size_t>(name.data() - content.data());
+    const std::size_t begin = lineBegin_ + static_cast<std::size_t>(name.data() - content.data());
     if (name.empty() || repeats(sections_, 1, name, begin)) {
         section_ = 0;
-        return;
+        return false;
     }
     keep(content);
     section_ = ++sectionsKept_;
+    return true;
 }
 
 // A key no write could make (an empty name, a CR or a NUL in it) is one no reader asks for.
-void IniReadableText::addKey(std::string_view content)
+bool IniReadableText::addKey(std::string_view content)
 {
     const std::string_view name = trimmed(content.substr(0, content.find('=')));
-    if (IniDocument::isValidKey(name) && !repeats(keys_, section_, name, text_.size()))
-        keep(content);
+    if (!IniDocument::isValidKey(name) || repeats(keys_, section_, name, lineBegin_))
+        return false;
+    keep(content);
+    return true;
 }
 
 bool IniReadableText::repeats(std::vector<Remembered> &names, std::uint32_t scope,
@@ -395,12 +405,17 @@ bool IniReadableText::repeats(std::vector<Remembered> &names, std::uint32_t scop
     return false;
 }
 
-// A line that ends in a CR of its own keeps it: a second one before the LF stands for the
-// line end the document takes off.
+// The line just read, in text_, becomes its content and a line end. A content that ends in a
+// CR of its own keeps it: a second one before the LF stands for the line end the document
+// takes off.
 void IniReadableText::keep(std::string_view content)
 {
-    text_.append(content);
-    text_.append(content.back() == '\r' ? "\r\n" : "\n");
+    const bool endsInCr = content.back() == '\r';
+    const auto from = static_cast<std::size_t>(content.data() - text_.data());
+    const std::size_t size = content.size();
+    text_.erase(lineBegin_, from - lineBegin_);
+    text_.resize(lineBegin_ + size);
+    text_.append(endsInCr ? "\r\n" : "\n");
 }
 
 }  // namespace quill

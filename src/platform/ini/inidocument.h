@@ -123,16 +123,20 @@ private:
         std::uint32_t size = 0;
     };
 
-    void addLine(std::string_view line);
-    void addSection(std::string_view content);
-    void addKey(std::string_view content);
-    // Whether `name` was kept before in `scope`; if not, it is remembered as kept at `begin`.
+    // The line from lineBegin_ to the end of text_ is whole: kept or taken back.
+    void endLine();
+    // Whether the line is kept.
+    bool addSection(std::string_view content);
+    bool addKey(std::string_view content);
+    // Whether `name` was kept before in `scope`; if not, it is remembered as kept at `begin`
+    // (where it will lie in text_).
     bool repeats(std::vector<Remembered> &names, std::uint32_t scope, std::string_view name,
                  std::size_t begin);
+    // Keeps the line being read, as its content (a part of it) and a line end.
     void keep(std::string_view content);
 
-    std::string text_;     // the lines kept, each ended by a line end
-    std::string pending_;  // the start of a line whose end is in a later piece
+    std::string text_;  // the lines kept, each ended by a line end, then the line being read
+    std::size_t lineBegin_ = 0;  // where the line being read begins in text_
     bool firstLine_ = true;
     std::uint32_t section_ = 0;  // the section whose keys are kept now; 0: none
     std::uint32_t sectionsKept_ = 0;
