@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Resident memory of the windowless run after loading a large damaged settings file, beside
-# the same run with an empty one: each copy in a folder of its own, VmRSS from
-# /proc/<pid>/status 3 s after start-up (the load is done by then; the run is idle).
+# the same run with an empty one: each copy in a folder of its own, VmRSS and its peak (VmHWM)
+# from /proc/<pid>/status 3 s after start-up (the load is done by then; the run is idle).
 # Files: 10 MB of random bytes, and 10 MB of the shortest key lines (`a=`), each after a
 # [General] line.
 #
@@ -28,20 +28,24 @@ make_copy random
 make_copy keys
 { printf '[General]\n'; yes a= | head -c 10000000 || true; } >"$work/keys/QUILLMO.INI"
 
-rss() {  # <name>: VmRSS in KiB of the windowless run, 3 s after its start
+rss() {  # <name>: "VmRSS VmHWM" in KiB of the windowless run, 3 s after its start
   (cd "$work/$1" && exec ./quillmorrow invisible 2>/dev/null) &
   local pid=$!
   sleep 3
-  awk '/^VmRSS/ { print $2 }' /proc/$pid/status
+  awk '/^VmRSS/ { rss = $2 } /^VmHWM/ { peak = $2 } END { print rss, peak }' /proc/$pid/status
   kill $pid
   wait $pid 2>/dev/null || true
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-declare -A kib
+declare -A kib peak
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for name in empty random keys; do
-  kib[$name]=$(for _ in $(seq "$runs"); do rss $name; done | median)
+  for _ in $(seq "$runs"); do rss $name; done >"$work/$name.kib"
+  kib[$name]=$(cut -d' ' -f1 "$work/$name.kib" | median)
+  peak[$name]=$(cut -d' ' -f2 "$work/$name.kib" | median)
 done
-printf '%-28s %10s %14s\n' "settings file" "VmRSS KiB" "above empty"
+printf '%-14s %10s %12s %10s %12s\n' "settings file" "VmRSS KiB" "above empty" "peak KiB" "peak / empty"
 for name in empty random keys; do
-  printf '%-28s %10s %14s\n' "$name" "${kib[$name]}" "$(( kib[$name] - kib[empty] ))"
+  printf '%-14s %10s %12s %10s %12s\n' "$name" "${kib[$name]}" "$(( kib[$name] - kib[empty] ))" \
+    "${peak[$name]}" "$(awk -v a="${peak[$name]}" -v b="${peak[empty]}" 'BEGIN { printf "%.2fx", a / b }')"
 done

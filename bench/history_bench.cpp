@@ -60,6 +60,17 @@ void BM_WholeHistory(benchmark::State &s)
 }
 BENCHMARK(BM_WholeHistory)->Unit(benchmark::kMillisecond);
 
+// The same lines as --list and the tooltips read them now: each task's last start, parsed in
+// place over one buffer.
+void BM_LastStartsOfWholeHistory(benchmark::State &s)
+{
+    const FullHistory files;
+    for (auto _ : s)
+        benchmark::DoNotOptimize(readLastStarts(historyFileFor(files.settings()),
+                                                [](const HistoryEvent &) { return false; }));
+}
+BENCHMARK(BM_LastStartsOfWholeHistory)->Unit(benchmark::kMillisecond);
+
 // What the history window reads and shows when it opens.
 void BM_HistoryTailAndRows(benchmark::State &s)
 {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What "quillmorrow --list" costs with a history that grew far past its limit (a folder where
 # no compaction could run, or a file made by hand): its peak memory and its time, for a
-# settings file of 100 tasks and a history of the given size.
+# settings file of 100 tasks and a history of the given size, beside the same listing without a
+# history.
 #
 # Usage: bench/historylist.sh [history size in MB, default 300] [runs, default 5]
 # Builds the bench preset's program when it is missing (QUILL_BENCH_BIN names another bin folder
@@ -48,9 +49,21 @@ with open(f"{work}/QUILLMO.HISTORY", "w") as history:
         history.write(block)
 PY
 
-echo "history: $(du -m "$work/QUILLMO.HISTORY" | cut -f1) MB, $runs runs of --list"
-for _ in $(seq "$runs"); do
-  /usr/bin/time -f "%e %M" -o "$work/time" "$bin/quillmorrow" --list --settings "$work/QUILLMO.INI" >/dev/null
-  cat "$work/time"
-done | sort -n | awk '{ t[NR] = $1; m[NR] = $2 }
-  END { printf "median %.3f s, peak resident set %d KB (of the median run)\n", t[int((NR + 1) / 2)], m[int((NR + 1) / 2)] }'
+# The same settings file without a history, in a folder of its own: the floor the peak is
+# compared with, taken in the same run.
+mkdir "$work/bare"
+cp "$work/QUILLMO.INI" "$work/bare/"
+
+measure() {  # <settings file>: "median time, peak KB" of the runs of --list
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f "%e %M" -o "$work/time" "$bin/quillmorrow" --list --settings "$1" >/dev/null
+    cat "$work/time"
+  done | sort -n | awk '{ t[NR] = $1; m[NR] = $2 } END { print t[int((NR + 1) / 2)], m[int((NR + 1) / 2)] }'
+}
+
+echo "history: $(du -m "$work/QUILLMO.HISTORY" | cut -f1) MB, $runs runs of --list, load: $(cut -d' ' -f1-3 /proc/loadavg)"
+read -r bare_s bare_kb < <(measure "$work/bare/QUILLMO.INI")
+read -r hist_s hist_kb < <(measure "$work/QUILLMO.INI")
+printf 'without a history: median %.3f s, peak resident set %d KB\n' "$bare_s" "$bare_kb"
+printf 'with the history:  median %.3f s, peak resident set %d KB (%.2fx)\n' "$hist_s" "$hist_kb" \
+  "$(awk -v a="$hist_kb" -v b="$bare_kb" 'BEGIN { print a / b }')"

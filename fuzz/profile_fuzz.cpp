@@ -1,5 +1,6 @@
-// Any bytes as the settings file: reads never crash or hang, a write followed by a read gives
-// back what was written, and every line the write did not touch is still there byte for byte.
+// Any bytes as the settings file: reads never crash or hang, a reader's document reads as the
+// whole text's, a write followed by a read gives back what was written, and every line the
+// write did not touch is still there byte for byte.
 #include "platform/ini/profile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     (void)profileInt(doc, section, key, 0);
     (void)profileString(doc, section, key, "", 250);
+
+    // A reader's document, gathered in pieces of any size, reads a valid key as the whole one.
+    IniReadableText gathered(text.size());
+    const std::size_t piece = 1 + static_cast<unsigned char>(value.empty() ? 0 : value[0]) % 16;
+    for (std::size_t at = 0; at < text.size(); at += piece)
+        gathered.add(std::string_view(text).substr(at, piece));
+    const IniDocument readable = gathered.finish();
+    if (IniDocument::isValidKey(key) && readable.value(section, key) != doc.value(section, key))
+        std::abort();
+    std::vector<std::string_view> validNames = doc.keyNames(section);
+    std::erase_if(validNames, [](std::string_view name) { return !IniDocument::isValidKey(name); });
+    if (readable.keyNames(section) != validNames)
+        std::abort();
 
     IniDocument edited = doc;
     const bool valid = IniDocument::isValidSection(section) && IniDocument::isValidKey(key)

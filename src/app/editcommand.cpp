@@ -164,7 +164,7 @@ int editSettingsFile(const SettingsLocation &settings)
 {
     if (const SettingsTrust trust = settingsTrust(settings.file); !trust)
         return fail(trust.error);
-    const ProfileSnapshot current = snapshotProfile(settings.file);
+    const ProfileSnapshot current = wholeProfile(settings.file);
     if (!current)
         return fail(current.error);
     const std::string &original = current.doc.text();
@@ -179,7 +179,7 @@ int editSettingsFile(const SettingsLocation &settings)
         std::error_code missing;
         if (!std::filesystem::exists(copy.file, missing))
             return fail(terminal::copyGoneLine(copy.file));
-        const ProfileSnapshot edited = snapshotProfile(copy.file);
+        const ProfileSnapshot edited = wholeProfile(copy.file);
         if (!edited)
             return fail(terminal::notInstalledLine(edited.error, copy.file));
         if (edited.doc.text() == original) {

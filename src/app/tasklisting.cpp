@@ -9,6 +9,7 @@
 #include "platform/launch/processinfo.h"
 #include "platform/text/shown.h"
 #include "scheduler/runtask.h"
+#include "store/historytail.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 
@@ -128,8 +129,10 @@ ListedTasks listedTasks(const SettingsLocation &location, const std::string &app
     PlainTaskList list;
     listed.problems = LoadTasks(state, list);
     const SystemClock clock;
-    listed.tasks = taskOverviews(state, listed.settings, list.taskCount(),
-                                 HistoryFile(historyFileFor(file)).read(), clock);
+    const LastStarts last = readLastStarts(historyFileFor(file), [&clock](const HistoryEvent &s) {
+        return startedProgramRuns(s, clock);
+    });
+    listed.tasks = taskOverviews(state, listed.settings, list.taskCount(), last, clock);
     return listed;
 }
 

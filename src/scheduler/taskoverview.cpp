@@ -13,9 +13,15 @@ std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument
     const RunningCheck fromProc = [&clock](const HistoryEvent &start) {
         return startedProgramRuns(start, clock);
     };
+    return taskOverviews(state, settings, count,
+                         lastStarts(history, isRunning ? isRunning : fromProc), clock);
+}
+
+std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
+                                        int count, const LastStarts &last, const Clock &clock)
+{
     const TaskTable &table = state.table;
     const auto next = nextStarts(state, settings, count, clock);
-    const LastStarts last = lastStarts(history, isRunning ? isRunning : fromProc);
     std::vector<TaskOverview> tasks;
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskName.size()); ++i) {
         TaskOverview task{i, table.TaskName[i], table.TaskDesc[i], next[i], {}, {},

@@ -33,6 +33,10 @@ std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument
                                         const Clock &clock,
                                         const RunningCheck &isRunning = {});
 
+// The same with the last starts already read (readLastStarts, with startedProgramRuns).
+std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
+                                        int count, const LastStarts &last, const Clock &clock);
+
 // Whether the program `start` made still runs: its process exists and began when the start
 // was recorded (isStartedProgram), as /proc tells.
 bool startedProgramRuns(const HistoryEvent &start, const Clock &clock);

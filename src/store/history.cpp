@@ -58,9 +58,14 @@ std::string escaped(std::string_view text)
     return out;
 }
 
-std::string unescaped(std::string_view text)
+// Writes the text of `text` into `out`, reusing the room `out` already has.
+void unescapeInto(std::string_view text, std::string &out)
 {
-    std::string out;
+    if (text.find('\\') == std::string_view::npos) {  // the usual text: nothing to undo
+        out.assign(text);
+        return;
+    }
+    out.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\\' || i + 1 == text.size()) {
             out += text[i];
@@ -69,15 +74,25 @@ std::string unescaped(std::string_view text)
         const char c = text[++i];
         out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
     }
-    return out;
 }
 
-std::vector<std::string_view> fieldsOf(std::string_view line)
+// The tab-separated fields of a line: the first kMaxFields of them, and how many there are.
+constexpr std::size_t kMaxFields = 8;
+struct Fields {
+    std::string_view at[kMaxFields];
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t i) const { return at[i]; }
+};
+
+Fields fieldsOf(std::string_view line)
 {
-    std::vector<std::string_view> fields;
+    Fields fields;
     while (true) {
         const auto tab = line.find('\t');
-        fields.push_back(line.substr(0, tab));
+        if (fields.count < kMaxFields)
+            fields.at[fields.count] = line.substr(0, tab);
+        ++fields.count;
         if (tab == std::string_view::npos)
             return fields;
         line.remove_prefix(tab + 1);
@@ -316,27 +331,40 @@ std::string historyLine(const HistoryEvent &e)
     return line;
 }
 
-std::optional<HistoryEvent> parseHistoryLine(std::string_view line)
+namespace {
+
+// Parses `line` into `e`, every field of it, reusing the room its texts already have, so that
+// a reader going through thousands of lines allocates next to nothing.
+bool parseHistoryLineInto(std::string_view line, HistoryEvent &e)
 {
-    const auto fields = fieldsOf(line);
+    const Fields fields = fieldsOf(line);
     if (fields.size() < 6)
-        return std::nullopt;
-    HistoryEvent e;
+        return false;
     const auto kind = std::find(std::begin(kKindNames), std::end(kKindNames), fields[1]);
     if (kind == std::end(kKindNames) || !readNumber(fields[2], e.taskNo)
         || !readNumber(fields[4], e.processId))
-        return std::nullopt;
+        return false;
     e.kind = HistoryEvent::Kind(kind - std::begin(kKindNames));
     const bool isEnd = e.kind == HistoryEvent::Kind::End;
+    e.seconds = 0;
     if (isEnd && (fields.size() < 7 || !readNumber(fields[6], e.seconds)))
+        return false;
+    unescapeInto(fields[0], e.time);
+    unescapeInto(fields[3], e.name);
+    unescapeInto(fields[5], e.detail);
+    const bool madeUp = e.kind == HistoryEvent::Kind::Start && fields.size() > 6;
+    unescapeInto(madeUp ? fields[6] : std::string_view(), e.madeUpFor);
+    unescapeInto(isEnd && fields.size() > 7 ? fields[7] : std::string_view(), e.outputFile);
+    return true;
+}
+
+}  // namespace
+
+std::optional<HistoryEvent> parseHistoryLine(std::string_view line)
+{
+    HistoryEvent e;
+    if (!parseHistoryLineInto(line, e))
         return std::nullopt;
-    e.time = unescaped(fields[0]);
-    e.name = unescaped(fields[3]);
-    e.detail = unescaped(fields[5]);
-    if (e.kind == HistoryEvent::Kind::Start && fields.size() > 6)
-        e.madeUpFor = unescaped(fields[6]);
-    if (isEnd && fields.size() > 7)
-        e.outputFile = unescaped(fields[7]);
     return e;
 }
 
@@ -433,16 +461,22 @@ bool NameOrder::operator()(const std::string &a, const std::string &b) const
 namespace {
 
 // Goes through the events oldest first, keeping each task's last start and, until it ends, the
-// process that start made.
+// process that start made. Each task's entries are kept and written over in place, so following
+// a long history allocates only for the tasks it names.
 class LastStartFollower {
 public:
     void follow(const HistoryEvent &e)
     {
         switch (e.kind) {
-        case HistoryEvent::Kind::Start:
-            last_[e.name] = {e.time, "running"};
-            started_[e.name] = e;
+        case HistoryEvent::Kind::Start: {
+            LastStart &last = last_[e.name];
+            last.time = e.time;
+            last.result = "running";
+            Started &started = started_[e.name];
+            started.start = e;
+            started.open = true;
             break;
+        }
         case HistoryEvent::Kind::End:
             ended(e);
             break;
@@ -458,31 +492,40 @@ public:
     // A program whose end is not recorded and that runs no more has no known result.
     LastStarts result(const RunningCheck &isRunning)
     {
-        for (const auto &[name, start] : started_)
-            if (!isRunning(start))
+        for (const auto &[name, started] : started_)
+            if (started.open && !isRunning(started.start))
                 last_[name].result.clear();
         return std::move(last_);
     }
 
 private:
+    struct Started {
+        HistoryEvent start;
+        bool open = false;  // its end is not recorded (yet)
+    };
+
     // Only the end of the program the last start made is that start's result.
     void ended(const HistoryEvent &e)
     {
         const auto started = started_.find(e.name);
-        if (started == started_.end() || started->second.processId != e.processId)
+        if (started == started_.end() || !started->second.open
+            || started->second.start.processId != e.processId)
             return;
         last_[e.name].result = e.detail;
-        started_.erase(started);
+        started->second.open = false;
     }
 
     void settle(const HistoryEvent &e, std::string result)
     {
-        last_[e.name] = {e.time, std::move(result)};
-        started_.erase(e.name);
+        LastStart &last = last_[e.name];
+        last.time = e.time;
+        last.result = std::move(result);
+        if (const auto started = started_.find(e.name); started != started_.end())
+            started->second.open = false;
     }
 
     LastStarts last_;
-    std::map<std::string, HistoryEvent, NameOrder> started_;
+    std::map<std::string, Started, NameOrder> started_;
 };
 
 }  // namespace
@@ -492,6 +535,17 @@ LastStarts lastStarts(const std::vector<HistoryEvent> &events, const RunningChec
     LastStartFollower follower;
     for (const HistoryEvent &e : events)
         follower.follow(e);
+    return follower.result(isRunning);
+}
+
+LastStarts lastStartsOfLines(std::string_view lines, const RunningCheck &isRunning)
+{
+    LastStartFollower follower;
+    HistoryEvent event;  // one event for every line, its texts written over
+    for (std::size_t begin = 0, end; (end = lines.find('\n', begin)) != std::string_view::npos;
+         begin = end + 1)
+        if (parseHistoryLineInto(lines.substr(begin, end - begin), event))
+            follower.follow(event);
     return follower.result(isRunning);
 }
 

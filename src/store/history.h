@@ -131,6 +131,10 @@ struct NameOrder {
 using LastStarts = std::map<std::string, LastStart, NameOrder>;
 using RunningCheck = std::function<bool(const HistoryEvent &start)>;
 LastStarts lastStarts(const std::vector<HistoryEvent> &events, const RunningCheck &isRunning);
+// The same for the events of `lines`, the file's text (oldest first; a last line without its
+// line end is left out), parsed line by line in place: memory for the tasks it names, not for
+// every event.
+LastStarts lastStartsOfLines(std::string_view lines, const RunningCheck &isRunning);
 
 // Whether process `processId` exists.
 bool processExists(int processId);

@@ -59,6 +59,16 @@ int openForReading(const std::string &path, struct stat &facts)
     return withFacts(openOwnRegularFile(path, O_RDONLY, 0), facts);
 }
 
+// How much of `bytes`, read from offset `from` of the file, is a line cut by the start of the
+// read: none when it began the file or just after a line end.
+std::size_t cutLineLength(const std::string &bytes, off_t from)
+{
+    if (from == 0)
+        return 0;
+    const std::size_t firstEnd = bytes.find('\n');
+    return firstEnd == std::string::npos ? bytes.size() : firstEnd + 1;
+}
+
 }  // namespace
 
 HistoryTail readHistoryTail(const std::string &path, std::size_t maxBytes)
@@ -71,16 +81,25 @@ HistoryTail readHistoryTail(const std::string &path, std::size_t maxBytes)
     const off_t from = facts.st_size > off_t(maxBytes) ? facts.st_size - off_t(maxBytes) : 0;
     std::string bytes = readRange(fd, from, facts.st_size);
     ::close(fd);
-    std::size_t skip = 0;
-    if (from > 0) {  // the first line is cut, unless the bound fell just after a line end
-        const std::size_t firstEnd = bytes.find('\n');
-        skip = firstEnd == std::string::npos ? bytes.size() : firstEnd + 1;
-    }
+    const std::size_t skip = cutLineLength(bytes, from);
     tail.whole = from == 0;
     tail.inode = facts.st_ino;
     tail.start = from + off_t(skip);
     tail.end = tail.start + off_t(appendLines(std::string_view(bytes).substr(skip), tail.events));
     return tail;
+}
+
+LastStarts readLastStarts(const std::string &path, const RunningCheck &isRunning,
+                          std::size_t maxBytes)
+{
+    struct stat facts {};
+    const int fd = openForReading(path, facts);
+    if (fd < 0)
+        return lastStartsOfLines({}, isRunning);
+    const off_t from = facts.st_size > off_t(maxBytes) ? facts.st_size - off_t(maxBytes) : 0;
+    const std::string bytes = readRange(fd, from, facts.st_size);
+    ::close(fd);
+    return lastStartsOfLines(std::string_view(bytes).substr(cutLineLength(bytes, from)), isRunning);
 }
 
 std::string readOwnFileTail(const std::string &path, std::size_t maxBytes)

@@ -46,6 +46,11 @@ bool followHistory(const std::string &path, HistoryTail &previous,
 bool readOlderHistory(const std::string &path, HistoryTail &tail,
                       std::size_t pageBytes = kHistoryTailBytes);
 
+// lastStarts() of the events among the file's last `maxBytes` (as HistoryFile::read() gives
+// them), parsed in place over the one buffer of those bytes rather than kept as events.
+LastStarts readLastStarts(const std::string &path, const RunningCheck &isRunning,
+                          std::size_t maxBytes = kHistoryLimit);
+
 // At most the last `maxBytes` of a file of this user's own (a program's kept output), or
 // nothing when it is missing, a link or anything but a regular file.
 std::string readOwnFileTail(const std::string &path, std::size_t maxBytes);

@@ -126,6 +126,7 @@ private slots:
     void exportThenImportGivesTheSameList();
     void importIsAllOrNothing_data();
     void importIsAllOrNothing();
+    void editInstallsAGoodEdit_data();
     void editInstallsAGoodEdit();
     void editOfNothingWritesNothing();
     void badEditWithoutATerminalKeepsTheCopy();
@@ -360,14 +361,23 @@ void TerminalCommandsTest::importIsAllOrNothing()
     QCOMPARE(settings.read(), kThreeTasks);
 }
 
+void TerminalCommandsTest::editInstallsAGoodEdit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("a small file") << QByteArray(kThreeTasks);
+    // Large enough to be read for its values alone; the edit must still see every byte of it.
+    QTest::newRow("a file past 256 KiB") << QByteArray(kThreeTasks) + QByteArray(300 * 1024, '\n');
+}
+
 void TerminalCommandsTest::editInstallsAGoodEdit()
 {
+    QFETCH(QByteArray, file);
     Settings settings;
-    settings.write(kThreeTasks);
+    settings.write(file.toStdString());
     const Outcome edited = settings.run({"--edit"}, {settings.editor("sed -i 's/Time=09:30/Time=10:45/' \"$1\"")});
     QCOMPARE(edited.err, "quillmorrow: installed 3 tasks\n");
     QCOMPARE(edited.status, 0);
-    std::string expected = kThreeTasks;
+    std::string expected = file.toStdString();
     expected.replace(expected.find("Time=09:30"), 10, "Time=10:45");
     QCOMPARE(settings.read(), expected);
     QCOMPARE(settings.copiesLeft(), 0);

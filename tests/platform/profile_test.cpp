@@ -65,6 +65,68 @@ const ReadCase kReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead, testing::ValuesIn(kReadCases),
                          [](const auto &row) { return std::string(row.param.name); });
 
+// A reader keeps only what its reads can find; whatever the pieces the file comes in, it must
+// answer every read of a valid key as the document of the whole text does.
+std::string repeatedKeys()
+{
+    std::string text = "[A]\n";
+    for (int round = 0; round < 2; ++round)  // more names than are remembered for repeats
+        for (int i = 0; i < 5000; ++i)
+            text += "k" + std::to_string(i) + "=" + std::to_string(round) + "\n";
+    return text + "[a]\nk0=late\n";
+}
+
+const std::string kReadableTexts[] = {
+    "[A]\nk=1\n[a]\nk=2\nj=3\n",
+    "\xEF\xBB\xBF[A]\r\nk=1\r\nK=2\r\n",
+    "\xEF\xBB\xBF\n[A]\nk=1",
+    "k=0\n[A]\n;k=1\n\n  k = 2 \nj\n[]\nj=4\n[B]\nx=5\n[A]\nj=6",
+    "[A]\nk=1\r\r\nj=a\rb\n[B\r\nx=\r",
+    "[A]\nk=1\n[ ]\nk=2\n[B]\n[b]\nx=3\n[B]\nx=4\n[A]\nj=5\n",
+    "[A]\n=1\nk\t=\t2\t\n[General]\nTask1=A\nTask1=B\nk=",
+    repeatedKeys(),
+};
+
+TEST(IniReadableText, ReadsAsTheWholeTextInAnyPieces)
+{
+    const char *sections[] = {"A", "a", "B", "General", "[]", " "};
+    const char *keys[] = {"k", "K", "j", "x", "Task1", "k0", "k4999", "missing"};
+    for (const std::string &text : kReadableTexts) {
+        const IniDocument whole(text);
+        for (const std::size_t pieceSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}, text.size()}) {
+            SCOPED_TRACE(testing::Message() << text.substr(0, 40) << " in pieces of " << pieceSize);
+            IniReadableText readable(text.size());
+            for (std::size_t at = 0; at < text.size(); at += pieceSize)
+                readable.add(std::string_view(text).substr(at, pieceSize));
+            const IniDocument read = readable.finish();
+            for (const char *section : sections) {
+                std::vector<std::string_view> valid = whole.keyNames(section);
+                std::erase_if(valid, [](std::string_view key) { return !IniDocument::isValidKey(key); });
+                EXPECT_EQ(read.keyNames(section), valid) << section;
+                for (const char *key : keys)
+                    EXPECT_EQ(read.value(section, key), whole.value(section, key)) << section << " " << key;
+            }
+        }
+    }
+}
+
+// What no read can find takes no memory: a damaged file of a million copies of one key, empty
+// names and comments reads as the one key it holds.
+TEST(IniReadableText, KeepsNothingOfLinesNoReadFinds)
+{
+    std::string text = "[General]\nNoTasks=1\nTask1=A\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "a=\n=\n; comment\n\nnothing\n[General]\nNoTasks=2\n";
+    TempDir dir;
+    dir.write("QUILLMO.INI", text);
+    const ProfileSnapshot snapshot = snapshotProfile(dir.file("QUILLMO.INI"));
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot.doc.value("General", "NoTasks"), "1");
+    EXPECT_EQ(snapshot.doc.value("General", "a"), "");
+    EXPECT_EQ(snapshot.doc.keyNames("General"), (std::vector<std::string_view>{"NoTasks", "Task1", "a"}));
+    EXPECT_LT(snapshot.doc.text().size(), 64u);
+}
+
 TEST(ProfileString, KeepsAtMostCapacityMinusOneCharacters)
 {
     const std::string longValue(300, 'x');

@@ -1,4 +1,5 @@
 #include "store/history.h"
+#include "store/historytail.h"
 #include "support/otheruser.h"
 #include "support/stoppedcompaction.h"
 #include "support/tempdir.h"
@@ -314,6 +315,23 @@ TEST_P(LastStartOf, IsTheNewestStartWithItsEnd)
 {
     const LastStartCase &c = GetParam();
     const LastStarts last = lastStarts(c.events, [&](const HistoryEvent &) { return c.stillRunning; });
+    const auto found = last.find("Report");
+    EXPECT_EQ(found == last.end() ? "" : found->second.time, c.time);
+    EXPECT_EQ(found == last.end() ? "" : found->second.result, c.result);
+}
+
+// The readers of the file parse its lines in place, over one event: the same last starts, with
+// a line that does not read and an unfinished last line in between.
+TEST_P(LastStartOf, IsTheSameReadInPlaceFromTheFile)
+{
+    const LastStartCase &c = GetParam();
+    test::TempDir dir;
+    std::string text = "not a history line\n";
+    for (const HistoryEvent &e : c.events)
+        text += historyLine(e) + "\n";
+    dir.write("QUILLMO.HISTORY", text + historyLine(event(Kind::Missed, "T9", "Report")));
+    const LastStarts last = readLastStarts(dir.file("QUILLMO.HISTORY"),
+                                           [&](const HistoryEvent &) { return c.stillRunning; });
     const auto found = last.find("Report");
     EXPECT_EQ(found == last.end() ? "" : found->second.time, c.time);
     EXPECT_EQ(found == last.end() ? "" : found->second.result, c.result);

@@ -1,7 +1,10 @@
 #include "platform/ini/inidocument.h"
 
+#include "platform/ini/freedmemory.h"
+
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace quill {
 namespace {
@@ -33,9 +36,11 @@ std::uint32_t nameHash(std::string_view name)
     return hash;
 }
 
+// One pass over the text (find_first_of would search the three bytes once for each of its).
 bool holdsLineBreakOrNul(std::string_view s)
 {
-    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
 bool isCleanName(std::string_view s)
@@ -368,6 +373,128 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     const std::size_t end = sections_[*s].end;
     insertAt(end, endingFor(end, eol) + keyLine + eol);
     return true;
+}
+
+namespace {
+
+// How many names of sections, and of keys of the current section, are remembered for finding
+// repeats: a few pages of memory at most, whatever the file holds, and less for a small file.
+std::size_t rememberedNames(std::size_t fileSize)
+{
+    return std::clamp<std::size_t>(fileSize / 32, 64, 4096);
+}
+
+// The line without its line end, the byte-order mark and the blanks around it, as the
+// document reads it.
+std::string_view lineContent(std::string_view line, bool first)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (first && line.starts_with(kByteOrderMark))
+        line.remove_prefix(kByteOrderMark.size());
+    return trimmed(line);
+}
+
+}  // namespace
+
+// The text is given room for the whole file at once: what is never written to takes no
+// memory, and it is never copied to grow. Each line is read into it where the next kept line
+// goes, and taken back when it is not kept, so a line of megabytes is held once.
+IniReadableText::IniReadableText(std::size_t fileSize)
+    : sections_(rememberedNames(fileSize)), keys_(rememberedNames(fileSize))
+{
+    text_.reserve(fileSize);
+}
+
+void IniReadableText::add(std::string_view piece)
+{
+    for (std::size_t newline; (newline = piece.find('\n')) != std::string_view::npos;
+         piece.remove_prefix(newline + 1)) {
+        text_.append(piece.substr(0, newline));
+        endLine();
+    }
+    text_.append(piece);
+}
+
+IniDocument IniReadableText::finish()
+{
+    if (text_.size() > lineBegin_)
+        endLine();
+    sections_ = {};
+    keys_ = {};
+    // Little kept of a large file: the room it was read into goes back to the system now, as
+    // the readers' callers give back only what is as large as the text they were given.
+    const std::size_t room = text_.capacity();
+    if (text_.size() < kTrimAfterBytes && room >= kTrimAfterBytes) {
+        std::string(text_).swap(text_);  // the copy takes the room with it
+        returnFreedMemory(room);
+    }
+    return IniDocument(std::move(text_));
+}
+
+void IniReadableText::endLine()
+{
+    const std::string_view line = std::string_view(text_).substr(lineBegin_);
+    const std::string_view content = lineContent(line, std::exchange(firstLine_, false));
+    bool kept = false;
+    if (!content.empty() && content.front() == '[')
+        kept = addSection(content);
+    else if (!content.empty() && section_ != 0 && isKeyLine(content))
+        kept = addKey(content);
+    if (!kept)
+        text_.resize(lineBegin_);
+    lineBegin_ = text_.size();
+}
+
+// A section without a name, or one whose name came before, ends the section whose keys are
+// kept: none of its own can be read.
+bool IniReadableText::addSection(std::string_view content)
+{
+    const std::string_view name = headerName(content);
+    const std::size_t begin = lineBegin_ + static_cast<std::size_t>(name.data() - content.data());
+    if (name.empty() || repeats(sections_, 1, name, begin)) {
+        section_ = 0;
+        return false;
+    }
+    keep(content);
+    section_ = ++sectionsKept_;
+    return true;
+}
+
+// A key no write could make (an empty name, a CR or a NUL in it) is one no reader asks for.
+bool IniReadableText::addKey(std::string_view content)
+{
+    const std::string_view name = trimmed(content.substr(0, content.find('=')));
+    if (!IniDocument::isValidKey(name) || repeats(keys_, section_, name, lineBegin_))
+        return false;
+    keep(content);
+    return true;
+}
+
+bool IniReadableText::repeats(std::vector<Remembered> &names, std::uint32_t scope,
+                              std::string_view name, std::size_t begin)
+{
+    const std::uint32_t hash = nameHash(name);
+    Remembered &slot = names[hash % names.size()];
+    if (slot.scope == scope && slot.hash == hash
+        && IniDocument::sameName(std::string_view(text_).substr(slot.begin, slot.size), name))
+        return true;
+    slot = {hash, scope, static_cast<std::uint32_t>(begin),
+            static_cast<std::uint32_t>(name.size())};
+    return false;
+}
+
+// The line just read, in text_, becomes its content and a line end. A content that ends in a
+// CR of its own keeps it: a second one before the LF stands for the line end the document
+// takes off.
+void IniReadableText::keep(std::string_view content)
+{
+    const bool endsInCr = content.back() == '\r';
+    const auto from = static_cast<std::size_t>(content.data() - text_.data());
+    const std::size_t size = content.size();
+    text_.erase(lineBegin_, from - lineBegin_);
+    text_.resize(lineBegin_ + size);
+    text_.append(endsInCr ? "\r\n" : "\n");
 }
 
 }  // namespace quill

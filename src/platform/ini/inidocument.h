@@ -135,4 +135,54 @@ private:
     StrayLines stray_;
 };
 
+// What reads of a settings file can find in it, gathered from its text piece by piece as the
+// file is read: each section line and, in the first section of each name, the first line of
+// each key. Lines that carry nothing (blank lines, comments, lines without "=", keys outside
+// a section) and lines no read finds (repeats of a section or of a key, the keys of a section
+// without a name, keys that are not isValidKey()) are left out, so a file of megabytes of
+// repeated or empty lines takes memory for what counts, not for its whole text. The document
+// it gives answers value() and keyNames() for every valid key as one of the whole text would;
+// its text is not the file's, so it is for reading only, never written back.
+class IniReadableText {
+public:
+    // `fileSize`: the size of the whole text, as far as it is known.
+    explicit IniReadableText(std::size_t fileSize = 0);
+
+    // The next piece of the file's text.
+    void add(std::string_view piece);
+    // The document of what was gathered; the gatherer is spent.
+    IniDocument finish();
+
+private:
+    // A name kept in text_, remembered for finding its repeats. A name that is no longer
+    // remembered (another one took its place) is kept again when it comes back: its first
+    // line still comes first, so reads find the same.
+    struct Remembered {
+        std::uint32_t hash = 0;
+        std::uint32_t scope = 0;  // 0: nothing; for keys, which section they belong to
+        std::uint32_t begin = 0;  // where the name lies in text_
+        std::uint32_t size = 0;
+    };
+
+    // The line from lineBegin_ to the end of text_ is whole: kept or taken back.
+    void endLine();
+    // Whether the line is kept.
+    bool addSection(std::string_view content);
+    bool addKey(std::string_view content);
+    // Whether `name` was kept before in `scope`; if not, it is remembered as kept at `begin`
+    // (where it will lie in text_).
+    bool repeats(std::vector<Remembered> &names, std::uint32_t scope, std::string_view name,
+                 std::size_t begin);
+    // Keeps the line being read, as its content (a part of it) and a line end.
+    void keep(std::string_view content);
+
+    std::string text_;  // the lines kept, each ended by a line end, then the line being read
+    std::size_t lineBegin_ = 0;  // where the line being read begins in text_
+    bool firstLine_ = true;
+    std::uint32_t section_ = 0;  // the section whose keys are kept now; 0: none
+    std::uint32_t sectionsKept_ = 0;
+    std::vector<Remembered> sections_;
+    std::vector<Remembered> keys_;
+};
+
 }  // namespace quill

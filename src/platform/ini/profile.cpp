@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -25,6 +26,8 @@ namespace {
 
 // Far beyond any real settings file; a bigger one is treated as unreadable rather than slurped.
 constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
+// From this size on a reader gathers only the lines that count (snapshotProfile).
+constexpr std::size_t kGatherLinesFrom = 256 * 1024;
 
 std::string describe(const std::string &what, const std::string &file, int error)
 {
@@ -74,9 +77,12 @@ FileText unreadable(const std::string &file, const std::string &why)
     return {{}, "Could not read " + file + ": " + why};
 }
 
-// Reads the whole file; ENOENT is not an error (the file simply has no values yet). Only a
-// file settingsTrust() allows is read, judged at this very read, and nothing waits on it.
-FileText readWhole(const std::string &file)
+// Reads the whole file, handing it to `take` piece by piece (`sized` first learns the file's
+// size); ENOENT is not an error (the file simply has no values yet). Only a file
+// settingsTrust() allows is read, judged at this very read, and nothing waits on it. On failure
+// `text` stays empty.
+template <typename Sized, typename Take>
+FileText readPieces(const std::string &file, Sized sized, Take take)
 {
     const OwnFile opened = openTrustedSettings(file);
     FileDescriptor fd(opened.fd);
@@ -87,21 +93,34 @@ FileText readWhole(const std::string &file)
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || info.st_size > kMaxFileSize)
         return unreadable(file, "the file is too large");
-    FileText read;
-    read.text.reserve(static_cast<std::size_t>(info.st_size));  // one allocation for the usual file
+    sized(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
-    for (;;) {
+    for (off_t total = 0;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return {{}, describe("Could not read", file, errno)};
         if (n == 0)
-            return read;
-        read.text.append(buffer, static_cast<std::size_t>(n));
-        if (static_cast<off_t>(read.text.size()) > kMaxFileSize)
+            return {};
+        total += n;
+        if (total > kMaxFileSize)
             return unreadable(file, "the file is too large");
+        take(std::string_view(buffer, static_cast<std::size_t>(n)));
     }
+}
+
+// The whole file's text, for a change that keeps every other byte of it.
+FileText readWhole(const std::string &file)
+{
+    std::string text;
+    FileText read = readPieces(
+        file,
+        [&](std::size_t size) { text.reserve(size); },  // one allocation for the usual file
+        [&](std::string_view piece) { text.append(piece); });
+    if (read)
+        read.text = std::move(text);
+    return read;
 }
 
 // A symbolic link to the settings file keeps pointing at it: the real file is replaced.
@@ -294,7 +313,34 @@ SaveLockFile saveLockFile(const std::string &file)
     return {std::move(lock.path), std::move(lock.error)};
 }
 
+// A reader of a large file keeps only what its reads can find (IniReadableText), never the
+// whole text: a damaged file of megabytes costs the memory of the lines that count. A smaller
+// one (every settings file in real use) is kept whole, which reads faster: gathering goes over
+// each line once more, and the whole text and index of such a file take little memory.
 ProfileSnapshot snapshotProfile(const std::string &file)
+{
+    std::string text;
+    std::optional<IniReadableText> gathered;
+    FileText read = readPieces(
+        file,
+        [&](std::size_t size) {
+            if (size >= kGatherLinesFrom)
+                gathered.emplace(size);
+            else
+                text.reserve(size);
+        },
+        [&](std::string_view piece) {
+            if (gathered)
+                gathered->add(piece);
+            else
+                text.append(piece);
+        });
+    if (!read)
+        return {IniDocument(), std::move(read.error)};
+    return {gathered ? gathered->finish() : IniDocument(std::move(text)), {}};
+}
+
+ProfileSnapshot wholeProfile(const std::string &file)
 {
     FileText read = readWhole(file);
     if (!read)

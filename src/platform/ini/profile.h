@@ -41,8 +41,12 @@ struct ProfileSnapshot {
     explicit operator bool() const { return error.empty(); }
 };
 
-// One parse of the file as it is now; a missing file is an empty document, not a failure.
+// One parse of the file as it is now; a missing file is an empty document, not a failure. For a
+// large file the document keeps only what its reads can find, so its text() is not the file's.
 ProfileSnapshot snapshotProfile(const std::string &file);
+// The same with the file's bytes whole in text(), for a caller that compares them or writes
+// them back.
+ProfileSnapshot wholeProfile(const std::string &file);
 // The same for a reader that takes an unreadable file as an empty one.
 IniDocument readProfile(const std::string &file);
 

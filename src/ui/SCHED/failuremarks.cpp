@@ -1,6 +1,7 @@
 #include "ui/SCHED/failuremarks.h"
 
 #include "store/history.h"
+#include "store/historytail.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -57,10 +58,10 @@ void FailureMarks::scheduleRefresh() { pending_.start(); }
 void FailureMarks::refresh()
 {
     // Only failures are marked: whether a start without an end still runs changes no mark.
-    const LastStarts last = lastStarts(HistoryFile(historyFileFor(state_.settingsFile())).read(),
-                                       [](const HistoryEvent &start) {
-                                           return processExists(start.processId);
-                                       });
+    const LastStarts last = readLastStarts(historyFileFor(state_.settingsFile()),
+                                           [](const HistoryEvent &start) {
+                                               return processExists(start.processId);
+                                           });
     std::vector<bool> marked(static_cast<std::size_t>(list_->count()));
     for (int row = 0; row < list_->count(); ++row) {
         const auto found = last.find(state_.table.TaskName.at(row + 1));

@@ -1,6 +1,7 @@
 #include "ui/SCHED/tasktooltips.h"
 
 #include "platform/ini/profile.h"
+#include "store/historytail.h"
 
 #include <QDateTime>
 #include <QHelpEvent>
@@ -84,8 +85,10 @@ bool TaskToolTips::eventFilter(QObject *watched, QEvent *event)
 QString TaskToolTips::toolTipOf(int taskNo) const
 {
     const std::string file = state_.settingsFile();
-    const auto tasks = taskOverviews(state_, readProfile(file), list_->count(),
-                                     HistoryFile(historyFileFor(file)).read(), clock_);
+    const LastStarts last = readLastStarts(historyFileFor(file), [this](const HistoryEvent &start) {
+        return startedProgramRuns(start, clock_);
+    });
+    const auto tasks = taskOverviews(state_, readProfile(file), list_->count(), last, clock_);
     if (taskNo < 1 || taskNo > static_cast<int>(tasks.size()))
         return {};
     return taskToolTip(tasks[taskNo - 1], QLocale());

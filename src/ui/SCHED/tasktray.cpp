@@ -3,6 +3,7 @@
 #include "platform/ini/profile.h"
 #include "scheduler/nextstart.h"
 #include "scheduler/taskoverview.h"
+#include "store/historytail.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
 
@@ -97,9 +98,12 @@ bool TaskTray::eventFilter(QObject *watched, QEvent *event)
 void TaskTray::refresh()
 {
     const AppState &state = window_.state();
-    const auto history = HistoryFile(historyFileFor(state.settingsFile())).read();
+    const LastStarts last = readLastStarts(historyFileFor(state.settingsFile()),
+                                           [this](const HistoryEvent &start) {
+                                               return startedProgramRuns(start, clock_);
+                                           });
     auto tasks = taskOverviews(state, readProfile(state.settingsFile()),
-                               window_.lstTasks()->count(), history, clock_);
+                               window_.lstTasks()->count(), last, clock_);
     const bool failedSinceShown = std::any_of(tasks.begin(), tasks.end(), [&](const TaskOverview &t) {
         return isFailedResult(t.lastResult) && t.lastStart >= shownAt_;
     });
