@@ -23,15 +23,9 @@ load=${2:-quiet}
 edit=${3:-}
 bin=${QUILL_BENCH_BIN:-$PWD/build/bench/bin}
 tasks=100
-targets=(quillmorrow quillmorrow-starter spawn_floor prefork_floor wall_stamp_static)
-for t in "${targets[@]}"; do
-  [ -x "$bin/$t" ] && continue
-  cmake --preset bench >/dev/null
-  cmake --build --preset bench --target "${targets[@]}"
-  break
-done
 
 . bench/common.sh
+build_missing quillmorrow quillmorrow-starter spawn_floor prefork_floor wall_stamp_static
 start_scratch
 
 # The first minute of the window: the next one, or the one after when it begins within 35 s

@@ -1,5 +1,16 @@
 # Sourced by the bench scripts that run several programs side by side.
 
+# Builds the bench preset's targets named when any of them is missing from $bin.
+build_missing() {
+  local t
+  for t in "$@"; do
+    [ -e "$bin/$t" ] && continue
+    cmake --preset bench >/dev/null
+    cmake --build --preset bench --target "$@"
+    return
+  done
+}
+
 # A scratch folder in $work, and $pids: everything started into it is killed, and the folder
 # removed, when the script ends, however it ends. `extra_cleanup`, when a script defines it,
 # runs first.

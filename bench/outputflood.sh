@@ -12,15 +12,9 @@ cd "$(dirname "$(realpath "$0")")/.."
 tasks=${1:-98}
 seconds=${2:-10}
 bin=${QUILL_BENCH_BIN:-$PWD/build/bench/bin}
-targets=(quillmorrow quillmorrow-starter)
-for t in "${targets[@]}"; do
-  [ -x "$bin/$t" ] && continue
-  cmake --preset bench >/dev/null
-  cmake --build --preset bench --target "${targets[@]}"
-  break
-done
 
 . bench/common.sh
+build_missing quillmorrow quillmorrow-starter
 start_scratch
 
 now=$(date +%s)
