@@ -249,11 +249,13 @@ public:
             if (minute + 10s > end_)
                 continue;
             const LocalTime at = clock_.at(minute);
-            for (const SimTask &t : tasks_)
-                if (at.hour == 9 && at.minute == t.minute && firstReached > t.added + 2s)
+            for (const SimTask &t : tasks_) {
+                if (at.hour == 9 && at.minute == t.minute && firstReached > t.added + 2s) {
                     EXPECT_GE(accounted.count({t.name, isoMinute(at)}), 1u)
                         << "seed " << seed << ": " << t.name << " due at " << isoMinute(at)
                         << " has no line";
+                }
+            }
         }
     }
 
