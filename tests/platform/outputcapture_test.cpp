@@ -137,9 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                             return lines + "quillmorrow: 4 more bytes were left out\n";
                         }()}),
         testing::Bool()),
-    [](const auto &info) {
-        return std::string(std::get<0>(info.param).name)
-            + (std::get<1>(info.param) ? "Readied" : "Spawned");
+    [](const auto &row) {
+        return std::string(std::get<0>(row.param).name)
+            + (std::get<1>(row.param) ? "Readied" : "Spawned");
     });
 
 // A readied start whose answer is read late (the loop was busy past its minute's boundary):

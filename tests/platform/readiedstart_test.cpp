@@ -338,8 +338,9 @@ TEST_P(ChangedEntry, StartsTheTaskOnce)
     if (GetParam().starterStopped)
         ::kill(waiting[0], SIGSTOP);
     std::this_thread::sleep_until(boundary + 100ms);
-    if (!GetParam().starterStopped)
+    if (!GetParam().starterStopped) {
         ASSERT_TRUE(allEnd(waiting));
+    }
     const LaunchResult result = launcher.launch(marking("after"));
     EXPECT_EQ(result.pending, !GetParam().starterStopped);
     EXPECT_TRUE(outcomes.of(marking("before"), result).started);

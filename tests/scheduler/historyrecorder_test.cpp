@@ -121,7 +121,8 @@ TEST_F(HistoryRecorderTest, RecordsEveryStartWhenNoDescriptorIsLeft)
             while (::open("/dev/null", O_RDONLY) >= 0) {
             }
             usedUp = usedUp && errno == EMFILE;
-            own.launch({.program = "/bin/true", .commandLine = "/bin/true", .taskNo = 1, .taskName = name});
+            own.launch({.program = "/bin/true", .parameters = "", .commandLine = "/bin/true", .taskNo = 1,
+                        .taskName = name});
         }
         ::_exit(usedUp ? 0 : 1);
     }
