@@ -2,6 +2,7 @@
 
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
+#include "store/namelist.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 #include "store/tasktable.h"
@@ -62,6 +63,7 @@ public:
     {
         list_.push_back({line, std::move(task), std::move(message)});
     }
+    bool empty() const { return list_.empty(); }
     // In the file's order, as a person reads the file.
     std::vector<SettingsProblem> take()
     {
@@ -74,6 +76,24 @@ private:
     const IniDocument &doc_;
     std::vector<SettingsProblem> list_;
 };
+
+// Lines that are no settings, as the loader would say of them.
+void checkStrayLines(const IniDocument &doc, Problems &problems)
+{
+    if (const IniDocument::StrayLines stray = doc.strayLines(); stray.count > 0)
+        problems.addAt(stray.first, {},
+                       std::to_string(stray.count) + (stray.count == 1 ? " line is" : " lines are")
+                           + " no setting (a [section], or a key=value line)");
+}
+
+// The loader's own judgement of the name list against the task sections (namelist.h), for what
+// the checks above let through (a section of tasks and no list at all, say): a file installed
+// must load without a word about its list.
+void checkNameListAsLoaded(const IniDocument &doc, Problems &problems)
+{
+    for (std::string &words : checkNameList(doc).problems)
+        problems.add(kGeneral, "NoTasks", {}, std::move(words));
+}
 
 void checkList(const IniDocument &doc, Problems &problems)
 {
@@ -106,10 +126,12 @@ bool checkKeys(const IniDocument &doc, const std::string &name, Problems &proble
     const bool badTime = time.size() != 5 || time[2] != ':';
     if (badTime)
         problems.add(name, "Time", name, "Time must be HH:MM");
-    auto checkRange = [&](std::string_view key, int high) {
-        if (const auto value = doc.value(name, key); value && !wholeNumberIn(*value, 1, high))
-            problems.add(name, key, name, rangeMessage(key, 1, high));
+    auto checkRange = [&](std::string_view key, int high, int low = 1) {
+        if (const auto value = doc.value(name, key); value && !wholeNumberIn(*value, low, high))
+            problems.add(name, key, name, rangeMessage(key, low, high));
     };
+    if (type == 1)
+        checkRange("DateYear", 9999, 1000);  // the loader reads no other year
     if (type == 2) {
         checkRange("Every", kRecurrenceCodes);
         checkRange("In", kMonthCodes);
@@ -175,11 +197,14 @@ void checkRepeats(const IniDocument &doc, int first, int last, Problems &problem
 std::vector<SettingsProblem> checkSettings(const IniDocument &doc)
 {
     Problems problems(doc);
+    checkStrayLines(doc, problems);
     checkList(doc, problems);
     const int count = taskCountIn(doc);
     for (int i = 1; i <= count; ++i)
         checkListedTask(doc, i, americanDatesOf(doc), problems);
     checkRepeats(doc, 1, count, problems);
+    if (problems.empty())
+        checkNameListAsLoaded(doc, problems);
     return problems.take();
 }
 

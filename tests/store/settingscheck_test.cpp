@@ -64,6 +64,8 @@ const FileCase kFiles[] = {
     // The editor's checks, each at the line of the key it is about.
     {"HourOfTheEditor", "Time=09:30", "Time=24:30",
      {{11, "Backup", "Invalid Hour number selected for execution time"}}},
+    {"YearOfThreeDigits", "DateYear=2024", "DateYear=0320",
+     {{10, "Backup", "DateYear must be a whole number from 1000 to 9999"}}},
     {"LeapDayOfAnotherYear", "DateYear=2024", "DateYear=2023", {{8, "Backup", "Invalid Day given for Date"}}},
     {"DayNumber", "DayNo=31", "DayNo=32", {{24, "Payroll", "Invalid Day of the Month"}}},
     {"NoPath", "Path=/bin/echo\n", "", {{15, "Report", "No program or shortcut selected"}}},
@@ -89,6 +91,13 @@ const FileCase kFiles[] = {
     {"NoSection", "[Payroll]", "[Payrol]",
      {{5, "Payroll", "there is no section [Payroll] for this task"}}},
     {"UnknownListKey", "NoTasks=3\n", "NoTasks=3\nNotice=0\n", {{3, "", "unknown key 'Notice' in [General]"}}},
+    // What the loader would say of the file as a whole.
+    {"LineThatIsNoSetting", "NoTasks=3\n", "NoTasks=3\n\x9f\x93garbage\n",
+     {{3, "", "1 line is no setting (a [section], or a key=value line)"}}},
+    {"TasksAndNoList", "[General]\nNoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll\n", "", 
+     {{0, "", "[General] has no NoTasks, so it reads as 0"},
+      {0, "", "The next save writes the task list of [General] again, with the 3 tasks the file holds: "
+              "Backup, Report, Payroll, task sections that no name of [General] points to"}}},
     // A section nothing names is not looked at.
     {"LeftoverSection", "[Payroll]", "[Old]\nTime=bad\n[Old]\n[Payroll]", {}},
     // A second line of a name only the first of which counts.
