@@ -98,7 +98,8 @@ int runWindowless(char *programName, const std::string &appDir,
     scheduling.recordMissedStarts(tick, list);
     quill::TaskWindowOpener opener(state.settingsFile());
     quill::NoticesOnceTheBusAnswers notices({services.recorder, state.settingsFile(), appDir,
-                                             [&opener](int taskNo) { opener.show(taskNo); }},
+                                             [&opener](int taskNo) { opener.show(taskNo); },
+                                             {}, &scheduling.trustReport()},
                                             &app);
     quill::MinuteTimer tmrSched;
     scheduling.drive(tmrSched, tick);

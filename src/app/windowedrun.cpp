@@ -78,7 +78,8 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     scheduling.makeUpAfterStart(window.tick(), window);
     quill::startNotices(bus,
                         {services.recorder, state.settingsFile(), start.appDir,
-                         [&window](int taskNo) { window.showTask(taskNo); }},
+                         [&window](int taskNo) { window.showTask(taskNo); }, {},
+                         &scheduling.trustReport()},
                         &*app);
     quill::warnIfSet(role.error());
     quill::WindowRequests requests(turn.listener);

@@ -1,8 +1,10 @@
 // A settings file, or its folder, that another user may write once the scheduler has started
 // with it: the file is judged at every read, so nothing starts from it from then on, the user
 // is told once why, and the tasks start again as soon as nobody else can change the file. The
-// wall clock is shifted (libfaketime) to just before a minute boundary.
+// wall clock is shifted (libfaketime) to just before a minute boundary. The refusal is also a
+// desktop notice, on a session bus of the test's own with a notification service of its own.
 
+#include "support/notificationservice.h"
 #include "support/programcopy.h"
 
 #include <QTest>
@@ -30,6 +32,20 @@ int countOf(const QByteArray &text, const char *part)
     return static_cast<int>(text.count(part));
 }
 
+// A copy started with DBUS_SESSION_BUS_ADDRESS set to `busAddress`.
+std::unique_ptr<QProcess> startOnBus(const test::ProgramCopy &copy, const QStringList &arguments,
+                                     const QString &busAddress)
+{
+    const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", busAddress.toUtf8());
+    auto program = copy.start(arguments);
+    if (before.isNull())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", before);
+    return program;
+}
+
 }  // namespace
 
 class SettingsTrustTest : public QObject {
@@ -37,6 +53,8 @@ class SettingsTrustTest : public QObject {
 private slots:
     void aFileOpenedToOthersStartsNothingUntilItIsMended_data();
     void aFileOpenedToOthersStartsNothingUntilItIsMended();
+    void eachRefusalIsOneDesktopNotice_data();
+    void eachRefusalIsOneDesktopNotice();
 };
 
 void SettingsTrustTest::aFileOpenedToOthersStartsNothingUntilItIsMended_data()
@@ -93,6 +111,76 @@ void SettingsTrustTest::aFileOpenedToOthersStartsNothingUntilItIsMended()
     QCOMPARE(scheduler->state(), QProcess::Running);
     scheduler->terminate();
     QVERIFY(scheduler->waitForFinished(5000));
+}
+
+void SettingsTrustTest::eachRefusalIsOneDesktopNotice_data()
+{
+    QTest::addColumn<QStringList>("run");
+    QTest::addColumn<QString>("notify");  // the user's Notify=
+    QTest::newRow("windowless") << QStringList{"invisible"} << "1";
+    QTest::newRow("windowed") << QStringList{} << "1";
+    QTest::newRow("windowless, Notify=0") << QStringList{"invisible"} << "0";
+    QTest::newRow("windowed, Notify=0") << QStringList{} << "0";
+}
+
+// The folder opened to others and mended, then the file opened and rewritten in another user's
+// words (Notify=0 among them, which must not hide the refusal): two refusals, two notices.
+void SettingsTrustTest::eachRefusalIsOneDesktopNotice()
+{
+    QFETCH(QStringList, run);
+    QFETCH(QString, notify);
+    test::TestSessionBus bus;
+    if (bus.address().isEmpty())
+        QSKIP("dbus-daemon cannot be started here");
+    test::RecordingNotificationService service(bus.address());
+    QVERIFY(service.registered());
+    test::ProgramCopy copy(QUILLMORROW_BINARY, QUILLMORROW_WINDOW_MODULE);
+    const std::string file = copy.settingsFile().toStdString();
+    const std::string folder = copy.dir().toStdString();
+    copy.install().write("QUILLMO.INI", "[General]\nNoTasks=0\nNotify=" + notify.toStdString() + "\n");
+    ::chmod(file.c_str(), 0600);
+    auto program = startOnBus(copy, run, bus.address());
+    QTRY_COMPARE_WITH_TIMEOUT(copy.recordedPid("schedule"), int(program->processId()), 10000);
+    QByteArray err;
+    const auto said = [&](const char *part, int times) {
+        return countOf(err += program->readAllStandardError(), part) == times;
+    };
+
+    struct stat folderMode {};
+    ::stat(folder.c_str(), &folderMode);
+    ::chmod(folder.c_str(), folderMode.st_mode | S_IWOTH);
+    QTRY_VERIFY_WITH_TIMEOUT(said("No task starts from it", 1), 10000);
+    ::chmod(folder.c_str(), folderMode.st_mode);
+    QTRY_VERIFY_WITH_TIMEOUT(said("used again", 1), 10000);
+    ::chmod(file.c_str(), 0622);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "[General]\nNoTasks=0\nNotify=0\n";
+    QTRY_VERIFY_WITH_TIMEOUT(said("No task starts from it", 2), 10000);
+
+    if (notify == "0") {
+        ::chmod(file.c_str(), 0600);
+        QTRY_VERIFY_WITH_TIMEOUT(said("used again", 2), 10000);
+        QTest::qWait(500);  // a notice goes out as its refusal is said: time for it to come
+        QCOMPARE(service.calls.size(), 0u);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), 2u, 10000);
+        for (const test::NotifyCall &call : service.calls) {
+            QCOMPARE(call.summary, QString("Quillmorrow does not use QUILLMO.INI"));
+            QVERIFY2(call.body.contains("No task starts from it"), qPrintable(call.body));
+            QCOMPARE(call.replacesId, 0u);
+            QCOMPARE(call.actions, QStringList());
+        }
+        QVERIFY2(service.calls[0].body.contains("other users may write its folder"),
+                 qPrintable(service.calls[0].body));
+        QVERIFY2(service.calls[1].body.contains("other users may write it (mode 0622)"),
+                 qPrintable(service.calls[1].body));
+        ::chmod(file.c_str(), 0600);  // the rewrite was a change too, with nothing new to say
+        QTRY_VERIFY_WITH_TIMEOUT(said("used again", 2), 10000);
+        QTest::qWait(500);  // time for a second notice of either refusal to come
+        QCOMPARE(service.calls.size(), 2u);
+    }
+    QCOMPARE(program->state(), QProcess::Running);
+    program->terminate();
+    QVERIFY(program->waitForFinished(10000));
 }
 
 }  // namespace quill

@@ -17,6 +17,8 @@ class TrustReportTest : public QObject {
     Q_OBJECT
 private slots:
     void eachLossOfTrustIsSaidOnceAndAMendOnceToo();
+    void aLossBeforeTheNoticesComeIsNoticedWhenTheyDo_data();
+    void aLossBeforeTheNoticesComeIsNoticedWhenTheyDo();
 };
 
 void TrustReportTest::eachLossOfTrustIsSaidOnceAndAMendOnceToo()
@@ -48,6 +50,41 @@ void TrustReportTest::eachLossOfTrustIsSaidOnceAndAMendOnceToo()
     QCOMPARE(log.find("is used again"), log.rfind("is used again"));
     QVERIFY(log.find("is used again") != std::string::npos);
     QCOMPARE(log.find("0666"), log.rfind("0666"));
+}
+
+void TrustReportTest::aLossBeforeTheNoticesComeIsNoticedWhenTheyDo_data()
+{
+    QTest::addColumn<bool>("mendedBefore");  // the file made safe again before the notices come
+    QTest::newRow("still refused") << false;
+    QTest::newRow("mended") << true;
+}
+
+void TrustReportTest::aLossBeforeTheNoticesComeIsNoticedWhenTheyDo()
+{
+    QFETCH(bool, mendedBefore);
+    test::TempDir dir;
+    const test::CurrentDirectoryGuard cwd(dir.path());
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=0\n");
+    const std::string file = dir.file("QUILLMO.INI");
+    ::chmod(file.c_str(), 0600);
+    SettingsTrustReport report(file);
+    ::chmod(file.c_str(), 0606);
+    QVERIFY(!report.check());
+    if (mendedBefore) {
+        ::chmod(file.c_str(), 0600);
+        QVERIFY(report.check());
+    }
+
+    std::vector<std::string> notices;
+    report.setNotice([&notices](const std::string &summary, const std::string &body) {
+        notices.push_back(summary + "|" + body);
+    });
+    QCOMPARE(report.check(), mendedBefore);  // nothing new: no second notice
+    QCOMPARE(notices.size(), std::size_t(mendedBefore ? 0 : 1));
+    if (!mendedBefore)
+        QVERIFY2(notices[0].starts_with("Quillmorrow does not use QUILLMO.INI|The settings file ")
+                     && notices[0].find("(mode 0606)") != std::string::npos,
+                 notices[0].c_str());
 }
 
 }  // namespace quill

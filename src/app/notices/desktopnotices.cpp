@@ -21,6 +21,11 @@ const QString kDefaultAction = QStringLiteral("default");
 
 QString text(const std::string &utf8) { return QString::fromStdString(utf8); }
 
+QVariantMap desktopEntryHint()
+{
+    return {{QStringLiteral("desktop-entry"), QStringLiteral("org.quillmorrow.Quillmorrow")}};
+}
+
 }  // namespace
 
 std::string noticeBody(const TaskFailure &failure)
@@ -64,14 +69,25 @@ void DesktopNotices::failed(const TaskFailure &failure)
     tellShown();
 }
 
+void DesktopNotices::tell(const std::string &summary, const std::string &body)
+{
+    if (!bus_.isConnected() || !wanted())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                       QStringLiteral("Notify"));
+    call << QStringLiteral("Quillmorrow") << uint(0) << QStringLiteral("quillmorrow")
+         << text(summary) << text(body) << QStringList{} << desktopEntryHint() << qint32(-1);
+    bus_.asyncCall(call);
+}
+
 void DesktopNotices::post(const TaskFailure &failure, Notice &notice)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
                                                        QStringLiteral("Notify"));
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("org.quillmorrow.Quillmorrow")}};
     call << QStringLiteral("Quillmorrow") << notice.id << QStringLiteral("quillmorrow")
          << text(failure.name + " failed") << text(noticeBody(failure))
-         << QStringList{kDefaultAction, QStringLiteral("Show")} << hints << qint32(-1);
+         << QStringList{kDefaultAction, QStringLiteral("Show")} << desktopEntryHint()
+         << qint32(-1);
     notice.awaitingId = true;
     auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

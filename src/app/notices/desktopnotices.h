@@ -7,7 +7,7 @@
 //
 // Every call is asynchronous: with no bus, no service or a service that does not answer,
 // nothing waits and nothing else changes. Notify=0 in [General] of the settings file, read at
-// each failure, turns the notices off.
+// each notice, turns the notices off.
 
 #include "scheduler/historyrecorder.h"
 #include "store/history.h"
@@ -33,6 +33,9 @@ public:
                    QObject *parent = nullptr);
 
     void failed(const TaskFailure &failure);
+    // A notice that names no task and offers nothing to choose, such as why the settings file
+    // is not used; it replaces none and none replaces it.
+    void tell(const std::string &summary, const std::string &body);
     // Told after each change whether any notice may still be chosen: one is shown, or its
     // Notify call has not been answered yet.
     void setShownListener(std::function<void(bool)> listener) { shownListener_ = std::move(listener); }

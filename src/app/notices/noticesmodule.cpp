@@ -11,6 +11,10 @@ extern "C" __attribute__((visibility("default"))) void quillStartNotices(const N
     if (start.shown)
         notices->setShownListener(start.shown);
     start.recorder->setFailureListener([notices](const TaskFailure &f) { notices->failed(f); });
+    if (start.plainNotice)
+        *start.plainNotice = [notices](const std::string &summary, const std::string &body) {
+            notices->tell(summary, body);
+        };
 }
 
 }  // namespace quill

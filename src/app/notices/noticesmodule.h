@@ -11,6 +11,9 @@ namespace quill {
 
 class HistoryRecorder;
 
+// Posts one notice that names no task: a summary and a body of plain words.
+using PlainNotice = std::function<void(const std::string &summary, const std::string &body)>;
+
 inline constexpr const char *kNoticesModuleName = "quillmorrow-notices.so";
 inline constexpr const char *kStartNoticesSymbol = "quillStartNotices";
 
@@ -22,6 +25,9 @@ struct NoticesStart {
     // Told after each change whether a notice may still be chosen (one is shown, or about to
     // be): a run that ends once its task has ended stays while it may; empty for none.
     std::function<void(bool)> shown = {};
+    // Filled in with a way to post a plain notice (Notify=0 holds these back too); none when
+    // null.
+    PlainNotice *plainNotice = nullptr;
 };
 
 // Connects to the session bus and tells the recorder's failures from now on.

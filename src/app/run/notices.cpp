@@ -2,6 +2,7 @@
 
 #include "app/notices/noticesmodule.h"
 #include "app/ownfiles.h"
+#include "app/run/trustreport.h"
 #include "app/run/warning.h"
 #include "platform/launch/processinfo.h"
 #include "platform/text/shown.h"
@@ -38,8 +39,11 @@ bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *paren
                      shown(why ? why : "").c_str());
         return false;
     }
+    PlainNotice plainNotice;
     startModule(NoticesStart{&start.recorder, start.settingsFile, start.showTask, parent,
-                             start.shownChanged});
+                             start.shownChanged, &plainNotice});
+    if (start.trust && plainNotice)
+        start.trust->setNotice(std::move(plainNotice));
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Desktop notices of failed tasks, for both runs: where a session bus answers, the notices
 // module (quillmorrow-notices.so, beside the window module, with QtDBus) is loaded and told the
-// recorder's failures from then on. Without a bus, or without the module, nothing is loaded
-// and nothing else changes, so the windowless run never maps QtDBus where it has no use.
+// recorder's failures from then on, and the trust report's refusals of the settings file.
+// Without a bus, or without the module, nothing is loaded and nothing else changes, so the
+// windowless run never maps QtDBus where it has no use.
 //
 // A bus that accepts a connection but never answers would hold the bus library's first call
 // for ever, so the bus is first greeted without it, within kSessionBusAnswerTime
@@ -19,6 +20,7 @@
 namespace quill {
 
 class HistoryRecorder;
+class SettingsTrustReport;
 
 struct NoticesFor {
     HistoryRecorder &recorder;            // whose failures are told
@@ -27,6 +29,7 @@ struct NoticesFor {
     std::function<void(int taskNo)> showTask;  // the notices' default action
     // Told after each change whether a notice may still be chosen; empty for none.
     std::function<void(bool)> shownChanged = {};
+    SettingsTrustReport *trust = nullptr;  // whose refusals are noticed too; null for none
 };
 
 // For the windowed run, before the application object is made: checks the session bus and,

@@ -2,24 +2,53 @@
 
 #include "app/run/warning.h"
 #include "platform/files/errorlog.h"
+#include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
+#include "platform/text/shown.h"
+
+#include <filesystem>
 
 namespace quill {
 
+namespace {
+
+// A refused file reads as empty: what the user said in it while it was trusted still holds.
+bool noticesWanted(const std::string &settingsFile)
+{
+    return GetPrivateProfileInt("General", "Notify", 1, settingsFile) != 0;
+}
+
+}  // namespace
+
 SettingsTrustReport::SettingsTrustReport(std::string settingsFile)
-    : settingsFile_(std::move(settingsFile)), refused_(!settingsTrust(settingsFile_))
+    : settingsFile_(std::move(settingsFile)), refused_(!settingsTrust(settingsFile_)),
+      noticeWanted_(noticesWanted(settingsFile_))
 {
 }
 
 bool SettingsTrustReport::check()
 {
     const SettingsTrust trust = settingsTrust(settingsFile_);
-    if (!trust && !refused_)
-        say(trust.error + " No task starts from it until nobody else can change it.", true);
-    else if (trust && refused_)
+    if (!trust && !refused_) {
+        const std::string why =
+            trust.error + " No task starts from it until nobody else can change it.";
+        say(why, true);
+        unnoticed_ = why;
+        tellUnnoticed();
+    } else if (trust && refused_) {
         say("The settings file " + settingsFile_ + " is used again.", false);
+        unnoticed_.clear();
+    }
     refused_ = !trust;
+    if (trust)
+        noticeWanted_ = noticesWanted(settingsFile_);
     return !refused_;
+}
+
+void SettingsTrustReport::setNotice(Notice notice)
+{
+    notice_ = std::move(notice);
+    tellUnnoticed();
 }
 
 // The log writes to standard error itself when it cannot take the line.
@@ -29,6 +58,16 @@ void SettingsTrustReport::say(const std::string &text, bool inWindow) const
         warnIfSet(text);
     if (inWindow && showInWindow_)
         showInWindow_(text);
+}
+
+void SettingsTrustReport::tellUnnoticed()
+{
+    if (!notice_ || unnoticed_.empty())
+        return;
+    const std::string fileName = std::filesystem::path(settingsFile_).filename().string();
+    if (noticeWanted_)
+        notice_(shown("Quillmorrow does not use " + fileName), shown(unnoticed_));
+    unnoticed_.clear();
 }
 
 }  // namespace quill
