@@ -191,7 +191,7 @@ int editSettingsFile(const SettingsLocation &settings)
         if (problems.empty())
             return install(settings, original, edited.doc, copy);
         for (const SettingsProblem &problem : problems)
-            std::fprintf(stderr, "%s\n", terminal::problemLine(copy.file, problem).c_str());
+            terminal::sayProblem(copy.file, problem);
         if (!wantsToEditAgain())
             return fail(terminal::keptCopyLine(copy.file));
     }

@@ -182,7 +182,7 @@ int importTasks(const SettingsLocation &settings, const std::string &source)
     if (!problems.empty()) {
         for (SettingsProblem problem : problems) {
             problem.line = 0;  // a line of the settings file as it would have been
-            std::fprintf(stderr, "%s\n", terminal::problemLine(shownSource, problem).c_str());
+            terminal::sayProblem(shownSource, problem);
         }
         return fail(terminal::notImportedLine("the tasks above did not pass"));
     }

@@ -1,15 +1,23 @@
 #include "app/terminalmessages.h"
 
+#include "platform/text/shown.h"
+
 #include <cstdio>
 
 namespace quill::terminal {
 namespace {
 
-std::string tasks(int count) { return std::to_string(count) + (count == 1 ? " task" : " tasks"); }
+// "N tasks" whatever N, as scripts read the line.
+std::string tasks(int count) { return std::to_string(count) + " tasks"; }
 
 }  // namespace
 
-void say(const std::string &text) { std::fprintf(stderr, "quillmorrow: %s\n", text.c_str()); }
+void say(const std::string &text) { std::fprintf(stderr, "quillmorrow: %s\n", shown(text).c_str()); }
+
+void sayProblem(const std::string &file, const SettingsProblem &problem)
+{
+    std::fprintf(stderr, "%s\n", shown(problemLine(file, problem)).c_str());
+}
 
 int fail(const std::string &text)
 {

@@ -11,7 +11,8 @@
 
 namespace quill::terminal {
 
-// Says "quillmorrow: <text>" in a line of its own on standard error.
+// Says "quillmorrow: <text>" in a line of its own on standard error, the text as shown() shows
+// it (a task's name or a path may hold what a terminal acts on).
 void say(const std::string &text);
 // The same, and returns status 1 for the caller to end with.
 int fail(const std::string &text);
@@ -19,6 +20,8 @@ int fail(const std::string &text);
 // "<file>:<line>: <task name>: <message>"; the line or the name are left out when the problem
 // has none.
 std::string problemLine(const std::string &file, const SettingsProblem &problem);
+// Says problemLine() in a line of its own on standard error, as shown() shows it.
+void sayProblem(const std::string &file, const SettingsProblem &problem);
 
 // --edit
 std::string installedLine(int taskCount);
