@@ -225,45 +225,52 @@ TEST(HistoryOfARealProgram, HoldsItsStartAndItsExitStatus)
 }
 
 // A start readied ahead whose program then cannot run is a failure to start, and the end of
-// the child that waited for it is no end of a program.
+// the child that waited for it is no end of a program. The tick may come when the starter has
+// already answered (a loaded machine, a late tick): the failure it reported is that minute's
+// start all the same, and nothing is started again.
 TEST(HistoryOfARealProgram, AReadiedStartThatCannotRunIsAFailureWithNoEnd)
 {
-    test::TempDir dir;
-    dir.write("garbage", std::string("\x7f\0\x01 not a program\n", 19));
-    std::filesystem::permissions(dir.file("garbage"), std::filesystem::perms(0755));
-    FixedClock clock{SystemClock().now()};
-    PosixLauncher launcher;
-    launcher.setStarter(QUILLMORROW_STARTER);
-    HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(dir.file("QUILLMO.INI"))), clock);
-    launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
-    launcher.setOutcomeListener([&recorder](const LaunchRequest &r, const LaunchResult &result) {
-        recorder.recordOutcome(r, result);
-    });
-    const LaunchRequest request{dir.file("garbage"), "", dir.file("garbage"), 1, 2, "Garbage"};
-    const test::CurrentDirectoryGuard cwd(dir.path());
-    const auto boundary = std::chrono::system_clock::now() + std::chrono::milliseconds(300);
-    recorder.prepare({request}, boundary);
-    ASSERT_EQ(launcher.preparedCount(), 1u);
-    std::this_thread::sleep_until(boundary);
-    const std::vector<LaunchResult> results = recorder.launchAll({request});
-    ASSERT_TRUE(results[0].pending);  // recorded once the starter answers
-    for (int tries = 0; tries < 100 && recorder.history().read().empty(); ++tries) {
-        pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
-        ::poll(&answered, 1, 100);
-        recorder.reapFinished();
+    for (const auto tickLate : {std::chrono::milliseconds(0), std::chrono::milliseconds(300)}) {
+        SCOPED_TRACE(tickLate.count());
+        test::TempDir dir;
+        dir.write("garbage", std::string("\x7f\0\x01 not a program\n", 19));
+        std::filesystem::permissions(dir.file("garbage"), std::filesystem::perms(0755));
+        FixedClock clock{SystemClock().now()};
+        PosixLauncher launcher;
+        launcher.setStarter(QUILLMORROW_STARTER);
+        HistoryRecorder recorder(launcher, HistoryFile(historyFileFor(dir.file("QUILLMO.INI"))), clock);
+        launcher.setEndListener([&recorder](const ProgramEnd &end) { recorder.recordEnd(end); });
+        launcher.setOutcomeListener([&recorder](const LaunchRequest &r, const LaunchResult &result) {
+            recorder.recordOutcome(r, result);
+        });
+        const LaunchRequest request{dir.file("garbage"), "", dir.file("garbage"), 1, 2, "Garbage"};
+        const test::CurrentDirectoryGuard cwd(dir.path());
+        const auto boundary = std::chrono::system_clock::now() + std::chrono::milliseconds(300);
+        recorder.prepare({request}, boundary);
+        ASSERT_EQ(launcher.preparedCount(), 1u);
+        std::this_thread::sleep_until(boundary + tickLate);
+        if (tickLate > std::chrono::milliseconds(0))
+            recorder.reapFinished();  // the answer is read before the tick asks
+        const std::vector<LaunchResult> results = recorder.launchAll({request});
+        ASSERT_TRUE(results[0].pending);  // the readied start's, recorded when its answer came
+        for (int tries = 0; tries < 100 && recorder.history().read().empty(); ++tries) {
+            pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
+            ::poll(&answered, 1, 100);
+            recorder.reapFinished();
+        }
+        EXPECT_EQ(dir.read("QUILLMO.LOG"),
+                  "Could not start task 2 (Garbage): " + dir.file("garbage") + ": Exec format error\r\n");
+        for (int tries = 0; tries < 100 && test::zombieChildren() + test::livingChildren().size() > 0; ++tries) {
+            pollfd ended{launcher.endedDescriptor(), POLLIN, 0};
+            ::poll(&ended, 1, 100);  // until the waiting child has ended and been collected
+            recorder.reapFinished();
+        }
+        // Recorded at the minute's boundary, when the start was made, not when it was told of.
+        const std::string at = isoSecond(clock.at(std::chrono::floor<std::chrono::seconds>(boundary)));
+        EXPECT_EQ(recorder.history().read(),
+                  (std::vector<HistoryEvent>{{Kind::Failure, at, 2, "Garbage", 0,
+                                              dir.file("garbage") + ": Exec format error", 0}}));
     }
-    EXPECT_EQ(dir.read("QUILLMO.LOG"),
-              "Could not start task 2 (Garbage): " + dir.file("garbage") + ": Exec format error\r\n");
-    for (int tries = 0; tries < 100 && test::zombieChildren() + test::livingChildren().size() > 0; ++tries) {
-        pollfd ended{launcher.endedDescriptor(), POLLIN, 0};
-        ::poll(&ended, 1, 100);  // until the waiting child has ended and been collected
-        recorder.reapFinished();
-    }
-    // Recorded at the minute's boundary, when the start was made, not when it was told of.
-    const std::string at = isoSecond(clock.at(std::chrono::floor<std::chrono::seconds>(boundary)));
-    EXPECT_EQ(recorder.history().read(),
-              (std::vector<HistoryEvent>{{Kind::Failure, at, 2, "Garbage", 0,
-                                          dir.file("garbage") + ": Exec format error", 0}}));
 }
 
 }  // namespace

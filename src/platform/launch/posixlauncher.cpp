@@ -246,9 +246,7 @@ void PosixLauncher::collectOutcomes()
     for (const ReadiedStarts::Answer &answer : readied_.collect()) {
         // Ran nothing, and no tick counts on it: the minute's tick spawns the start (a killed
         // starter) or finds its minute missed (a starter that woke too late).
-        const bool silent = answer.answer == PreparedStart::kMinutePassed
-            || answer.answer == PreparedStart::kEndedUnstarted || answer.answer == PreparedStart::kTooLate;
-        if (silent && !answer.claimed) {
+        if (ReadiedStarts::leavesItToTheTick(answer.answer) && !answer.claimed) {
             reaper_.discard(answer.processId);
             capture_.drop(answer.capture);
             continue;

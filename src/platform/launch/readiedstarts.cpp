@@ -131,7 +131,7 @@ std::vector<ReadiedStarts::Answer> ReadiedStarts::collect()
         if (!answer)
             continue;
         s.answered = true;
-        s.ranNothing = *answer != 0;
+        s.ranNothing = leavesItToTheTick(*answer);
         answers.push_back({s.request, s.plan, s.startupId, s.capture, s.start.processId(),
                            std::min(now, s.boundaryOnSteadyClock), s.runsAt, *answer, s.claimed});
     }

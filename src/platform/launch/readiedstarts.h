@@ -28,6 +28,15 @@ public:
     // What collect() gives for a starter that did not answer in time.
     static constexpr int kNoAnswer = -2;
 
+    // Whether an answer leaves the minute's start to the tick: the starter ended before its
+    // claim (killed), or woke too late or after its minute. Any other answer is the start of
+    // that minute, run or failed, and the tick must not start the task again.
+    static constexpr bool leavesItToTheTick(int answer)
+    {
+        return answer == PreparedStart::kMinutePassed || answer == PreparedStart::kEndedUnstarted
+            || answer == PreparedStart::kTooLate;
+    }
+
     struct Start {
         LaunchRequest request;
         LaunchPlan plan;
@@ -39,7 +48,7 @@ public:
         std::chrono::system_clock::time_point runsAt;  // the boundary, or the readying if later
         bool claimed = false;     // a tick has asked for it
         bool answered = false;
-        bool ranNothing = false;  // answered, and its program never ran (too late, killed)
+        bool ranNothing = false;  // answered, and left the start to the tick (leavesItToTheTick)
     };
     struct Answer {
         LaunchRequest request;
