@@ -10,6 +10,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -91,9 +92,14 @@ void checkTail(const std::string &text, std::size_t bound)
     followHistory(fuzzFile(), followed, bound);  // nothing was appended: nothing changes
     check(followed.events == tail.events || tail.events.size() > kHistoryTailEvents);
 
+    // With no program running, no start is "running", unless an end line says so in its own
+    // words (a hand-edited history may).
     const LastStarts last = lastStarts(tail.events, [](const HistoryEvent &) { return false; });
+    const bool anEndSaysRunning = std::any_of(tail.events.begin(), tail.events.end(), [](const HistoryEvent &e) {
+        return e.kind == HistoryEvent::Kind::End && e.detail == "running";
+    });
     for (const auto &[name, start] : last)
-        check(namesAnEvent(name, tail.events) && start.result != "running");
+        check(namesAnEvent(name, tail.events) && (start.result != "running" || anEndSaysRunning));
 }
 
 // The new file is the old one's newest whole lines, then the line appended.
