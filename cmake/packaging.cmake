@@ -19,8 +19,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so the libraries linked do not name them: the window styles' X11 client
-# and the toolkit's Wayland platform plugin, without which a session without X11 gets no window.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxcb1, qt6-wayland")
+# and the toolkit's Wayland platform plugin, without which a session without X11 gets no window;
+# and sensible-editor, the editor --edit falls back on.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxcb1, qt6-wayland, sensible-utils")
 # The window needs the toolkit's display plugins, which its libraries only recommend.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-qpa-plugins)
 # CPack's own postinst and postrm would only call ldconfig, which has nothing to do here.
