@@ -1,5 +1,6 @@
 #include "scheduler/catchup.h"
 #include "scheduler/missedstarts.h"
+#include "recordedtick.h"
 #include "schedulertestsupport.h"
 #include "store/loadtasks.h"
 #include "support/tempdir.h"
@@ -81,20 +82,8 @@ TEST_P(MadeUpAfterAGap, StartsOnceForTheNewestMissedMinute)
 INSTANTIATE_TEST_SUITE_P(Gaps, MadeUpAfterAGap, testing::ValuesIn(kGaps),
                          [](const auto &row) { return std::string(row.param.name); });
 
-class CatchUpFixture : public testing::Test {
+class CatchUpFixture : public test::RecordedTickTest {
 protected:
-    void load(const std::vector<test::TaskEntry> &tasks)
-    {
-        dir.write("QUILLMO.INI", test::settingsWith(tasks, 0));
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
-        ASSERT_TRUE(LoadTasks(state, list).empty());
-    }
-    void tickAt(const LocalTime &t)
-    {
-        clock.set(t);
-        tick.onTimer();
-    }
     std::vector<std::string> recorded() const
     {
         std::vector<std::string> lines;
@@ -102,14 +91,6 @@ protected:
             lines.push_back(historyLine(e));
         return lines;
     }
-
-    test::TempDir dir;
-    AppState state;
-    PlainTaskList list;
-    FixedClock clock{localTime(2024, 3, 8, 8, 59, 30)};
-    test::RecordingLauncher launcher{clock};
-    HistoryRecorder recorder{launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock};
-    SchedulingTick tick{state, list, clock, recorder};
 };
 
 // The clock is set back an hour by hand after 09:00's start, then set right again: the span it

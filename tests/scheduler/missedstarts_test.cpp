@@ -1,7 +1,5 @@
 #include "scheduler/missedstarts.h"
-#include "schedulertestsupport.h"
-#include "store/loadtasks.h"
-#include "support/tempdir.h"
+#include "recordedtick.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +9,14 @@ namespace {
 using Kind = HistoryEvent::Kind;
 using test::localTime;
 
-class MissedStarts : public testing::Test {
+class MissedStarts : public test::RecordedTickTest {
 protected:
     void SetUp() override
     {
-        dir.write("QUILLMO.INI", test::settingsWith({{"Nine", "Type=2\nTime=09:00\n"},
-                                                     {"HalfPastTen", "Type=3\nDayNo=08\nTime=10:30\n"},
-                                                     {"Eleven", "Type=2\nTime=11:00\n"},
-                                                     {"Noon", "Type=2\nTime=12:00\n"}},
-                                                    0));
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
-        ASSERT_TRUE(LoadTasks(state, list).empty());
-    }
-
-    void tickAt(const LocalTime &t)
-    {
-        clock.set(t);
-        tick.onTimer();
+        load({{"Nine", "Type=2\nTime=09:00\n"},
+              {"HalfPastTen", "Type=3\nDayNo=08\nTime=10:30\n"},
+              {"Eleven", "Type=2\nTime=11:00\n"},
+              {"Noon", "Type=2\nTime=12:00\n"}});
     }
 
     std::vector<std::pair<Kind, std::string>> recorded() const
@@ -38,14 +26,6 @@ protected:
             events.emplace_back(e.kind, e.time + " " + e.name);
         return events;
     }
-
-    test::TempDir dir;
-    AppState state;
-    PlainTaskList list;
-    FixedClock clock{localTime(2024, 3, 8, 8, 59, 30)};
-    test::RecordingLauncher launcher{clock};
-    HistoryRecorder recorder{launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock};
-    SchedulingTick tick{state, list, clock, recorder};
 };
 
 // The clock is set from 09:01 to 11:00. Of the minutes between, 10:30 had a start due; 11:00
