@@ -444,3 +444,48 @@ TEST_F(ReadiedStartTest, AWithdrawalAtTheBoundaryEitherWinsOrFindsTheStartRun)
 
 }  // namespace
 }  // namespace quill
+
+namespace quill {
+namespace {
+
+// A starter that has claimed its exec but not answered by its bound (stopped between the two,
+// or slowed down) cannot be given up: its answer comes through its own descriptor whenever it
+// comes. Meanwhile the descriptor the loop waits on stays quiet instead of waking the loop
+// again and again at the bound that has passed.
+TEST_F(ReadiedStartTest, AClaimedStartPastItsBoundWakesNobodyUntilItAnswers)
+{
+    PosixLauncher launcher;
+    launcher.setStarter(CLAIMING_STARTER);
+    std::vector<LaunchResult> outcomes;
+    launcher.setOutcomeListener([&](const LaunchRequest &, const LaunchResult &r) { outcomes.push_back(r); });
+    const auto boundary = soon();
+    launcher.prepare({marking("claimed")}, boundary);
+    const std::vector<int> waiting = test::livingChildren();
+    ASSERT_EQ(waiting.size(), 1u);
+    std::this_thread::sleep_until(boundary + ReadiedStarts::kAnswerBound + 100ms);
+
+    int wakeups = 0;
+    for (int i = 0; i < 10; ++i) {
+        pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
+        if (::poll(&answered, 1, 20) == 1)
+            ++wakeups;
+        launcher.reapFinished();
+    }
+    EXPECT_LE(wakeups, 1);
+    EXPECT_TRUE(outcomes.empty()) << "the claimed start was given up: " << outcomes[0].reason;
+
+    ::kill(waiting[0], SIGKILL);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (outcomes.empty() && std::chrono::steady_clock::now() < deadline) {
+        pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
+        ::poll(&answered, 1, 1000);
+        launcher.reapFinished();
+    }
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(allEnd(waiting));
+    launcher.reapFinished();
+    EXPECT_EQ(test::zombieChildren(), 0);
+}
+
+}  // namespace
+}  // namespace quill

@@ -145,16 +145,19 @@ std::size_t ReadiedStarts::waiting() const
         std::count_if(starts_.begin(), starts_.end(), [](const Start &s) { return !s.answered; }));
 }
 
-// For the first starter still to answer: when it is to be given up, on the wall clock. The
-// wait is the span the wall clock gives now; a wakeup that finds the clock set back aims again
-// (collect()), so a start whose wait the clock lengthened is not given up early.
+// For the first starter still to answer that can still be given up: when that is, on the wall
+// clock. The wait is the span the wall clock gives now; a wakeup that finds the clock set back
+// aims again (collect()), so a start whose wait the clock lengthened is not given up early. A
+// starter that has claimed its exec cannot be given up and answers through its own descriptor
+// however late: aiming at its passed bound would wake the loop again at once, over and over,
+// for as long as it takes to answer.
 void ReadiedStarts::armTimer()
 {
     if (timer_ < 0)
         return;
     std::optional<system_clock::time_point> first;
     for (const Start &s : starts_)
-        if (!s.answered && (!first || s.boundary < *first))
+        if (!s.answered && !s.start.execs() && (!first || s.boundary < *first))
             first = s.boundary;
     itimerspec setting{};
     if (first) {
