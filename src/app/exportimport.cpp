@@ -8,6 +8,7 @@
 #include "store/taskflags.h"
 #include "store/tasktable.h"
 
+// Reading an import still takes the toolkit's parser, whose messages the refusals quote.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -131,17 +132,16 @@ int exportTasks(const SettingsLocation &settings, const std::string &appDir)
     const ListedTasks listed = listedTasks(settings, appDir);
     if (!listed)
         return fail(listed.error);
-    QJsonArray array;
+    JsonArray array;
     for (const TaskOverview &task : listed.tasks) {
-        QJsonObject object = taskJson(task);
-        QJsonObject keys;
+        JsonObject object = taskJson(task);
+        JsonObject keys;
         for (const std::string_view key : listed.settings.keyNames(task.name))
-            keys.insert(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())),
-                        QString::fromStdString(std::string(*listed.settings.value(task.name, key))));
-        object.insert("keys", keys);
-        array.append(object);
+            keys.insert(std::string(key), std::string(*listed.settings.value(task.name, key)));
+        object.insert("keys", std::move(keys));
+        array.push_back(std::move(object));
     }
-    const std::string text = QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString();
+    const std::string text = indentedJson(array);
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -13,10 +13,6 @@
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -29,11 +25,6 @@ namespace {
 std::string nextText(const TaskOverview &task) { return task.next ? isoMinute(*task.next) : ""; }
 
 std::string orDash(const std::string &text) { return text.empty() ? "-" : shown(text); }
-
-QJsonValue stringOrNull(const std::string &text)
-{
-    return text.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromStdString(text));
-}
 
 // Says the problems of the file as a whole and of the tasks listed; returns whether there were any.
 bool reportProblems(const std::vector<LoadProblem> &problems, const std::vector<TaskOverview> &listed)
@@ -89,24 +80,24 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
     return text;
 }
 
-QJsonObject taskJson(const TaskOverview &task)
+JsonObject taskJson(const TaskOverview &task)
 {
-    return QJsonObject{{"number", task.number},
-                       {"name", QString::fromStdString(task.name)},
-                       {"description", QString::fromStdString(task.description)},
-                       {"next", stringOrNull(nextText(task))},
-                       {"last_start", stringOrNull(task.lastStart)},
-                       {"last_result", stringOrNull(task.lastResult)},
-                       {"paused", task.paused},
-                       {"start_problem", stringOrNull(task.startProblem)}};
+    return JsonObject{{"number", task.number},
+                      {"name", task.name},
+                      {"description", task.description},
+                      {"next", textOrNull(nextText(task))},
+                      {"last_start", textOrNull(task.lastStart)},
+                      {"last_result", textOrNull(task.lastResult)},
+                      {"paused", task.paused},
+                      {"start_problem", textOrNull(task.startProblem)}};
 }
 
 std::string taskListJson(const std::vector<TaskOverview> &tasks)
 {
-    QJsonArray array;
+    JsonArray array;
     for (const TaskOverview &task : tasks)
-        array.append(taskJson(task));
-    return shownInJson(QJsonDocument(array).toJson(QJsonDocument::Indented).toStdString());
+        array.push_back(taskJson(task));
+    return shownInJson(indentedJson(array));
 }
 
 ListedTasks listedTasks(const SettingsLocation &location, const std::string &appDir)

@@ -16,12 +16,11 @@
 // terminal would act on as \u escapes (shownInJson). A settings file that settingsTrust()
 // refuses is not listed.
 
+#include "app/jsonwriter.h"
 #include "platform/files/settingslocation.h"
 #include "platform/ini/inidocument.h"
 #include "scheduler/taskoverview.h"
 #include "store/loadtasks.h"
-
-#include <QJsonObject>
 
 #include <string>
 #include <vector>
@@ -31,7 +30,7 @@ namespace quill {
 std::string taskListText(const std::vector<TaskOverview> &tasks);
 std::string taskListJson(const std::vector<TaskOverview> &tasks);
 // One task's object of the JSON array.
-QJsonObject taskJson(const TaskOverview &task);
+JsonObject taskJson(const TaskOverview &task);
 
 // The tasks as they are listed, with the snapshot of the settings file they were read from.
 // Problems of single tasks are said on standard error; a file that cannot be read or is not
