@@ -1,6 +1,6 @@
 #include "app/deletecommand.h"
 
-#include "app/taskcommands.h"
+#include "app/tasklisting.h"
 #include "app/terminalmessages.h"
 #include "platform/ini/profile.h"
 #include "store/taskdelete.h"

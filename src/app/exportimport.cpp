@@ -1,5 +1,7 @@
 #include "app/exportimport.h"
 
+#include "app/jsonreader.h"
+#include "app/jsonwriter.h"
 #include "app/tasklisting.h"
 #include "app/terminalmessages.h"
 #include "platform/ini/profile.h"
@@ -7,11 +9,6 @@
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 #include "store/tasktable.h"
-
-// Reading an import still takes the toolkit's parser, whose messages the refusals quote.
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cerrno>
 #include <cstdio>
@@ -29,7 +26,7 @@ constexpr std::size_t kMaxImportSize = 64 * 1024 * 1024;
 
 struct ImportedTask {
     std::string name;
-    std::vector<std::pair<std::string, std::string>> keys;  // in the order given
+    std::vector<std::pair<std::string, std::string>> keys;  // in the order of their names
 };
 
 struct ImportText {
@@ -64,32 +61,48 @@ struct ImportList {
     explicit operator bool() const { return error.empty(); }
 };
 
+// A member of `object`, or null when it has none.
+const JsonValue *member(const JsonObject &object, std::string_view key)
+{
+    for (const auto &[name, value] : object.members())
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
+const std::string *text(const JsonValue *value) { return value ? std::get_if<std::string>(&value->value) : nullptr; }
+
+// Each entry an object with a "name" that is a text, not empty, and a "keys" object whose
+// values are texts, taken in the order of its keys. An entry that is no object has neither.
 ImportList parseImport(const std::string &shownSource, const std::string &text)
 {
-    QJsonParseError parseError;
-    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parseError);
-    if (json.isNull())
-        return {{}, terminal::importUnreadableLine(shownSource, "it is not JSON: "
-                                                   + parseError.errorString().toStdString())};
-    if (!json.isArray())
+    const JsonRead json = readJson(text);
+    if (!json)
+        return {{}, terminal::importUnreadableLine(shownSource, "it is not JSON: " + json.error)};
+    const auto *array = std::get_if<JsonArray>(&json.document.value);
+    if (!array)
         return {{}, terminal::importUnreadableLine(shownSource, "it is not a JSON array of tasks")};
     ImportList list;
     int index = 0;
-    for (const QJsonValue &entry : json.array()) {
+    const JsonObject none;
+    for (const JsonValue &entry : *array) {
         ++index;
-        const QJsonObject object = entry.toObject();
-        if (!object.value("name").isString() || object.value("name").toString().isEmpty())
+        const auto *given = std::get_if<JsonObject>(&entry.value);
+        const JsonObject &object = given ? *given : none;
+        const std::string *name = quill::text(member(object, "name"));
+        if (!name || name->empty())
             return {{}, terminal::importBadEntryLine(shownSource, index, "it has no \"name\"")};
-        if (!object.value("keys").isObject())
+        const JsonValue *keysValue = member(object, "keys");
+        const auto *keys = keysValue ? std::get_if<JsonObject>(&keysValue->value) : nullptr;
+        if (!keys)
             return {{}, terminal::importBadEntryLine(shownSource, index, "it has no \"keys\" object")};
-        ImportedTask task{object.value("name").toString().toStdString(), {}};
-        const QJsonObject keys = object.value("keys").toObject();
-        for (auto key = keys.begin(); key != keys.end(); ++key) {
-            if (!key.value().isString())
+        ImportedTask task{*name, {}};
+        for (const auto &[key, value] : keys->members()) {
+            const std::string *keyText = quill::text(&value);
+            if (!keyText)
                 return {{}, terminal::importBadEntryLine(shownSource, index,
-                                                         "the value of key '" + key.key().toStdString()
-                                                             + "' is not a text")};
-            task.keys.emplace_back(key.key().toStdString(), key.value().toString().toStdString());
+                                                         "the value of key '" + key + "' is not a text")};
+            task.keys.emplace_back(key, *keyText);
         }
         list.tasks.push_back(std::move(task));
     }

@@ -1,6 +1,7 @@
 #include "app/jsonwriter.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quill {
 namespace {
@@ -110,6 +111,7 @@ void writeValue(const JsonValue &value, std::string &json, int level)
         void operator()(std::nullptr_t) const { json += "null"; }
         void operator()(bool b) const { json += b ? "true" : "false"; }
         void operator()(std::int64_t n) const { json += std::to_string(n); }
+        void operator()(double d) const { json += std::to_string(d); }
         void operator()(const std::string &text) const { writeString(text, json); }
         void operator()(const JsonArray &array) const
         {
@@ -139,15 +141,26 @@ JsonObject::JsonObject(std::initializer_list<std::pair<std::string, JsonValue>> 
         insert(key, value);
 }
 
-void JsonObject::insert(std::string key, JsonValue value)
+template <typename Less>
+void insertInOrder(std::vector<std::pair<std::string, JsonValue>> &members, std::string key,
+                   JsonValue value, Less less)
 {
-    key = validUtf8(key);
-    const auto at = std::lower_bound(members_.begin(), members_.end(), key,
-                                     [](const auto &member, const std::string &k) { return utf16Less(member.first, k); });
-    if (at != members_.end() && at->first == key)
+    const auto at = std::lower_bound(members.begin(), members.end(), key,
+                                     [&](const auto &member, const std::string &k) { return less(member.first, k); });
+    if (at != members.end() && at->first == key)
         at->second = std::move(value);
     else
-        members_.insert(at, {std::move(key), std::move(value)});
+        members.insert(at, {std::move(key), std::move(value)});
+}
+
+void JsonObject::insert(std::string key, JsonValue value)
+{
+    insertInOrder(members_, validUtf8(key), std::move(value), utf16Less);
+}
+
+void JsonObject::insertExact(std::string key, JsonValue value)
+{
+    insertInOrder(members_, std::move(key), std::move(value), std::less<std::string_view>());
 }
 
 JsonValue textOrNull(const std::string &text) { return text.empty() ? JsonValue() : JsonValue(text); }

@@ -21,7 +21,12 @@ class JsonObject {
 public:
     JsonObject() = default;
     JsonObject(std::initializer_list<std::pair<std::string, JsonValue>> members);
+    // The key as the toolkit took it from bytes that may be no UTF-8 (see above).
     void insert(std::string key, JsonValue value);
+    // A key read from JSON, UTF-8 already, as it stands; such an object is ordered by code
+    // points instead, as the toolkit ordered what it read. An object is made one way or the
+    // other, not both.
+    void insertExact(std::string key, JsonValue value);
     const std::vector<std::pair<std::string, JsonValue>> &members() const { return members_; }
 
 private:
@@ -32,12 +37,14 @@ struct JsonValue {
     JsonValue() = default;  // null
     JsonValue(bool b) : value(b) {}
     JsonValue(int n) : value(std::int64_t{n}) {}
+    JsonValue(std::int64_t n) : value(n) {}
+    JsonValue(double d) : value(d) {}  // read only: the command line writes no fractions
     JsonValue(std::string text) : value(std::move(text)) {}
     JsonValue(const char *text) : value(std::string(text)) {}
     JsonValue(JsonArray array) : value(std::move(array)) {}
     JsonValue(JsonObject object) : value(std::move(object)) {}
 
-    std::variant<std::nullptr_t, bool, std::int64_t, std::string, JsonArray, JsonObject> value = nullptr;
+    std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, JsonArray, JsonObject> value = nullptr;
 };
 
 // A text, or null when it is empty.

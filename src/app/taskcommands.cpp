@@ -1,4 +1,5 @@
 #include "app/taskcommands.h"
+#include "app/tasklisting.h"
 
 #include "app/run/notices.h"
 #include "app/run/runservices.h"
@@ -150,11 +151,6 @@ int startDetached(const IniDocument &settings, int taskNo, const std::string &se
 }
 
 }  // namespace
-
-std::string noSuchTaskLine(const std::string &settingsFile, const std::string &name)
-{
-    return "no task named '" + name + "' in " + settingsFile;
-}
 
 int setPausedFromCommandLine(const std::string &settingsFile, const std::string &name, bool paused)
 {

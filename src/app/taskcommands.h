@@ -20,7 +20,4 @@ int setPausedFromCommandLine(const std::string &settingsFile, const std::string 
 int runFromCommandLine(const std::string &settingsFile, const std::string &name,
                        const std::string &appDir);
 
-// The line said for a name the settings file does not hold.
-std::string noSuchTaskLine(const std::string &settingsFile, const std::string &name);
-
 }  // namespace quill

@@ -1,7 +1,5 @@
 #include "app/tasklisting.h"
 
-#include "app/taskcommands.h"
-
 #include "platform/files/errorlog.h"
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
@@ -69,6 +67,11 @@ std::vector<TaskOverview> named(std::vector<TaskOverview> tasks, const std::stri
 }
 
 }  // namespace
+
+std::string noSuchTaskLine(const std::string &settingsFile, const std::string &name)
+{
+    return "no task named '" + name + "' in " + settingsFile;
+}
 
 std::string taskListText(const std::vector<TaskOverview> &tasks)
 {

@@ -27,6 +27,9 @@
 
 namespace quill {
 
+// The line said for a name the settings file does not hold.
+std::string noSuchTaskLine(const std::string &settingsFile, const std::string &name);
+
 std::string taskListText(const std::vector<TaskOverview> &tasks);
 std::string taskListJson(const std::vector<TaskOverview> &tasks);
 // One task's object of the JSON array.
