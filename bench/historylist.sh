@@ -30,7 +30,7 @@ with open(f"{work}/QUILLMO.INI", "w") as ini:
     ini.write(f"[General]\nNoTasks={tasks}\n")
     ini.writelines(f"Task{i}=Task {i}\n" for i in range(1, tasks + 1))
     for i in range(1, tasks + 1):
-        ini.write(f"[Task {i}]\nType=2\nEvery=1\nIn=0\nTime={i % 24:02d}:{i % 60:02d}\nPath=/bin/true\n")
+        ini.write(f"[Task {i}]\nType=2\nEvery=1\nIn=1\nTime={i % 24:02d}:{i % 60:02d}\nPath=/bin/true\n")
 # A block of about 1 MB: each task started and ended, over and over.
 lines = []
 size = 0
@@ -57,7 +57,7 @@ cp "$work/QUILLMO.INI" "$work/bare/"
 measure() {  # <settings file>: "median time, peak KB" of the runs of --list
   for _ in $(seq "$runs"); do
     /usr/bin/time -f "%e %M" -o "$work/time" "$bin/quillmorrow" --list --settings "$1" >/dev/null
-    cat "$work/time"
+    tail -1 "$work/time"
   done | sort -n | awk '{ t[NR] = $1; m[NR] = $2 } END { print t[int((NR + 1) / 2)], m[int((NR + 1) / 2)] }'
 }
 
