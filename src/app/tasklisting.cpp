@@ -35,6 +35,31 @@ QJsonValue stringOrNull(const std::string &text)
     return text.empty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromStdString(text));
 }
 
+// The rule's text, with what the schedule options add, as the task's line shows it.
+std::string ruleText(const TaskOverview &task)
+{
+    const std::string suffix = scheduleOptionsSuffix(task.options);
+    return suffix.empty() || task.description.empty() ? task.description : task.description + ", " + suffix;
+}
+
+// Each schedule option as its own field, null when it is not set.
+void addScheduleOptions(QJsonObject &object, const ScheduleOptions &options)
+{
+    const ScheduleOptionTexts texts = textsOf(options);
+    const auto number = [](int value) { return value ? QJsonValue(value) : QJsonValue(QJsonValue::Null); };
+    object.insert("repeat", number(options.repeat));
+    object.insert("repeat_until", stringOrNull(texts.repeatUntil.value_or("")));
+    QJsonArray weekdays;
+    for (int day = 1; day <= 7; ++day)
+        if (options.weekdays && options.onWeekday(day))
+            weekdays.append(day);
+    object.insert("weekdays", options.weekdays ? QJsonValue(weekdays) : QJsonValue(QJsonValue::Null));
+    object.insert("or_last_day", options.orLastDay ? QJsonValue(true) : QJsonValue(QJsonValue::Null));
+    object.insert("from", stringOrNull(texts.from.value_or("")));
+    object.insert("until", stringOrNull(texts.until.value_or("")));
+    object.insert("every_weeks", number(options.everyWeeks));
+}
+
 // Says the problems of the file as a whole and of the tasks listed; returns whether there were any.
 bool reportProblems(const std::vector<LoadProblem> &problems, const std::vector<TaskOverview> &listed)
 {
@@ -83,7 +108,7 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
 {
     std::string text;
     for (const TaskOverview &task : tasks)
-        text += std::to_string(task.number) + "\t" + shown(task.name) + "\t" + orDash(task.description)
+        text += std::to_string(task.number) + "\t" + shown(task.name) + "\t" + orDash(ruleText(task))
             + "\t" + orDash(nextText(task)) + "\t" + orDash(task.lastStart) + "\t"
             + orDash(task.lastResult) + "\t" + (task.paused ? "paused" : "-") + "\n";
     return text;
@@ -91,7 +116,7 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
 
 QJsonObject taskJson(const TaskOverview &task)
 {
-    return QJsonObject{{"number", task.number},
+    QJsonObject object{{"number", task.number},
                        {"name", QString::fromStdString(task.name)},
                        {"description", QString::fromStdString(task.description)},
                        {"next", stringOrNull(nextText(task))},
@@ -99,6 +124,8 @@ QJsonObject taskJson(const TaskOverview &task)
                        {"last_result", stringOrNull(task.lastResult)},
                        {"paused", task.paused},
                        {"start_problem", stringOrNull(task.startProblem)}};
+    addScheduleOptions(object, task.options);
+    return object;
 }
 
 std::string taskListJson(const std::vector<TaskOverview> &tasks)
