@@ -52,7 +52,10 @@ struct ScheduleOptions {
     int everyWeeks = 0;  // 0: every week
 
     bool any() const { return *this != ScheduleOptions{}; }
-    bool onWeekday(int weekday) const { return weekdays == 0 || (weekdays >> (weekday - 1)) & 1; }
+    bool onWeekday(int weekday) const
+    {
+        return weekdays == 0 || (weekday >= 1 && weekday <= 7 && (weekdays >> (weekday - 1)) & 1);
+    }
     // The minute of the day of the last start a series may make.
     int lastMinute() const { return repeatUntil.value_or(kLastMinuteOfDay); }
     bool operator==(const ScheduleOptions &) const = default;
