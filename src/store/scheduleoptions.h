@@ -63,7 +63,8 @@ struct ScheduleOptions {
 
 // The keys' values as they stand (in the file or typed); nothing for a key not set.
 struct ScheduleOptionTexts {
-    std::optional<std::string> repeat, repeatUntil, weekdays, orLastDay, from, until, everyWeeks;
+    std::optional<std::string> repeat = {}, repeatUntil = {}, weekdays = {}, orLastDay = {}, from = {},
+                               until = {}, everyWeeks = {};
 };
 ScheduleOptionTexts scheduleOptionTexts(const IniDocument &doc, std::string_view section);
 
