@@ -111,7 +111,7 @@ std::vector<std::string> taskFaults(const IniDocument &doc, int taskNo, const Lo
     for (std::string &fault : ruleFaults(doc, task))
         faults.push_back(std::move(fault));
     for (const ScheduleOptionFault &fault : task.optionFaults)
-        faults.push_back(std::string(fault.key) + " is " + quoted(*doc.value(task.name, fault.key))
+        faults.push_back(std::string(fault.key) + " is " + quoted(doc.value(task.name, fault.key).value_or(""))
                          + ": " + fault.message + "; the task keeps its date rule alone");
     return faults;
 }

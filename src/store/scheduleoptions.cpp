@@ -95,8 +95,8 @@ public:
     {
         read_.options.from = date(kFromKey, "From", texts.from);
         read_.options.until = date(kUntilKey, "Until", texts.until);
-        const auto &[from, until] = std::pair(read_.options.from, read_.options.until);
-        if (from && until && *until < *from)
+        const ScheduleOptions &options = read_.options;
+        if (options.from && options.until && *options.until < *options.from)
             fault(kUntilKey, "The Until date must not be before the From date");
     }
     void everyWeeks(const ScheduleOptionTexts &texts)
