@@ -65,7 +65,10 @@ bool ruleHolds(const DateRule &rule, const LocalTime &today);
 // `time` itself, then every Repeat minutes as long as they are not after RepeatUntil (23:59
 // without it). The number of starts, and the k-th of them (from 0).
 int seriesLength(const ScheduleOptions &options, int time);
-inline int seriesStart(const ScheduleOptions &options, int time, int k) { return time + k * options.repeat; }
+inline int seriesStart(const ScheduleOptions &options, int time, int k)
+{
+    return time + k * options.repeat;
+}
 // The first start of the series at or after minute `m` of the day; none after its last.
 std::optional<int> seriesStartFrom(const ScheduleOptions &options, int time, int m);
 

@@ -246,11 +246,11 @@ bool SchedulingTick::fileHoldsJudgedTask(int taskNo)
         && file.description == table.TaskDesc[taskNo] && file.options == table.TaskOptions[taskNo];
 }
 
-// The minutes among the due ones that the task's time names, or a start of its day's series
-// (a Repeat), as readings of the clock (the dates on which its rule is tested). That is one
-// minute at most, except where the zone skips a
-// whole day: the span then runs from that day's 00:00 to the 00:00 after it, so a task at
-// 00:00 is due when its rule holds on the skipped day or on the day the clock resumes on.
+// The minutes among the due ones that the task's time, or a start of its day's series (a
+// Repeat), names, as readings of the clock (the dates on which its rule is tested). That is one
+// minute at most, except where the zone skips a whole day: the span then runs from that day's
+// 00:00 to the 00:00 after it, so a task at 00:00 is due when its rule holds on the skipped day
+// or on the day the clock resumes on.
 std::vector<LocalTime> SchedulingTick::dueReadingsOf(int taskNo, const DueMinutes &due) const
 {
     const TaskTable &table = state_.table;
