@@ -7,6 +7,7 @@
 #include "platform/ini/profile.h"
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/historyrecorder.h"
+#include "scheduler/nextstart.h"
 #include "scheduler/runtask.h"
 #include "scheduler/tick.h"
 #include "store/loadtasks.h"
@@ -65,15 +66,17 @@ private:
     fs::path path_;
 };
 
-// `count` recurring tasks, every day at 13:05, each starting the helper with its own stamp file.
-void writeSettings(const Folder &folder, int count)
+// `count` recurring tasks, every day at 13:05 (or, `repeating`, from 00:00 every minute, a
+// series whose start at 13:05 is its 786th), each starting the helper with its own stamp file.
+void writeSettings(const Folder &folder, int count, bool repeating = false)
 {
+    const char *time = repeating ? "Time=00:00\nRepeat=1\n" : "Time=13:05\n";
     std::ofstream ini(folder.path() / "QUILLMO.INI");
     ini << "[General]\nNoTasks=" << count << "\n";
     for (int i = 1; i <= count; ++i)
         ini << "Task" << i << "=Task " << i << "\n";
     for (int i = 1; i <= count; ++i)
-        ini << "\n[Task " << i << "]\nType=2\nEvery=1\nIn=1\nTime=13:05\nPath=" << STAMP_HELPER
+        ini << "\n[Task " << i << "]\nType=2\nEvery=1\nIn=1\n" << time << "Path=" << STAMP_HELPER
             << "\nCmdLine=" << folder.stamp(i) << "\nWinStyle=1\n";
 }
 
@@ -112,11 +115,11 @@ std::vector<quill::LaunchRequest> readiedRequests(const quill::AppState &app, in
 // program has it; without, to our own output.
 enum class Starts { Spawned, Recorded, Readied };
 
-void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture)
+void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture, bool repeating = false)
 {
     const int count = static_cast<int>(state.range(0));
     Folder folder;
-    writeSettings(folder, count);
+    writeSettings(folder, count, repeating);
     quill::AppState app;
     app.AppDir = folder.path().string() + "/";
     app.settings.file = (folder.path() / "QUILLMO.INI").string();
@@ -157,6 +160,15 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture)
 void BM_TickStartsDueTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Spawned, false); }
 void BM_TickStartsAndRecords(benchmark::State &state) { tickStartsDueTasks(state, Starts::Recorded, false); }
 void BM_TickStartsReadiedTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Readied, false); }
+// The same tasks, each due as one start of a series that repeats every minute.
+void BM_TickStartsRepeatingTasks(benchmark::State &state)
+{
+    tickStartsDueTasks(state, Starts::Spawned, false, true);
+}
+void BM_TickStartsReadiedRepeatingTasks(benchmark::State &state)
+{
+    tickStartsDueTasks(state, Starts::Readied, false, true);
+}
 // The same with the output captured, as the program starts them.
 void BM_TickStartsCaptured(benchmark::State &state) { tickStartsDueTasks(state, Starts::Spawned, true); }
 void BM_TickStartsReadiedCaptured(benchmark::State &state) { tickStartsDueTasks(state, Starts::Readied, true); }
@@ -178,6 +190,47 @@ void BM_RecordingAlone(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(recorder.launch(request));
 }
+
+// The tick's walk of a minute alone, in front of a launcher that starts nothing, and the next
+// starts the tooltips and --list show: 100 single starts against 100 series of one a minute.
+void judgeAMinute(benchmark::State &state, bool repeating)
+{
+    Folder folder;
+    writeSettings(folder, 100, repeating);
+    quill::AppState app;
+    app.AppDir = folder.path().string() + "/";
+    app.settings.file = (folder.path() / "QUILLMO.INI").string();
+    quill::PlainTaskList list;
+    quill::LoadTasks(app, list);
+    NoLauncher nothing;
+    quill::FixedClock clock;
+    for (auto _ : state) {
+        clock.set({2024, 5, 6, 2, 13, 4, 59});
+        quill::SchedulingTick tick(app, list, clock, nothing);
+        tick.prepareNext();
+        clock.set({2024, 5, 6, 2, 13, 5, 0});
+        tick.onTimer();
+    }
+}
+void BM_TickJudgesSingleStarts(benchmark::State &state) { judgeAMinute(state, false); }
+void BM_TickJudgesRepeatingTasks(benchmark::State &state) { judgeAMinute(state, true); }
+
+void nextStartsOf100(benchmark::State &state, bool repeating)
+{
+    Folder folder;
+    writeSettings(folder, 100, repeating);
+    quill::AppState app;
+    app.AppDir = folder.path().string() + "/";
+    app.settings.file = (folder.path() / "QUILLMO.INI").string();
+    quill::PlainTaskList list;
+    quill::LoadTasks(app, list);
+    const quill::IniDocument settings = quill::readProfile(app.settingsFile());
+    const quill::FixedClock clock({2024, 5, 6, 2, 13, 5, 30});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(quill::nextStarts(app, settings, 100, clock));
+}
+void BM_NextStartsOfSingleStarts(benchmark::State &state) { nextStartsOf100(state, false); }
+void BM_NextStartsOfRepeatingTasks(benchmark::State &state) { nextStartsOf100(state, true); }
 
 void BM_BarePosixSpawn(benchmark::State &state)
 {
@@ -251,10 +304,16 @@ void BM_PosixLauncherAlone(benchmark::State &state)
 BENCHMARK(BM_TickStartsDueTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsAndRecords)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsReadiedTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsRepeatingTasks)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsReadiedRepeatingTasks)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsCaptured)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsReadiedCaptured)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PosixLauncherAlone)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordingAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickJudgesSingleStarts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickJudgesRepeatingTasks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NextStartsOfSingleStarts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NextStartsOfRepeatingTasks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CaptureOfOneStart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CapturePipeBeforeTheSpawn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePosixSpawn)->Arg(1)->Arg(20)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);

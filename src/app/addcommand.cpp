@@ -108,6 +108,11 @@ int addTaskFromCommandLine(const SettingsLocation &settings, const std::string &
     form.winStyle = fields.winStyle;
     // Off unless asked for, as the editor's box starts: an old section of that name keeps none.
     form.catchUp = valueOf(keys.keys, kCatchUpKey) == "1";
+    form.scheduleOptions = ScheduleOptionTexts{
+        valueOf(keys.keys, kRepeatKey), valueOf(keys.keys, kRepeatUntilKey),
+        valueOf(keys.keys, kWeekdaysKey), valueOf(keys.keys, kOrLastDayKey),
+        valueOf(keys.keys, kFromKey), valueOf(keys.keys, kUntilKey),
+        valueOf(keys.keys, kEveryWeeksKey)};
 
     if (const SettingsFolder folder = makeSettingsFolder(settings); !folder)
         return fail(terminal::taskNotSavedLine("The task was not saved: " + folder.error));

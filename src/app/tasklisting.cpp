@@ -24,6 +24,31 @@ std::string nextText(const TaskOverview &task) { return task.next ? isoMinute(*t
 
 std::string orDash(const std::string &text) { return text.empty() ? "-" : shown(text); }
 
+// The rule's text, with what the schedule options add, as the task's line shows it.
+std::string ruleText(const TaskOverview &task)
+{
+    const std::string suffix = scheduleOptionsSuffix(task.options);
+    return suffix.empty() || task.description.empty() ? task.description : task.description + ", " + suffix;
+}
+
+// Each schedule option as its own field, null when it is not set.
+void addScheduleOptions(JsonObject &object, const ScheduleOptions &options)
+{
+    const ScheduleOptionTexts texts = textsOf(options);
+    const auto number = [](int value) { return value ? JsonValue(value) : JsonValue(); };
+    object.insert("repeat", number(options.repeat));
+    object.insert("repeat_until", textOrNull(texts.repeatUntil.value_or("")));
+    JsonArray weekdays;
+    for (int day = 1; day <= 7; ++day)
+        if (options.weekdays && options.onWeekday(day))
+            weekdays.push_back(day);
+    object.insert("weekdays", options.weekdays ? JsonValue(weekdays) : JsonValue());
+    object.insert("or_last_day", options.orLastDay ? JsonValue(true) : JsonValue());
+    object.insert("from", textOrNull(texts.from.value_or("")));
+    object.insert("until", textOrNull(texts.until.value_or("")));
+    object.insert("every_weeks", number(options.everyWeeks));
+}
+
 // Says the problems of the file as a whole and of the tasks listed; returns whether there were any.
 bool reportProblems(const std::vector<LoadProblem> &problems, const std::vector<TaskOverview> &listed)
 {
@@ -77,7 +102,7 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
 {
     std::string text;
     for (const TaskOverview &task : tasks)
-        text += std::to_string(task.number) + "\t" + shown(task.name) + "\t" + orDash(task.description)
+        text += std::to_string(task.number) + "\t" + shown(task.name) + "\t" + orDash(ruleText(task))
             + "\t" + orDash(nextText(task)) + "\t" + orDash(task.lastStart) + "\t"
             + orDash(task.lastResult) + "\t" + (task.paused ? "paused" : "-") + "\n";
     return text;
@@ -85,14 +110,16 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
 
 JsonObject taskJson(const TaskOverview &task)
 {
-    return JsonObject{{"number", task.number},
-                      {"name", task.name},
-                      {"description", task.description},
-                      {"next", textOrNull(nextText(task))},
-                      {"last_start", textOrNull(task.lastStart)},
-                      {"last_result", textOrNull(task.lastResult)},
-                      {"paused", task.paused},
-                      {"start_problem", textOrNull(task.startProblem)}};
+    JsonObject object{{"number", task.number},
+                       {"name", task.name},
+                       {"description", task.description},
+                       {"next", textOrNull(nextText(task))},
+                       {"last_start", textOrNull(task.lastStart)},
+                       {"last_result", textOrNull(task.lastResult)},
+                       {"paused", task.paused},
+                       {"start_problem", textOrNull(task.startProblem)}};
+    addScheduleOptions(object, task.options);
+    return object;
 }
 
 std::string taskListJson(const std::vector<TaskOverview> &tasks)

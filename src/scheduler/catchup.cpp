@@ -25,12 +25,7 @@ std::optional<sys_seconds> newestStartIn(const AppState &state, const IniDocumen
     const TaskTable &table = state.table;
     const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
                                       [&]() -> const IniDocument & { return settings; });
-    std::optional<sys_seconds> newest;
-    for (auto start = nextStart(clock, table.TaskHour[i], table.TaskMinute[i], rule, from);
-         start && *start < to;
-         start = nextStart(clock, table.TaskHour[i], table.TaskMinute[i], rule, *start + minutes(1)))
-        newest = start;
-    return newest;
+    return lastStartBefore(clock, table.TaskHour[i], table.TaskMinute[i], rule, from, to);
 }
 
 bool dueAt(const AppState &state, const IniDocument &settings, int i, const Clock &clock,

@@ -52,7 +52,17 @@ DateRule recurringRule(const IniDocument &settings, int taskNo)
             .In = profileInt(settings, name, "In", 1)};
 }
 
-bool ruleHolds(const DateRule &rule, const LocalTime &today)
+namespace {
+
+using namespace std::chrono;
+
+int lastDayOfMonth(const LocalTime &today)
+{
+    const year_month_day_last last(year(today.year), month_day_last(month(unsigned(today.month))));
+    return int(unsigned(last.day()));
+}
+
+bool dateRuleHolds(const DateRule &rule, const LocalTime &today)
 {
     switch (rule.kind) {
     case DateRule::Kind::Once:
@@ -60,11 +70,63 @@ bool ruleHolds(const DateRule &rule, const LocalTime &today)
     case DateRule::Kind::Recurring:
         return isRecurDue(rule.Every, rule.In, today);
     case DateRule::Kind::DayNumber:
-        return today.day == rule.dayNo;
+        return today.day == rule.dayNo
+            || (rule.options.orLastDay && rule.dayNo > lastDayOfMonth(today)
+                && today.day == lastDayOfMonth(today));
     case DateRule::Kind::Never:
         break;
     }
     return false;
+}
+
+local_days daysOf(const CalendarDate &date)
+{
+    return local_days(year(date.year) / month(unsigned(date.month)) / day(unsigned(date.day)));
+}
+
+// The Monday that begins the week of `date`.
+local_days mondayOf(local_days date) { return date - (weekday(date) - Monday); }
+
+// Weeks count from the week of From, Monday to Sunday, whatever weekday From is.
+bool inCountedWeek(const ScheduleOptions &options, local_days date)
+{
+    if (!options.everyWeeks || !options.from)
+        return true;
+    const auto weeks = (mondayOf(date) - mondayOf(daysOf(*options.from))).count() / 7;
+    return weeks % options.everyWeeks == 0;
+}
+
+bool optionsHold(const ScheduleOptions &options, const LocalTime &today)
+{
+    const CalendarDate date{today.year, today.month, today.day};
+    return options.onWeekday(today.weekday) && (!options.from || *options.from <= date)
+        && (!options.until || date <= *options.until) && inCountedWeek(options, daysOf(date));
+}
+
+}  // namespace
+
+bool ruleHolds(const DateRule &rule, const LocalTime &today)
+{
+    return dateRuleHolds(rule, today) && optionsHold(rule.options, today);
+}
+
+int seriesLength(const ScheduleOptions &options, int time)
+{
+    if (options.repeat <= 0 || options.lastMinute() < time)
+        return 1;
+    return (options.lastMinute() - time) / options.repeat + 1;
+}
+
+std::optional<int> seriesStartFrom(const ScheduleOptions &options, int time, int m)
+{
+    if (m <= time)
+        return time;
+    if (options.repeat <= 0)
+        return std::nullopt;
+    const int k = (m - time + options.repeat - 1) / options.repeat;
+    if (k >= seriesLength(options, time))
+        return std::nullopt;
+    return seriesStart(options, time, k);
 }
 
 }  // namespace quill

@@ -7,6 +7,7 @@
 #include "platform/ini/inidocument.h"
 #include "store/tasktable.h"
 
+#include <optional>
 #include <string_view>
 
 namespace quill {
@@ -17,6 +18,9 @@ struct DateRule {
     int year = 0, month = 0, day = 0;  // Once: the date read back from the rule text
     int Every = 1, In = 1;             // Recurring: the codes (checkrecur.h)
     int dayNo = 0;                     // DayNumber: the day of the month
+    // Weekdays, a span of dates, every n-th week, the month's last day, and the series of
+    // starts a day (scheduleoptions.h).
+    ScheduleOptions options = {};
 };
 
 // The rule text of a once task holds the date as two digits, "-", two digits, "-", the year,
@@ -33,19 +37,39 @@ DateRule recurringRule(const IniDocument &settings, int taskNo);
 template <class SettingsFn>
 DateRule ruleOfEntry(const TaskTable &table, int taskNo, int americanDates, SettingsFn &&settings)
 {
+    DateRule rule;
     switch (table.TaskType[taskNo]) {
     case 1:
-        return onceRule(table.TaskDesc[taskNo], americanDates);
+        rule = onceRule(table.TaskDesc[taskNo], americanDates);
+        break;
     case 2:
-        return recurringRule(settings(), taskNo);
+        rule = recurringRule(settings(), taskNo);
+        break;
     case 3:
-        return dayNumberRule(table.TaskDesc[taskNo]);
+        rule = dayNumberRule(table.TaskDesc[taskNo]);
+        break;
     default:
         return {};
     }
+    if (static_cast<std::size_t>(taskNo) < table.TaskOptions.size())
+        rule.options = table.TaskOptions[taskNo];
+    return rule;
 }
 
-// Whether the rule holds on the date of `today` (the time of day is not looked at).
+// Whether the rule holds on the date of `today` (the time of day is not looked at): the date
+// rule (a day number past the month's end on its last day with OrLastDay), on a weekday of the
+// set, within From and Until, in a week of the EveryWeeks count.
 bool ruleHolds(const DateRule &rule, const LocalTime &today);
+
+// The starts of a day's series, as minutes of the day, for a task at minute `time` of the day:
+// `time` itself, then every Repeat minutes as long as they are not after RepeatUntil (23:59
+// without it). The number of starts, and the k-th of them (from 0).
+int seriesLength(const ScheduleOptions &options, int time);
+inline int seriesStart(const ScheduleOptions &options, int time, int k)
+{
+    return time + k * options.repeat;
+}
+// The first start of the series at or after minute `m` of the day; none after its last.
+std::optional<int> seriesStartFrom(const ScheduleOptions &options, int time, int m);
 
 }  // namespace quill

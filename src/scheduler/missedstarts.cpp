@@ -18,12 +18,10 @@ std::deque<sys_seconds> startsIn(const Clock &clock, int hour, int minute, const
                                  sys_seconds from, sys_seconds to)
 {
     std::deque<sys_seconds> starts;
-    for (auto start = nextStart(clock, hour, minute, rule, from); start && *start < to;
-         start = nextStart(clock, hour, minute, rule, *start + minutes(1))) {
-        starts.push_back(*start);
-        if (static_cast<int>(starts.size()) > kMissedPerTask)
-            starts.pop_front();
-    }
+    for (auto start = lastStartBefore(clock, hour, minute, rule, from, to);
+         start && static_cast<int>(starts.size()) < kMissedPerTask;
+         start = lastStartBefore(clock, hour, minute, rule, from, *start))
+        starts.push_front(*start);
     return starts;
 }
 

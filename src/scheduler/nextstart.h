@@ -15,12 +15,19 @@
 namespace quill {
 
 // The instant of the first start at or after instant `from` of a task set for hour:minute
-// with `rule`, in the zone of `zone` (only Clock::at is used). A time the zone skips starts at
+// with `rule` (its schedule options too: each start of a day's series counts), in the zone of
+// `zone` (only Clock::at is used). A time the zone skips starts at
 // the change; a repeated one at its first showing. Nothing when there is none: an hour or
 // minute no clock shows, a once date in the past or not in the calendar, a rule no date meets.
 std::optional<std::chrono::sys_seconds> nextStart(const Clock &zone, int hour, int minute,
                                                   const DateRule &rule,
                                                   std::chrono::sys_seconds from);
+
+// The newest start in [notBefore, before) of the same task; nothing when there is none.
+std::optional<std::chrono::sys_seconds> lastStartBefore(const Clock &zone, int hour, int minute,
+                                                        const DateRule &rule,
+                                                        std::chrono::sys_seconds notBefore,
+                                                        std::chrono::sys_seconds before);
 
 // The first minute boundary not before `now`: a minute whose tick may still be to come.
 std::chrono::sys_seconds firstMinuteNotBefore(std::chrono::sys_seconds now);

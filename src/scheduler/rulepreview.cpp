@@ -90,10 +90,17 @@ RulePreview previewRule(const TaskForm &form, int americanDates, const Clock &cl
     const auto rule = ruleFromFields(form, americanDates);
     if (const Never *why = std::get_if<Never>(&rule))
         return {{}, *why};
+    DateRule withOptions = std::get<DateRule>(rule);
+    if (form.scheduleOptions) {
+        const ScheduleOptionsRead options = parseScheduleOptions(*form.scheduleOptions, *hour * 60 + *minute);
+        if (!options)
+            return {{}, never("the schedule options are not valid: " + options.faults.front().message)};
+        withOptions.options = options.options;
+    }
     RulePreview preview;
     sys_seconds from = firstMinuteNotBefore(instantOf(clock.now()));
     for (int i = 0; i < count; ++i) {
-        const auto start = nextStart(clock, *hour, *minute, std::get<DateRule>(rule), from);
+        const auto start = nextStart(clock, *hour, *minute, withOptions, from);
         if (!start)
             break;
         preview.starts.push_back(clock.at(*start));

@@ -6,6 +6,7 @@
 #include "platform/ini/inidocument.h"
 #include "store/appstate.h"
 #include "store/history.h"
+#include "store/scheduleoptions.h"
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,7 @@ struct TaskOverview {
     std::string lastResult;         // as LastStart::result; empty when none
     bool paused = false;            // Paused=1: kept, but the tick does not start it
     std::string startProblem = {};  // why its program could not be started now; empty for none
+    ScheduleOptions options = {};   // as loaded; none set for a task whose keys are at fault
 };
 
 // Tasks 1 to `count` of the table as last loaded, with the recurring codes from `settings` and

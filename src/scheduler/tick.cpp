@@ -243,13 +243,14 @@ bool SchedulingTick::fileHoldsJudgedTask(int taskNo)
     const LoadedTask file = readTask(settings(), taskNo, state_.AmericanDates);
     return file.timeValid && file.name == table.TaskName[taskNo] && file.type == table.TaskType[taskNo]
         && file.hour == table.TaskHour[taskNo] && file.minute == table.TaskMinute[taskNo]
-        && file.description == table.TaskDesc[taskNo];
+        && file.description == table.TaskDesc[taskNo] && file.options == table.TaskOptions[taskNo];
 }
 
-// The minutes among the due ones that the task's time names, as readings of the clock (the
-// dates on which its rule is tested). That is one minute at most, except where the zone skips a
-// whole day: the span then runs from that day's 00:00 to the 00:00 after it, so a task at
-// 00:00 is due when its rule holds on the skipped day or on the day the clock resumes on.
+// The minutes among the due ones that the task's time, or a start of its day's series (a
+// Repeat), names, as readings of the clock (the dates on which its rule is tested). That is one
+// minute at most, except where the zone skips a whole day: the span then runs from that day's
+// 00:00 to the 00:00 after it, so a task at 00:00 is due when its rule holds on the skipped day
+// or on the day the clock resumes on.
 std::vector<LocalTime> SchedulingTick::dueReadingsOf(int taskNo, const DueMinutes &due) const
 {
     const TaskTable &table = state_.table;
@@ -261,10 +262,15 @@ std::vector<LocalTime> SchedulingTick::dueReadingsOf(int taskNo, const DueMinute
     const int minute = table.TaskMinute[taskNo];
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || due.empty())
         return {};
+    const ScheduleOptions &options = table.TaskOptions[taskNo];
     std::vector<LocalTime> readings;
     for (local_days date = floor<days>(due.first); date <= floor<days>(due.last); date += days(1)) {
-        const local_seconds at = date + hours(hour) + minutes(minute);
-        if (due.contains(at))
+        // One start of the day's series among the due minutes is enough: the rule is the
+        // date's, and a series' starts in one minute of the tick start once.
+        const int firstDue = std::max(0, int(ceil<minutes>(due.first - date).count()));
+        const auto start = seriesStartFrom(options, hour * 60 + minute, firstDue);
+        const local_seconds at = date + minutes(start.value_or(0));
+        if (start && due.contains(at))
             readings.push_back(localTimeOf(at, 0));
     }
     return readings;

@@ -110,6 +110,9 @@ std::vector<std::string> taskFaults(const IniDocument &doc, int taskNo, const Lo
         faults.push_back("Time is " + quoted(task.time) + ", not a time of day (00:00 to 23:59)");
     for (std::string &fault : ruleFaults(doc, task))
         faults.push_back(std::move(fault));
+    for (const ScheduleOptionFault &fault : task.optionFaults)
+        faults.push_back(std::string(fault.key) + " is " + quoted(doc.value(task.name, fault.key).value_or(""))
+                         + ": " + fault.message + "; the task keeps its date rule alone");
     return faults;
 }
 
@@ -151,6 +154,14 @@ std::string cutCountDetail(const IniDocument &doc, int declared, int count)
     return head + ", but [General] names no task above " + taskKey(count) + ", so the list ends there";
 }
 
+// The line as the tick reads it back (name, time, rule text), then what the schedule options
+// add, in the words of --list.
+std::string listLine(const LoadedTask &task)
+{
+    const std::string suffix = scheduleOptionsSuffix(task.options);
+    return task.name + " " + task.time + " " + task.description + (suffix.empty() ? "" : ", " + suffix);
+}
+
 void enter(TaskTable &table, int i, const LoadedTask &task)
 {
     table.TaskType[i] = task.type;
@@ -160,6 +171,7 @@ void enter(TaskTable &table, int i, const LoadedTask &task)
     table.TaskName[i] = task.name;
     table.TaskPaused[i] = task.paused;
     table.TaskCatchUp[i] = task.catchUp;
+    table.TaskOptions[i] = task.options;
 }
 
 }  // namespace
@@ -179,6 +191,12 @@ LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates)
     }
     entry.paused = taskFlag(doc, entry.name, kPausedKey);
     entry.catchUp = taskFlag(doc, entry.name, kCatchUpKey);
+    if (entry.timeValid) {
+        ScheduleOptionsRead options =
+            readScheduleOptions(doc, entry.name, entry.hour * 60 + entry.minute);
+        entry.options = options.options;
+        entry.optionFaults = std::move(options.faults);
+    }
     return entry;
 }
 
@@ -208,7 +226,7 @@ std::vector<LoadProblem> loadTasksFrom(AppState &state, TaskListView &list, std:
         addTaskProblems(problems, doc, i, task);
         // The entry first: a list that marks a line (a paused task's sign) reads it.
         enter(state.table, i, task);
-        list.appendTask(task.name + " " + task.time + " " + task.description);
+        list.appendTask(listLine(task));
     }
     // After the tasks, so that what a save will do comes last.
     for (std::string &words : checkNameList(doc).problems)

@@ -3,6 +3,7 @@
 
 #include "platform/ini/inidocument.h"
 #include "store/appstate.h"
+#include "store/scheduleoptions.h"
 #include "store/tasklistview.h"
 
 #include <array>
@@ -41,7 +42,9 @@ private:
 // than 1, 2 or 3, a date, code or day number out of its range) is reported with code 0, one
 // problem per key, naming the task and the key. So is a file that exists but cannot be read,
 // lines that are no settings, and a name list that does not agree with the sections
-// (namelist.h), with what the next save will write.
+// (namelist.h), with what the next save will write. A schedule option that cannot mean anything
+// (scheduleoptions.h) is reported with code 0 too, naming the task and the key; the task then
+// keeps its date rule alone.
 std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list);
 
 // Task `taskNo` of the snapshot `doc`, as LoadTasks puts it into the list and the table.
@@ -57,6 +60,8 @@ struct LoadedTask {
     std::array<int, 3> rule{};
     bool paused = false;   // Paused=1
     bool catchUp = false;  // CatchUp=1
+    ScheduleOptions options;  // none when a key of them is at fault (scheduleoptions.h)
+    std::vector<ScheduleOptionFault> optionFaults;
 };
 LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates);
 

@@ -3,6 +3,7 @@
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
 #include "store/namelist.h"
+#include "store/scheduleoptions.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 #include "store/tasktable.h"
@@ -141,6 +142,9 @@ bool checkKeys(const IniDocument &doc, const std::string &name, Problems &proble
         if (const auto value = doc.value(name, key))
             if (const TaskCheck check = checkExtraKey(key, *value); !check)
                 problems.add(name, key, name, check.error);
+    const std::optional<int> taskMinute = badTime ? std::nullopt : minuteOfDay(time);
+    for (const ScheduleOptionFault &fault : readScheduleOptions(doc, name, taskMinute).faults)
+        problems.add(name, fault.key, name, fault.message);
     return badTime;
 }
 
@@ -239,12 +243,36 @@ TaskForm taskFormOf(const IniDocument &doc, int taskNo, int americanDates)
     return form;
 }
 
-bool isTaskKey(std::string_view key) { return isOneOf(key, kFieldKeys) || isOneOf(key, kExtraKeys); }
+namespace {
 
-std::vector<std::string_view> extraTaskKeys() { return {kExtraKeys.begin(), kExtraKeys.end()}; }
+bool isScheduleOptionKey(std::string_view key)
+{
+    const std::vector<std::string_view> keys = scheduleOptionKeys();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](std::string_view known) { return IniDocument::sameName(known, key); });
+}
 
+}  // namespace
+
+bool isTaskKey(std::string_view key)
+{
+    return isOneOf(key, kFieldKeys) || isOneOf(key, kExtraKeys) || isScheduleOptionKey(key);
+}
+
+std::vector<std::string_view> extraTaskKeys()
+{
+    std::vector<std::string_view> keys(kExtraKeys.begin(), kExtraKeys.end());
+    for (const std::string_view key : scheduleOptionKeys())
+        keys.push_back(key);
+    return keys;
+}
+
+// A schedule option's value is checked with the task's others (checkTask), as they depend on
+// one another (EveryWeeks on From, RepeatUntil on the task's time).
 TaskCheck checkExtraKey(std::string_view key, std::string_view value)
 {
+    if (isScheduleOptionKey(key))
+        return {};
     if (!isOneOf(key, kExtraKeys))
         return {"unknown key '" + std::string(key) + "'"};
     // Paused and CatchUp are flags: only 1 turns them on, and 0 is how they are turned off.

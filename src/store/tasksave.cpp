@@ -117,6 +117,12 @@ TaskCheck checkDate(const std::array<std::string, 3> &date, int americanDates)
     return {};
 }
 
+ScheduleOptionsRead optionsOf(const TaskForm &form)
+{
+    const int time = toInteger(form.hour).value_or(0) * 60 + toInteger(form.minute).value_or(0);
+    return parseScheduleOptions(form.scheduleOptions.value_or(ScheduleOptionTexts{}), time);
+}
+
 std::string wholeNumber(const std::string &text) { return std::to_string(toInteger(text).value_or(0)); }
 
 // Applies writes in order until the first one that fails.
@@ -210,9 +216,13 @@ TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, in
     if (nameInUse(doc, form.name, taskNo))
         return {kNameInUse};
     if (form.rule == 1)
-        return checkDate(form.date, americanDates);
+        if (TaskCheck date = checkDate(form.date, americanDates); !date)
+            return date;
     if (form.rule == 3 && !inRange(form.dayNo, 1, 31))
         return {kBadDayNo};
+    if (form.scheduleOptions)
+        if (const ScheduleOptionsRead options = optionsOf(form); !options)
+            return {options.faults.front().message};
     return {};
 }
 
@@ -251,6 +261,8 @@ ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool
     const bool paused = !newTask && form.openedName && taskFlag(doc, *form.openedName, kPausedKey);
     if (paused || doc.value(section, kPausedKey))
         writes.set(section, kPausedKey, paused ? "1" : "0");
+    if (form.scheduleOptions && writes.status() && !writeScheduleOptions(doc, section, optionsOf(form).options))
+        return ProfileStatus::failure("the schedule options could not be written");
     if (newTask)
         writes.set(kGeneral, "NoTasks", std::to_string(taskNo));
     writes.set(kGeneral, taskKey(taskNo), form.name);

@@ -4,6 +4,7 @@
 
 #include "platform/ini/profile.h"
 #include "store/appstate.h"
+#include "store/scheduleoptions.h"
 
 #include <array>
 #include <optional>
@@ -33,6 +34,9 @@ struct TaskForm {
     std::optional<std::string> openedName;
     // The "start when missed" check box: CatchUp=1 or 0. Nothing leaves the key as it is.
     std::optional<bool> catchUp = {};
+    // The "Schedule options" dialog's fields as typed (Repeat, Weekdays, From ...): checked with
+    // the rest and written, the keys not set taken out. Nothing leaves the keys as they are.
+    std::optional<ScheduleOptionTexts> scheduleOptions = {};
 };
 
 // The number the task is saved under: for a new task (NewTask = 1) the number after the last
@@ -51,7 +55,8 @@ struct TaskCheck {
 // not "General" (the list's own section; letter case aside), name not used by another task of
 // `doc` (letter case aside), then for Type 1 the date (year a whole number, day 1 to the month's
 // length with every fourth year a leap year, month 1 to 12) and for Type 3 the day number (1 to
-// 31). Fields that do not read as whole numbers fail their own check.
+// 31), then the schedule options, when the form has them (scheduleoptions.h). Fields that do
+// not read as whole numbers fail their own check.
 TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, int americanDates);
 
 // The key of the task's section whose value a failed check is about ("Time", "Path", "DateDay"
@@ -61,7 +66,8 @@ inline constexpr std::string_view kNameChecked = "Task";
 std::string_view keyOfCheck(const TaskCheck &check);
 
 // Writes a checked form as task `taskNo` into `doc`: the rule's keys (none when no rule is
-// selected), Time, Path, CmdLine, WinStyle (and CatchUp, when it is on or the section has it)
+// selected), Time, Path, CmdLine, WinStyle (and CatchUp, when it is on or the section has it;
+// the schedule options' keys, when the form has them)
 // into the section named by the task; then, for a new
 // task, [General] NoTasks = taskNo; then [General] Task<taskNo> = the name.
 ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool newTask,

@@ -3,6 +3,8 @@
 // tasks; entry 0 is unused. The table has room for 100 tasks and grows for a hand-edited file
 // with more. Entries above the last load's task count keep old values and are never read.
 
+#include "store/scheduleoptions.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct TaskTable {
     // CatchUp=1 makes up a start that was missed (taskflags.h).
     std::vector<char> TaskPaused = std::vector<char>(kMaxTasks + 1);
     std::vector<char> TaskCatchUp = std::vector<char>(kMaxTasks + 1);
+    // Repeats, weekdays, a span of dates and the like (scheduleoptions.h); none set for a task
+    // whose keys could not be read as they stand.
+    std::vector<ScheduleOptions> TaskOptions = std::vector<ScheduleOptions>(kMaxTasks + 1);
 
     // Makes room for entries 1 to n.
     void reserve(int n);

@@ -72,6 +72,7 @@ EDITOR = [
     ("push button", "Save"),
     ("push button", "Cancel"),
     ("check box", "Start when missed (once, as soon as it can)"),
+    ("push button", "More"),
 ]
 
 

@@ -101,8 +101,9 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     const QJsonArray tasks = QJsonDocument::fromJson(json->readAllStandardOutput()).array();
     QCOMPARE(tasks.size(), 3);
     const QJsonObject first = tasks[0].toObject();
-    QCOMPARE(first.keys(), (QStringList{"description", "last_result", "last_start", "name", "next",
-                                        "number", "paused", "start_problem"}));
+    QCOMPARE(first.keys(), (QStringList{"description", "every_weeks", "from", "last_result", "last_start",
+                                        "name", "next", "number", "or_last_day", "paused", "repeat",
+                                        "repeat_until", "start_problem", "until", "weekdays"}));
     QVERIFY(first["start_problem"].isNull());
     QCOMPARE(first["number"].toInt(), 1);
     QCOMPARE(first["last_start"].toString(), "2024-03-08T17:00:00");

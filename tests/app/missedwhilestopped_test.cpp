@@ -27,6 +27,7 @@ class CatchUpTest : public QObject {
     Q_OBJECT
 private slots:
     void aStartMissedWhileStoppedIsMadeUpOnceAtTheNextStart();
+    void aSeriesMissedWhileStoppedIsMadeUpOnceAndAPausedOneNot();
 
 private:
     // Runs the windowless scheduler from `when` for about two seconds of its clock.
@@ -73,6 +74,29 @@ void CatchUpTest::aStartMissedWhileStoppedIsMadeUpOnceAtTheNextStart()
     QCOMPARE(test::countOf(settingsDir_->read("tasks.HISTORY"), "\tstart\t"), 1);
     QCOMPARE(test::countOf(settingsDir_->read("tasks.HISTORY"), "\tmissed\t"), 2);
     QVERIFY(!workDir_->exists("QUILLMO.LOG"));
+}
+
+// A series of 17:00 to 17:30 every 5 minutes, missed as a whole while no copy ran: each of its 7
+// starts gets its missed line and the series is made up once, for its newest start; a paused
+// series gets neither.
+void CatchUpTest::aSeriesMissedWhileStoppedIsMadeUpOnceAndAPausedOneNot()
+{
+    settingsDir_ = std::make_unique<test::TempDir>();
+    workDir_ = std::make_unique<test::TempDir>();
+    settingsDir_->write("tasks.ini", "[General]\nNoTasks=2\nTask1=Series\nTask2=Held\n"
+                                     "[Series]\nType=2\nTime=17:00\nRepeat=5\nRepeatUntil=17:30\nPath=/bin/true\n"
+                                     "CatchUp=1\n"
+                                     "[Held]\nType=2\nTime=17:00\nRepeat=5\nPath=/bin/true\nCatchUp=1\nPaused=1\n");
+    runBriefly("2024-03-08 16:59:50");
+    runBriefly("2024-03-08 17:42:20");
+    const std::string history = settingsDir_->read("tasks.HISTORY");
+    QCOMPARE(test::countOf(history, "\tmissed\t1\tSeries\t"), 7);
+    QCOMPARE(test::countOf(history, "\tstart\t1\tSeries\t"), 1);
+    QVERIFY2(history.find("/bin/true\t2024-03-08T17:30\n") != std::string::npos, history.c_str());
+    QCOMPARE(test::countOf(history, "\tHeld\t"), 0);
+
+    runBriefly("2024-03-08 17:44:20");
+    QCOMPARE(test::countOf(settingsDir_->read("tasks.HISTORY"), "\tstart\t"), 1);
 }
 
 }  // namespace quill

@@ -117,6 +117,7 @@ class TerminalCommandsTest : public QObject {
 private slots:
     void addWritesEachRuleAsTheEditorDoes_data();
     void addWritesEachRuleAsTheEditorDoes();
+    void addSetsScheduleOptions();
     void addRefusesWhatAnyCheckRefusesAndWritesNothing_data();
     void addRefusesWhatAnyCheckRefusesAndWritesNothing();
     void addStopsAtOneHundredTasks();
@@ -177,6 +178,23 @@ void TerminalCommandsTest::addWritesEachRuleAsTheEditorDoes()
     QCOMPARE(fields.value(6), "paused\n");
 }
 
+// The schedule options are keys --set gives, checked together and listed in the rule's words.
+void TerminalCommandsTest::addSetsScheduleOptions()
+{
+    Settings settings;
+    settings.write("[General]\nNoTasks=0\n");
+    const Outcome added = settings.run({"--add", "Payroll", "--at", "09:00", "--on", "Every Friday", "--program",
+                                        "/bin/true", "--set", "From=2027-01-01", "--set", "EveryWeeks=2",
+                                        "--set", "Repeat=30", "--set", "RepeatUntil=10:00"});
+    QCOMPARE(added.err, QString());
+    QCOMPARE(added.status, 0);
+    const std::string file = settings.read();
+    QVERIFY2(file.find("WinStyle=1\nRepeat=30\nRepeatUntil=10:00\nFrom=2027-01-01\nEveryWeeks=2\n") != std::string::npos,
+             file.c_str());
+    QCOMPARE(settings.run({"--list", "Payroll"}).out.split('\t').value(2),
+             "Every Friday in Every Month, every 30 min until 10:00, every 2 weeks, from 2027-01-01");
+}
+
 void TerminalCommandsTest::addRefusesWhatAnyCheckRefusesAndWritesNothing_data()
 {
     QTest::addColumn<QStringList>("change");  // options added to, or replacing, a sound --add
@@ -208,7 +226,12 @@ void TerminalCommandsTest::addRefusesWhatAnyCheckRefusesAndWritesNothing_data()
                                          "[General] section. Please use a different one.\n";
     QTest::newRow("unknown key") << QStringList{"--set", "Pasued=1"} << 1
                                  << settingsBad.arg("Pasued=1", "unknown key 'Pasued' (the keys --set takes: "
-                                                                "Paused, CatchUp)");
+                                                                "Paused, CatchUp, Repeat, RepeatUntil, Weekdays, "
+                                                                "OrLastDay, From, Until, EveryWeeks)");
+    QTest::newRow("repeat") << QStringList{"--set", "Repeat=0"} << 1
+                            << "quillmorrow: Invalid Repeat: give the minutes between starts, from 1 to 720\n";
+    QTest::newRow("every weeks without from") << QStringList{"--set", "EveryWeeks=2"} << 1
+                                              << "quillmorrow: Every Weeks needs a From date to count the weeks from\n";
     QTest::newRow("flag value") << QStringList{"--set", "CatchUp=yes"} << 1
                                 << settingsBad.arg("CatchUp=yes", "CatchUp must be 0 or 1");
     QTest::newRow("key of an option") << QStringList{"--set", "Time=08:00"} << 1

@@ -93,6 +93,18 @@ void WallClockTest::startsAtTheChangeOfOffset_data()
     };
     autumn("Europe/Berlin", "02:30", utc(2024, 10, 27, 0, 30));
     autumn("America/New_York", "01:30", utc(2024, 11, 3, 5, 30));
+
+    // A series keeps these rules for each of its starts: 02:00 to 02:45 and 03:00 start once,
+    // at the change; of the repeated hour, 02:30 starts in the first pass only.
+    const sys_seconds berlinForward = utc(2024, 3, 31, 1, 0);
+    QTest::newRow("Europe/Berlin, a series over the clock put forward")
+        << QByteArray("Europe/Berlin") << Tasks{{"Series", "01:45", kDaily + "Repeat=15\nRepeatUntil=03:15\n"}}
+        << Runs{berlinForward - seconds(2)} << berlinForward + seconds(1) << Stamped{{"Series", berlinForward}};
+    const sys_seconds berlinFirstPass = utc(2024, 10, 27, 0, 30);
+    QTest::newRow("Europe/Berlin, a series over the clock put back")
+        << QByteArray("Europe/Berlin") << Tasks{{"Series", "02:00", kDaily + "Repeat=30\nRepeatUntil=02:30\n"}}
+        << Runs{berlinFirstPass - seconds(2), berlinFirstPass + hours(1) - seconds(2)}
+        << berlinFirstPass + hours(1) + seconds(1) << Stamped{{"Series", berlinFirstPass}};
 }
 
 void WallClockTest::startsAtTheChangeOfOffset()

@@ -38,6 +38,13 @@ const GapCase kGaps[] = {
      localTime(2024, 4, 9, 11, 0, 0), ""},
     {"MissedWithin31Days", "Type=1\nDateDay=8\nDateMonth=3\nDateYear=2024\nTime=10:30\nCatchUp=1\n",
      localTime(2024, 4, 7, 11, 0, 0), "2024-03-08T10:30"},
+    // A series missed over days is made up once, for its newest start, not once per repeat.
+    {"MissedSeriesMakesOneForItsNewest", "Type=2\nTime=09:00\nRepeat=7\nRepeatUntil=17:00\nCatchUp=1\n",
+     localTime(2024, 3, 12, 10, 0, 30), "2024-03-12T09:56"},
+    {"MissedSeriesOnItsWeekdaysOnly", "Type=2\nTime=09:00\nRepeat=60\nWeekdays=6\nCatchUp=1\n",
+     localTime(2024, 3, 20, 10, 0, 30), "2024-03-15T23:00"},
+    {"PausedSeriesNothing", "Type=2\nTime=09:00\nRepeat=1\nCatchUp=1\nPaused=1\n",
+     localTime(2024, 3, 8, 11, 0, 0), ""},
 };
 
 class MadeUpAfterAGap : public testing::TestWithParam<GapCase> {

@@ -68,6 +68,12 @@ TaskForm dayNumber(const char *day)
     return f;
 }
 
+TaskForm withOptions(TaskForm f, ScheduleOptionTexts options)
+{
+    f.scheduleOptions = std::move(options);
+    return f;
+}
+
 struct WordsCase {
     const char *name;
     TaskForm form;
@@ -97,6 +103,14 @@ const WordsCase kWords[] = {
     {"DayNumberEmpty", dayNumber(""), "never: the day number is not a number"},
     {"NoOption", form(0), "never: no rule is chosen"},
     {"HourTwentyFour", form(2, "24:00"), "never: the time is not one from 00:00 to 23:59"},
+    // With the schedule options as the editor's dialog gave them.
+    {"RepeatWithinTheDay", withOptions(recurring(1, 1), {.repeat = "30", .repeatUntil = "09:00"}),
+     "2025-03-05 08:00, 2025-03-05 08:30, 2025-03-05 09:00"},
+    {"LastDayOfFebruary", withOptions(dayNumber("31"), {.orLastDay = "1"}),
+     "2025-03-31 08:00, 2025-04-30 08:00, 2025-05-31 08:00"},
+    {"UntilPassed", withOptions(recurring(1, 1), {.until = "2025-03-04"}), "never: no date meets the rule"},
+    {"OptionsAtFault", withOptions(recurring(1, 1), {.repeat = "5", .repeatUntil = "07:00"}),
+     "never: the schedule options are not valid: Repeat Until must not be before the task's time"},
 };
 
 class PreviewWords : public testing::TestWithParam<WordsCase> {};

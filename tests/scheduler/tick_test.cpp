@@ -368,6 +368,27 @@ TEST_F(TickTest, APausedTaskIsNeitherReadiedNorStartedUntilResumed)
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"NotHeld", "Odd", "Held"}));
 }
 
+// A repeat's starts are readied and started like single starts, up to its last time; a paused
+// series and one whose weekday is not today start none. 6 May 2024 is a Monday.
+TEST_F(TickTest, ASeriesStartsAtEachOfItsTimesAndIsReadiedForThem)
+{
+    load({{"Series", "Type=2\nTime=13:00\nRepeat=3\nRepeatUntil=13:07\n"},
+          {"HeldSeries", "Type=2\nTime=13:00\nRepeat=1\nPaused=1\n"},
+          {"SundaySeries", "Type=2\nTime=13:00\nRepeat=1\nWeekdays=1\n"}});
+    startAt(localTime(2024, 5, 6, 13, 0, 30));
+    clock.set(localTime(2024, 5, 6, 13, 2, 30));
+    EXPECT_EQ(tick->nextMinuteTimedTaskCount(), 2);  // the date rules aside: the paused one is not counted
+    tick->prepareNext();
+    ASSERT_EQ(launcher.preparations.size(), 1u);
+    ASSERT_EQ(launcher.preparations[0].size(), 1u);
+    EXPECT_EQ(launcher.preparations[0][0].program, "Series");
+    runSeconds(secondsOf(2024, 5, 6, 13, 2, 31), secondsOf(2024, 5, 6, 13, 12, 0));
+    std::vector<std::string> starts;
+    for (const test::Launch &l : launcher.launches)
+        starts.push_back(l.request.program + " " + std::to_string(l.at.hour) + ":" + std::to_string(l.at.minute));
+    EXPECT_EQ(starts, (std::vector<std::string>{"Series 13:3", "Series 13:6"}));
+}
+
 // A tick handed the minute that the copy scheduling before it handled last goes on from there:
 // the minute after it, whose second 0 passed with no copy to start its tasks, is missed.
 TEST_F(TickTest, AHandedOverMinuteIsWhereTheTickGoesOn)
@@ -560,6 +581,17 @@ INSTANTIATE_TEST_SUITE_P(
                   autumnTasks("01:30", "01:59", "02:00"),
                   {{"InRepeat", utc(2024, 11, 3, 5, 30)}, {"LastOfRepeat", utc(2024, 11, 3, 5, 59)},
                    {"After", utc(2024, 11, 3, 7, 0)}}},
+        // A series starts each of its times as a single start would.
+        ZonedCase{"BerlinForwardSeries", "Europe/Berlin", utc(2024, 3, 31, 0, 45), utc(2024, 3, 31, 1, 12),
+                  {{"Series", "Type=2\nTime=01:50\nRepeat=5\nRepeatUntil=03:10\n"}},
+                  {{"Series", utc(2024, 3, 31, 0, 50)}, {"Series", utc(2024, 3, 31, 0, 55)},
+                   {"Series", utc(2024, 3, 31, 1, 0)}, {"Series", utc(2024, 3, 31, 1, 5)},
+                   {"Series", utc(2024, 3, 31, 1, 10)}}},
+        ZonedCase{"NewYorkBackSeries", "America/New_York", utc(2024, 11, 3, 4, 35), utc(2024, 11, 3, 7, 25),
+                  {{"Series", "Type=2\nTime=00:40\nRepeat=20\nRepeatUntil=02:20\n"}},
+                  {{"Series", utc(2024, 11, 3, 4, 40)}, {"Series", utc(2024, 11, 3, 5, 0)},
+                   {"Series", utc(2024, 11, 3, 5, 20)}, {"Series", utc(2024, 11, 3, 5, 40)},
+                   {"Series", utc(2024, 11, 3, 7, 0)}, {"Series", utc(2024, 11, 3, 7, 20)}}},
         ZonedCase{"ApiaSkipsADay", "Pacific/Apia", utc(2011, 12, 30, 9, 55),
                   utc(2011, 12, 30, 10, 5), skippedDayTasks(30, 12, 2011),
                   skippedDayStarts(utc(2011, 12, 30, 10, 0))},

@@ -375,6 +375,19 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     return true;
 }
 
+bool IniDocument::remove(std::string_view section, std::string_view key)
+{
+    const auto s = findSection(section);
+    const auto line = s ? findKey(*s, key) : std::nullopt;
+    if (!line)
+        return false;
+    std::size_t next = 0;
+    contentAt(*line, &next);
+    text_.erase(*line, next - *line);
+    parse();
+    return true;
+}
+
 namespace {
 
 // How many names of sections, and of keys of the current section, are remembered for finding

@@ -84,6 +84,9 @@ public:
     // or key that would not be found again, and for a value holding a line break or a NUL (it
     // would add lines of its own). Blanks around a value are written but not read back.
     bool set(std::string_view section, std::string_view key, std::string_view value);
+    // Takes the key's line out of its section (its first one, the one read). Returns whether
+    // there was one.
+    bool remove(std::string_view section, std::string_view key);
 
     // Whether two section or key names are the same name to the file (ASCII case ignored).
     static bool sameName(std::string_view a, std::string_view b);

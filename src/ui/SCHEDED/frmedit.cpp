@@ -153,6 +153,7 @@ void frmEdit::loadExistingTask()
     txttim[1]->setText(time.right(2));
     selectCode(cmbWindow, profileInt(doc, name, "WinStyle", 1));
     chkCatchUp->setChecked(taskFlag(doc, name, kCatchUpKey));
+    scheduleOptions_ = scheduleOptionTexts(doc, name);
 }
 
 void frmEdit::loadRule(const IniDocument &doc, const std::string &name)
@@ -259,6 +260,7 @@ TaskForm frmEdit::taskForm() const
     form.name = s(txtTaskName->text());
     form.openedName = openedName_;
     form.catchUp = chkCatchUp->isChecked();
+    form.scheduleOptions = scheduleOptions_;
     return form;
 }
 

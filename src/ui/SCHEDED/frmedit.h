@@ -36,6 +36,7 @@ namespace quill {
 
 class Clock;
 class DayNumberBar;
+class ScheduleOptionsDialog;
 struct LocalTime;
 
 class frmEdit : public QDialog {
@@ -62,6 +63,9 @@ public:
 signals:
     // "&Save" wrote the task as number `taskNo` and reloaded the list; the editor closes next.
     void taskSaved(int taskNo);
+    // "&More…" made its "Schedule options" dialog, which opens next: the moment to add a
+    // section of fields of one's own below its own (ScheduleOptionsDialog::addSection).
+    void scheduleOptionsOpening(ScheduleOptionsDialog *dialog);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -94,6 +98,8 @@ private:
     void cmdNowClicked();
     void cmdTodayClicked();
     void cmdBrowseClicked();
+    void cmdMoreClicked();
+    std::optional<int> taskMinute() const;
     void optSelected(int index);
     void srlmnthdayChanged();
 
@@ -137,6 +143,10 @@ private:
     // "start when missed" choice (CatchUp).
     QLabel *lblPreview = nullptr;
     QCheckBox *chkCatchUp = nullptr;
+    // Below them: "&More…", which opens the "Schedule options" dialog, and what it was given
+    // back (the task's keys as loaded until then); Save writes them, Cancel drops them.
+    QPushButton *cmdMore = nullptr;
+    ScheduleOptionTexts scheduleOptions_;
 };
 
 }  // namespace quill

@@ -278,7 +278,7 @@ void frmEdit::setTabOrderOfControls()
                                     txtdte[1], txtdte[2], cmdToday,    opt[1],      cmbRecur[0],
                                     cmbRecur[1], opt[2],  txtmnthday,  srlmnthday,  txtPath,
                                     cmdBrowse, txtCmdline, cmbWindow,  txtTaskName, cmd[0],
-                                    cmd[1],    chkCatchUp};
+                                    cmd[1],    chkCatchUp, cmdMore};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     txttim[0]->setFocus();

@@ -5,6 +5,8 @@
 
 #include "platform/time/clock.h"
 #include "scheduler/rulepreview.h"
+#include "store/taskfile.h"
+#include "ui/SCHEDED/scheduleoptionsdialog.h"
 #include "ui/twips.h"
 
 #include <QAccessible>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -52,12 +55,17 @@ void frmEdit::createPreviewControls()
     lblPreview->setAccessibleDescription(tr("The next starts of the rule as it stands"));
     chkCatchUp = new QCheckBox(tr("Start when &missed (once, as soon as it can)"), this);
     chkCatchUp->setObjectName(QStringLiteral("chkCatchUp"));
+    cmdMore = new QPushButton(tr("&More…"), this);
+    cmdMore->setObjectName(QStringLiteral("cmdMore"));
+    cmdMore->setAccessibleName(tr("More"));
+    cmdMore->setAccessibleDescription(tr("Opens the schedule options: repeats, weekdays, dates"));
 }
 
 void frmEdit::placePreviewControls()
 {
     lblPreview->setGeometry(twipsRect(120, 6255, 5295, 480));
     chkCatchUp->setGeometry(twipsRect(120, 6255 + 495, 5295, 285));
+    cmdMore->setGeometry(twipsRect(120, 6255 + 840, 975, 375));
 }
 
 // Every field the rule is made of; the day-number bar moves the day field.
@@ -69,11 +77,36 @@ void frmEdit::connectPreview()
         connect(list, &QComboBox::currentIndexChanged, this, &frmEdit::showPreview);
     for (QRadioButton *option : opt)
         connect(option, &QRadioButton::toggled, this, &frmEdit::showPreview);
+    connect(cmdMore, &QPushButton::clicked, this, &frmEdit::cmdMoreClicked);
     // The starts are counted from now, which moves on while the dialog is open.
     auto *minutely = new QTimer(this);
     connect(minutely, &QTimer::timeout, this, &frmEdit::showPreview);
     minutely->start(std::chrono::seconds(20));
     showPreview();
+}
+
+// The dialog is window-modal and opened, not run: the editor's event loop goes on. What its OK
+// gives back shows in the preview at once and is written by Save.
+void frmEdit::cmdMoreClicked()
+{
+    auto *dialog = new ScheduleOptionsDialog(scheduleOptions_, [this] { return taskMinute(); }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        scheduleOptions_ = dialog->texts();
+        showPreview();
+    });
+    emit scheduleOptionsOpening(dialog);
+    dialog->open();
+}
+
+std::optional<int> frmEdit::taskMinute() const
+{
+    const TaskForm form = taskForm();
+    const auto hour = toInteger(form.hour);
+    const auto minute = toInteger(form.minute);
+    if (!hour || !minute || *hour > 23 || *minute > 59)
+        return std::nullopt;
+    return *hour * 60 + *minute;
 }
 
 // A screen reader reads a label by its name, which therefore carries the text, and hears of a

@@ -4,6 +4,6 @@
 
 namespace quill {
 
-inline constexpr int kPreviewHeight = 840;
+inline constexpr int kPreviewHeight = 1275;
 
 }  // namespace quill

@@ -6,12 +6,14 @@
 #include "support/tempdir.h"
 #include "support/testdata.h"
 #include "ui/SCHEDED/daynumberbar.h"
+#include "ui/SCHEDED/scheduleoptionsdialog.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +98,9 @@ private slots:
     void previewFollowsTheFields();
     void dropDownPopupsAreNamedAsTheirLists();
     void startWhenMissedIsLoadedAndSaved();
+    void scheduleOptionsAreCheckedShownAndSaved();
+    void scheduleOptionsAreDroppedWithCancel();
+    void scheduleOptionsCheckEverySection();
     void aProgramThatCannotStartNowIsAskedAbout_data();
     void aProgramThatCannotStartNowIsAskedAbout();
     void theRealQuestionSavesOnlyOnSaveAnyway();
@@ -321,7 +326,7 @@ void FrmEditTest::everyCaptionFitsItsBox()
 void FrmEditTest::layoutLookAndTabOrder()
 {
     open(1, 1);
-    QCOMPARE(editor->size(), QSize(370, 417 + 56));  // grown downward for the preview alone
+    QCOMPARE(editor->size(), QSize(370, 417 + 85));  // grown downward for the preview and "&More…" alone
     QVERIFY(control<QWidget>("lblPreview")->geometry().top() >= 417);
     QCOMPARE(editor->minimumSize(), editor->maximumSize());
     QCOMPARE(control<QWidget>("txtdte(2)")->geometry(), QRect(232, 64, 49, 28));
@@ -339,7 +344,7 @@ void FrmEditTest::layoutLookAndTabOrder()
     const QStringList expected{"txttim(0)", "txttim(1)", "cmdNow", "opt(0)", "txtdte(0)", "txtdte(1)",
                                "txtdte(2)", "cmdToday", "opt(1)", "cmbRecur(0)", "cmbRecur(1)", "opt(2)",
                                "txtmnthday", "srlmnthday", "txtPath", "cmdBrowse", "txtCmdline",
-                               "cmbWindow", "txtTaskName", "cmd(0)", "cmd(1)", "chkCatchUp"};
+                               "cmbWindow", "txtTaskName", "cmd(0)", "cmd(1)", "chkCatchUp", "cmdMore"};
     QStringList chain;
     QWidget *w = control<QWidget>("txttim(0)");
     do {
@@ -867,6 +872,132 @@ void FrmEditTest::startWhenMissedIsLoadedAndSaved()
     control<QPushButton>("cmd(0)")->click();
     QTRY_VERIFY(editor.isNull());
     QVERIFY(file().contains("WinStyle=3\nCatchUp=1\n"));
+}
+
+namespace {
+
+ScheduleOptionsDialog *openScheduleOptions(frmEdit *editor, QStringList &messages)
+{
+    editor->findChild<QPushButton *>("cmdMore")->click();
+    auto *dialog = editor->findChild<ScheduleOptionsDialog *>();
+    if (dialog)
+        dialog->setMessageSink([&messages](const QString &message) { messages << message; });
+    return dialog;
+}
+
+template <typename T>
+T *field(QDialog *dialog, const char *name)
+{
+    T *found = dialog->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no field %s", name);
+    return found;
+}
+
+void pressOk(QDialog *dialog) { dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); }
+
+}  // namespace
+
+// The task's keys fill the fields; OK refuses what cannot mean anything with the editor's kind
+// of message and stays open; what it takes shows in the preview at once, and Save writes the
+// keys set and takes out those cleared. The editor's own controls stay where they were.
+void FrmEditTest::scheduleOptionsAreCheckedShownAndSaved()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(QString(kExampleFile).replace("CmdLine=/q\n", "CmdLine=/q\nFrom=2024-01-01\nEveryWeeks=2\n"));
+    open(0, 2);  // Report: the 1st Monday of every month at 17:00
+    const QRect saveButton = control<QWidget>("cmd(0)")->geometry();
+    QCOMPARE(control<QPushButton>("cmdMore")->text(), QString("&More…"));
+    ScheduleOptionsDialog *dialog = openScheduleOptions(editor, messages);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QString("Schedule options"));
+    QCOMPARE(field<QLineEdit>(dialog, "txtFrom")->text(), QString("2024-01-01"));
+    QCOMPARE(field<QLineEdit>(dialog, "txtEveryWeeks")->text(), QString("2"));
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+        QVERIFY2(!edit->accessibleName().isEmpty(), qPrintable(edit->objectName()));
+    for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+        QVERIFY2(!box->text().isEmpty() || !box->accessibleName().isEmpty(), qPrintable(box->objectName()));
+    QCOMPARE(field<QCheckBox>(dialog, "chkWeekday2")->accessibleName(), QString("Monday"));
+
+    field<QLineEdit>(dialog, "txtFrom")->clear();
+    pressOk(dialog);
+    QCOMPARE(messages, QStringList{"Every Weeks needs a From date to count the weeks from"});
+    QVERIFY(dialog->isVisible());
+    field<QLineEdit>(dialog, "txtEveryWeeks")->clear();
+    field<QLineEdit>(dialog, "txtRepeat")->setText("0");
+    pressOk(dialog);
+    QCOMPARE(messages.last(), QString("Invalid Repeat: give the minutes between starts, from 1 to 720"));
+    field<QLineEdit>(dialog, "txtRepeat")->setText("30");
+    field<QLineEdit>(dialog, "txtRepeatUntil")->setText("16:00");
+    pressOk(dialog);
+    QCOMPARE(messages.last(), QString("Repeat Until must not be before the task's time"));
+    field<QLineEdit>(dialog, "txtRepeatUntil")->setText("18:00");
+    field<QCheckBox>(dialog, "chkWeekdays")->click();
+    pressOk(dialog);
+    QCOMPARE(messages.last(), QString("No weekday selected"));
+    field<QCheckBox>(dialog, "chkWeekday2")->click();
+    pressOk(dialog);
+    QCOMPARE(messages.size(), 4);
+    QTRY_VERIFY(!dialog->isVisible());
+
+    // Monday 1 April 2024 is the next 1st Monday after Thursday 7 March.
+    QVERIFY2(control<QLabel>("lblPreview")->text().contains("17:30"), qPrintable(control<QLabel>("lblPreview")->text()));
+    QCOMPARE(control<QWidget>("cmd(0)")->geometry(), saveButton);
+    control<QPushButton>("cmd(0)")->click();
+    QTRY_VERIFY(editor.isNull());
+    const IniDocument saved(file().toStdString());
+    QCOMPARE(saved.value("Report", "Repeat"), std::optional<std::string_view>("30"));
+    QCOMPARE(saved.value("Report", "RepeatUntil"), std::optional<std::string_view>("18:00"));
+    QCOMPARE(saved.value("Report", "Weekdays"), std::optional<std::string_view>("2"));
+    for (const char *gone : {"From", "Until", "EveryWeeks", "OrLastDay"})
+        QVERIFY2(!saved.value("Report", gone), gone);
+    QVERIFY(!saved.value("Payroll", "Repeat"));
+    QVERIFY(list.lines[1].ends_with(", every 30 min until 18:00, on Mon"));
+}
+
+void FrmEditTest::scheduleOptionsAreDroppedWithCancel()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    open(0, 3);
+    ScheduleOptionsDialog *dialog = openScheduleOptions(editor, messages);
+    field<QCheckBox>(dialog, "chkOrLastDay")->click();
+    pressOk(dialog);
+    QTRY_VERIFY(!dialog->isVisible());
+    control<QPushButton>("cmd(1)")->click();
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(file(), kExampleFile);
+
+    open(0, 3);
+    dialog = openScheduleOptions(editor, messages);
+    field<QLineEdit>(dialog, "txtRepeat")->setText("15");
+    dialog->reject();
+    control<QPushButton>("cmd(0)")->click();
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(!file().contains("Repeat") && !file().contains("OrLastDay"));  // keys not set are not written
+}
+
+// Another group of fields below these: OK closes the dialog only when its check passes too.
+void FrmEditTest::scheduleOptionsCheckEverySection()
+{
+    dir = std::make_unique<TempDir>();
+    writeFile(kExampleFile);
+    open(0, 1);
+    QString verdict = "Invalid Retry count";
+    connect(editor, &frmEdit::scheduleOptionsOpening, editor, [&verdict](ScheduleOptionsDialog *dialog) {
+        auto *more = new QLineEdit;
+        more->setObjectName("txtOther");
+        dialog->addSection(more, [&verdict] { return verdict.toStdString(); });
+    });
+    ScheduleOptionsDialog *dialog = openScheduleOptions(editor, messages);
+    QVERIFY(dialog->findChild<QLineEdit *>("txtOther"));
+    QVERIFY(field<QWidget>(dialog, "txtOther")->geometry().top() > field<QWidget>(dialog, "grpScheduleOptions")->geometry().bottom());
+    pressOk(dialog);
+    QCOMPARE(messages, QStringList{"Invalid Retry count"});
+    QVERIFY(dialog->isVisible());
+    verdict.clear();
+    pressOk(dialog);
+    QTRY_VERIFY(!dialog->isVisible());
 }
 
 void FrmEditTest::aProgramThatCannotStartNowIsAskedAbout_data()
