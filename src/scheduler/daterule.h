@@ -8,6 +8,7 @@
 #include "store/tasktable.h"
 
 #include <string_view>
+#include <utility>
 
 namespace quill {
 
@@ -15,7 +16,7 @@ struct DateRule {
     enum class Kind { Never, Once, Recurring, DayNumber };
     Kind kind = Kind::Never;
     int year = 0, month = 0, day = 0;  // Once: the date read back from the rule text
-    int Every = 1, In = 1;             // Recurring: the codes (checkrecur.h)
+    int Every = 1, In = 1;             // Recurring: the codes (store/rulecodes.h)
     int dayNo = 0;                     // DayNumber: the day of the month
 };
 
@@ -28,21 +29,27 @@ DateRule dayNumberRule(std::string_view desc);
 // A recurring task's codes as the settings file holds them (Every and In, each 1 when missing).
 DateRule recurringRule(const IniDocument &settings, int taskNo);
 
-// The rule of table entry `taskNo`. `settings()` gives the settings file; it is called only
-// for a recurring task, whose codes live in the file rather than in the table.
+// The rule of a table entry. `settings()` gives the settings file; it is called only for a
+// recurring task, whose codes live in the file rather than in the table.
 template <class SettingsFn>
-DateRule ruleOfEntry(const TaskTable &table, int taskNo, int americanDates, SettingsFn &&settings)
+DateRule ruleOfEntry(const TaskRow &task, int americanDates, SettingsFn &&settings)
 {
-    switch (table.TaskType[taskNo]) {
-    case 1:
-        return onceRule(table.TaskDesc[taskNo], americanDates);
-    case 2:
-        return recurringRule(settings(), taskNo);
-    case 3:
-        return dayNumberRule(table.TaskDesc[taskNo]);
+    switch (task.type()) {
+    case kOnceType:
+        return onceRule(task.desc(), americanDates);
+    case kRecurringType:
+        return recurringRule(settings(), task.taskNo());
+    case kDayNumberType:
+        return dayNumberRule(task.desc());
     default:
         return {};
     }
+}
+
+template <class SettingsFn>
+DateRule ruleOfEntry(const TaskTable &table, int taskNo, int americanDates, SettingsFn &&settings)
+{
+    return ruleOfEntry(TaskRow(table, taskNo), americanDates, std::forward<SettingsFn>(settings));
 }
 
 // Whether the rule holds on the date of `today` (the time of day is not looked at).

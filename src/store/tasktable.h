@@ -3,6 +3,10 @@
 // tasks; entry 0 is unused. The table has room for 100 tasks and grows for a hand-edited file
 // with more. Entries above the last load's task count keep old values and are never read.
 
+#include "store/rulecodes.h"
+
+#include <algorithm>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -12,7 +16,7 @@ inline constexpr int kMaxTasks = 100;
 inline constexpr const char *kTooManyTasks = "A maximum of 100 Tasks is allowed. You cannot add any more.";
 
 struct TaskTable {
-    std::vector<int> TaskType = std::vector<int>(kMaxTasks + 1);    // 1, 2, 3; 0: never due
+    std::vector<int> TaskType = std::vector<int>(kMaxTasks + 1);    // TaskTypeCode; 0: never due
     std::vector<int> TaskHour = std::vector<int>(kMaxTasks + 1);
     std::vector<int> TaskMinute = std::vector<int>(kMaxTasks + 1);
     std::vector<std::string> TaskDesc = std::vector<std::string>(kMaxTasks + 1);
@@ -26,6 +30,40 @@ struct TaskTable {
 
     // Makes room for entries 1 to n.
     void reserve(int n);
+    // Whether entry `taskNo` is one the table has room for (it may be above the task count).
+    bool holds(int taskNo) const
+    {
+        return taskNo >= 1 && taskNo < static_cast<int>(TaskType.size());
+    }
+    // Entries 1 to `count` (the last load's task count) as rows, or as many as the table holds.
+    auto rows(int count) const;
 };
+
+// Entry `taskNo` of a table, read in place: the view a walk over the tasks is given. A field
+// added to the table gets its accessor here. Valid while the table is neither grown nor gone.
+class TaskRow {
+public:
+    TaskRow(const TaskTable &table, int taskNo) : table_(&table), taskNo_(taskNo) {}
+
+    int taskNo() const { return taskNo_; }
+    const int &type() const { return table_->TaskType[taskNo_]; }
+    const int &hour() const { return table_->TaskHour[taskNo_]; }
+    const int &minute() const { return table_->TaskMinute[taskNo_]; }
+    const std::string &desc() const { return table_->TaskDesc[taskNo_]; }
+    const std::string &name() const { return table_->TaskName[taskNo_]; }
+    bool paused() const { return table_->TaskPaused[taskNo_] != 0; }
+    bool catchUp() const { return table_->TaskCatchUp[taskNo_] != 0; }
+
+private:
+    const TaskTable *table_;
+    int taskNo_;
+};
+
+inline auto TaskTable::rows(int count) const
+{
+    const int last = std::min(count, static_cast<int>(TaskType.size()) - 1);
+    return std::views::iota(1, std::max(last, 0) + 1)
+        | std::views::transform([this](int taskNo) { return TaskRow(*this, taskNo); });
+}
 
 }  // namespace quill
