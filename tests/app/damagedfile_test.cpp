@@ -13,8 +13,10 @@
 
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/runtask.h"
-#include "scheduler/schedulertestsupport.h"
 #include "scheduler/tick.h"
+#include "support/civiltime.h"
+#include "support/currentdirectory.h"
+#include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/startup.h"
 
