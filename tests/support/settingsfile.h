@@ -29,6 +29,17 @@ inline TaskEntry dayNumberTask(const std::string &name, int dayNo, const std::st
     return {name, "Type=3\nDayNo=" + std::to_string(dayNo) + "\nTime=" + time + "\n", path};
 }
 
+// Day-number tasks of these names, each as dayNumberTask() makes it.
+inline std::vector<TaskEntry> dayNumberTasks(const std::vector<std::string> &names, int dayNo,
+                                             const std::string &time = "08:00",
+                                             const std::string &path = "/bin/true")
+{
+    std::vector<TaskEntry> tasks;
+    for (const std::string &name : names)
+        tasks.push_back(dayNumberTask(name, dayNo, time, path));
+    return tasks;
+}
+
 // The task's section: its keys, Path, an empty CmdLine and WinStyle=1.
 inline std::string sectionOf(const TaskEntry &task)
 {
