@@ -17,6 +17,7 @@
 #include "support/civiltime.h"
 #include "support/currentdirectory.h"
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/startup.h"
 
@@ -302,7 +303,7 @@ void DamagedFileTest::theStartUpShowsWhatItCanAndTheTickStartsWhatTheFileNames()
     install_->write(kSettingsFileName, file.content);
     const test::CurrentDirectoryGuard inWorkDir(workDir_->path());
     AppState state;
-    state.settings.file = install_->file(kSettingsFileName);
+    test::useSettingsOf(state, *install_, kSettingsFileName);
     PlainTaskList list;
     startUp(state, list, install_->path().string());
     QVERIFY(list.lines == file.lines);
@@ -338,8 +339,7 @@ void DamagedFileTest::aNulInThePathOrTheParametersStartsNothing()
     install_->write(kSettingsFileName, generalOf(1, {"Nul"}) + "[Nul]\n" + keys);
     const test::CurrentDirectoryGuard inWorkDir(workDir_->path());
     AppState state;
-    state.AppDir = install_->dir();
-    state.settings.file = install_->file("QUILLMO.INI");
+    test::runFrom(state, *install_);
     PosixLauncher launcher;
     const LaunchResult result = RunTask(state, 1, launcher);
     QVERIFY(!result.started);
