@@ -302,8 +302,7 @@ void DamagedFileTest::theStartUpShowsWhatItCanAndTheTickStartsWhatTheFileNames()
     const DamagedFile &file = damagedFiles()[row];
     install_->write(kSettingsFileName, file.content);
     const test::CurrentDirectoryGuard inWorkDir(workDir_->path());
-    AppState state;
-    test::useSettingsOf(state, *install_, kSettingsFileName);
+    AppState state = test::stateIn(*install_, kSettingsFileName);
     PlainTaskList list;
     startUp(state, list, install_->path().string());
     QVERIFY(list.lines == file.lines);

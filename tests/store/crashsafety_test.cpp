@@ -74,9 +74,8 @@ TEST(CrashSafety, KilledWriterLeavesTheStateBeforeOrAfterItsStep)
 {
     constexpr int kSteps = 200;
     TempDir replay;
-    replay.write("QUILLMO.INI", kStartFile);
     AppState replayState;
-    test::runFrom(replayState, replay);
+    test::writeSettings(replayState, replay, kStartFile);
     std::vector<std::string> after{kStartFile};  // after[s]: the file once step s is done
     for (int step = 1; step <= kSteps; ++step) {
         ASSERT_TRUE(test::churnStep(replayState, step));

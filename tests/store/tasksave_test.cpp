@@ -182,10 +182,8 @@ TEST_P(SaveCheckTest, GivesTheFirstFailingChecksMessageAndWritesNothing)
 {
     const CheckCase &c = GetParam();
     TempDir dir;
-    dir.write("QUILLMO.INI", kFiveTasks);
     AppState state;
-    test::runFrom(state, dir);
-    state.AmericanDates = c.american;
+    test::writeSettings(state, dir, kFiveTasks, c.american);
     state.NewTask = c.editTaskNo == 0 ? 1 : 0;
     state.EditTaskNo = c.editTaskNo == 0 ? 6 : c.editTaskNo;
     const TaskForm form{c.hour, c.minute, c.rule, c.date, 1, 1, c.dayNo, c.path, c.cmdLine, 1, c.name, {}};

@@ -260,8 +260,7 @@ void HistoryWindowTest::openedFromTheMainWindow()
     dir_->write("QUILLMO.INI", kTwoTasks);
     append(start("2024-03-08T08:00:00", "A", 10));
     append(start("2024-03-08T09:00:00", "B", 11));
-    AppState state;
-    test::useSettingsOf(state, *dir_);
+    AppState state = test::stateIn(*dir_);
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{2024, 3, 8, 6, 10, 0, 30});
     frmScriptcfg main(state, launcher, clock, dir_->dir());
