@@ -2,8 +2,8 @@
 
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
-#include "store/rulecodes.h"
 #include "store/namelist.h"
+#include "store/rulecodes.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 #include "store/tasktable.h"

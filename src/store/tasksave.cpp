@@ -3,8 +3,8 @@
 #include "platform/ini/textcapacity.h"
 #include "platform/launch/shellwords.h"
 #include "store/descriptions.h"
-#include "store/rulecodes.h"
 #include "store/namelist.h"
+#include "store/rulecodes.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 
