@@ -5,12 +5,12 @@
 
 #include "store/rulecodes.h"
 
-#include <algorithm>
-#include <ranges>
 #include <string>
 #include <vector>
 
 namespace quill {
+
+class TaskRows;
 
 inline constexpr int kMaxTasks = 100;
 inline constexpr const char *kTooManyTasks = "A maximum of 100 Tasks is allowed. You cannot add any more.";
@@ -36,7 +36,7 @@ struct TaskTable {
         return taskNo >= 1 && taskNo < static_cast<int>(TaskType.size());
     }
     // Entries 1 to `count` (the last load's task count) as rows, or as many as the table holds.
-    auto rows(int count) const;
+    TaskRows rows(int count) const;
 };
 
 // Entry `taskNo` of a table, read in place: the view a walk over the tasks is given. A field
@@ -59,11 +59,32 @@ private:
     int taskNo_;
 };
 
-inline auto TaskTable::rows(int count) const
-{
-    const int last = std::min(count, static_cast<int>(TaskType.size()) - 1);
-    return std::views::iota(1, std::max(last, 0) + 1)
-        | std::views::transform([this](int taskNo) { return TaskRow(*this, taskNo); });
-}
+// Rows 1 to a last one, for a range-for.
+class TaskRows {
+public:
+    class Iterator {
+    public:
+        Iterator(const TaskTable &table, int taskNo) : table_(&table), taskNo_(taskNo) {}
+        TaskRow operator*() const { return TaskRow(*table_, taskNo_); }
+        Iterator &operator++()
+        {
+            ++taskNo_;
+            return *this;
+        }
+        bool operator==(const Iterator &other) const { return taskNo_ == other.taskNo_; }
+
+    private:
+        const TaskTable *table_;
+        int taskNo_;
+    };
+
+    TaskRows(const TaskTable &table, int last) : table_(&table), last_(last) {}
+    Iterator begin() const { return {*table_, 1}; }
+    Iterator end() const { return {*table_, last_ + 1}; }
+
+private:
+    const TaskTable *table_;
+    int last_;
+};
 
 }  // namespace quill
