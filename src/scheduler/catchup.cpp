@@ -18,20 +18,20 @@ using namespace std::chrono;
 
 namespace {
 
-// The newest start in [from, to) of table entry `i`.
-std::optional<sys_seconds> newestStartIn(const AppState &state, const IniDocument &settings, int i,
-                                         const Clock &clock, sys_seconds from, sys_seconds to)
+// The newest start in [from, to) of a table entry.
+std::optional<sys_seconds> newestStartIn(const AppState &state, const IniDocument &settings,
+                                         const TaskRow &task, const Clock &clock, sys_seconds from,
+                                         sys_seconds to)
 {
-    const TaskTable &table = state.table;
-    const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
+    const DateRule rule = ruleOfEntry(task, state.AmericanDates,
                                       [&]() -> const IniDocument & { return settings; });
-    return lastStartBefore(clock, table.TaskHour[i], table.TaskMinute[i], rule, from, to);
+    return lastStartBefore(clock, task.hour(), task.minute(), rule, from, to);
 }
 
-bool dueAt(const AppState &state, const IniDocument &settings, int i, const Clock &clock,
-           sys_seconds minute)
+bool dueAt(const AppState &state, const IniDocument &settings, const TaskRow &task,
+           const Clock &clock, sys_seconds minute)
 {
-    return newestStartIn(state, settings, i, clock, minute, minute + minutes(1)).has_value();
+    return newestStartIn(state, settings, task, clock, minute, minute + minutes(1)).has_value();
 }
 
 // The newest line of each task in the history's tail, and of the history as a whole.
@@ -104,15 +104,14 @@ std::optional<sys_seconds> fallbackStart(const HistoryTimes &history, const AppS
 std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const AppState &state,
                                         const IniDocument &settings, int count, const Clock &clock)
 {
-    const TaskTable &table = state.table;
     const sys_seconds from = std::max(skipped.from(), skipped.to() - kCatchUpSpan);
     std::vector<MissedStart> missed;
-    for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
-        if (!table.TaskCatchUp[i] || table.TaskPaused[i])
+    for (const TaskRow task : state.table.rows(count)) {
+        if (!task.catchUp() || task.paused())
             continue;
-        const auto newest = newestStartIn(state, settings, i, clock, from, skipped.to());
-        if (newest && !dueAt(state, settings, i, clock, skipped.resumed.instant()))
-            missed.push_back({i, *newest});
+        const auto newest = newestStartIn(state, settings, task, clock, from, skipped.to());
+        if (newest && !dueAt(state, settings, task, clock, skipped.resumed.instant()))
+            missed.push_back({task.taskNo(), *newest});
     }
     return missed;
 }

@@ -4,20 +4,21 @@ namespace quill {
 namespace {
 
 constexpr int kDaysPerWeek = 7;
+constexpr int kSunday = 1, kMonday = 2, kFriday = 6, kSaturday = 7;
 
 bool dayMatches(int every, const LocalTime &today)
 {
-    if (every == 1)
+    if (every == kEveryDay)
         return true;
-    if (every >= 2 && every <= 8)
-        return today.weekday == every - 1;
-    if (every == 9)
-        return today.weekday >= 2 && today.weekday <= 6;
-    if (every == 10)
-        return today.weekday == 1 || today.weekday == 7;
-    if (every >= 11 && every <= 38) {
-        const int week = (every - 4) / kDaysPerWeek;  // 1 to 4
-        const int weekday = every - kDaysPerWeek * week - 3;
+    if (every >= kFirstOneWeekday && every < kFirstOneWeekday + kDaysPerWeek)
+        return today.weekday == every - kFirstOneWeekday + kSunday;
+    if (every == kEveryWeekday)
+        return today.weekday >= kMonday && today.weekday <= kFriday;
+    if (every == kEveryWeekendDay)
+        return today.weekday == kSunday || today.weekday == kSaturday;
+    if (every >= kFirstWeekOfMonth && every <= kRecurrenceCodes) {
+        const int week = (every - kFirstWeekOfMonth) / kDaysPerWeek + 1;  // 1 to 4
+        const int weekday = (every - kFirstWeekOfMonth) % kDaysPerWeek + kSunday;
         const int lastDay = kDaysPerWeek * week;
         return today.weekday == weekday && today.day > lastDay - kDaysPerWeek
             && today.day <= lastDay;
@@ -27,24 +28,16 @@ bool dayMatches(int every, const LocalTime &today)
 
 bool monthMatches(int in, const LocalTime &today)
 {
-    if (in == 1)
+    if (in == kEveryMonth)
         return true;
-    return in >= 2 && in <= 13 && today.month == in - 1;
+    return isMonthCode(in) && today.month == in - kEveryMonth;
 }
 
 }  // namespace
 
-bool isRecurDue(int Every, int In, const LocalTime &today)
+bool CheckRecur(int Every, int In, const LocalTime &today)
 {
     return dayMatches(Every, today) && monthMatches(In, today);
-}
-
-bool CheckRecur(int Every, int In, const LocalTime &today, int &RecurDue)
-{
-    const bool due = isRecurDue(Every, In, today);
-    if (due)
-        RecurDue = 1;
-    return due;
 }
 
 }  // namespace quill

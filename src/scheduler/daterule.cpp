@@ -48,8 +48,8 @@ DateRule recurringRule(const IniDocument &settings, int taskNo)
 {
     const std::string name = profileString(settings, kGeneral, taskKey(taskNo), "", kTextCapacity);
     return {.kind = DateRule::Kind::Recurring,
-            .Every = profileInt(settings, name, "Every", 1),
-            .In = profileInt(settings, name, "In", 1)};
+            .Every = profileInt(settings, name, "Every", kEveryDay),
+            .In = profileInt(settings, name, "In", kEveryMonth)};
 }
 
 namespace {
@@ -68,7 +68,7 @@ bool dateRuleHolds(const DateRule &rule, const LocalTime &today)
     case DateRule::Kind::Once:
         return today.year == rule.year && today.month == rule.month && today.day == rule.day;
     case DateRule::Kind::Recurring:
-        return isRecurDue(rule.Every, rule.In, today);
+        return CheckRecur(rule.Every, rule.In, today);
     case DateRule::Kind::DayNumber:
         return today.day == rule.dayNo
             || (rule.options.orLastDay && rule.dayNo > lastDayOfMonth(today)

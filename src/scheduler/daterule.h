@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace quill {
 
@@ -16,7 +17,7 @@ struct DateRule {
     enum class Kind { Never, Once, Recurring, DayNumber };
     Kind kind = Kind::Never;
     int year = 0, month = 0, day = 0;  // Once: the date read back from the rule text
-    int Every = 1, In = 1;             // Recurring: the codes (checkrecur.h)
+    int Every = 1, In = 1;             // Recurring: the codes (store/rulecodes.h)
     int dayNo = 0;                     // DayNumber: the day of the month
     // Weekdays, a span of dates, every n-th week, the month's last day, and the series of
     // starts a day (scheduleoptions.h).
@@ -32,28 +33,33 @@ DateRule dayNumberRule(std::string_view desc);
 // A recurring task's codes as the settings file holds them (Every and In, each 1 when missing).
 DateRule recurringRule(const IniDocument &settings, int taskNo);
 
-// The rule of table entry `taskNo`. `settings()` gives the settings file; it is called only
-// for a recurring task, whose codes live in the file rather than in the table.
+// The rule of a table entry. `settings()` gives the settings file; it is called only for a
+// recurring task, whose codes live in the file rather than in the table.
 template <class SettingsFn>
-DateRule ruleOfEntry(const TaskTable &table, int taskNo, int americanDates, SettingsFn &&settings)
+DateRule ruleOfEntry(const TaskRow &task, int americanDates, SettingsFn &&settings)
 {
     DateRule rule;
-    switch (table.TaskType[taskNo]) {
-    case 1:
-        rule = onceRule(table.TaskDesc[taskNo], americanDates);
+    switch (task.type()) {
+    case kOnceType:
+        rule = onceRule(task.desc(), americanDates);
         break;
-    case 2:
-        rule = recurringRule(settings(), taskNo);
+    case kRecurringType:
+        rule = recurringRule(settings(), task.taskNo());
         break;
-    case 3:
-        rule = dayNumberRule(table.TaskDesc[taskNo]);
+    case kDayNumberType:
+        rule = dayNumberRule(task.desc());
         break;
     default:
         return {};
     }
-    if (static_cast<std::size_t>(taskNo) < table.TaskOptions.size())
-        rule.options = table.TaskOptions[taskNo];
+    rule.options = task.options();
     return rule;
+}
+
+template <class SettingsFn>
+DateRule ruleOfEntry(const TaskTable &table, int taskNo, int americanDates, SettingsFn &&settings)
+{
+    return ruleOfEntry(TaskRow(table, taskNo), americanDates, std::forward<SettingsFn>(settings));
 }
 
 // Whether the rule holds on the date of `today` (the time of day is not looked at): the date

@@ -30,18 +30,17 @@ std::deque<sys_seconds> startsIn(const Clock &clock, int hour, int minute, const
 void recordMissedStarts(const SkippedMinutes &skipped, const AppState &state, int count,
                         const Clock &clock, HistoryRecorder &recorder, const StartedFor &started)
 {
-    const TaskTable &table = state.table;
     const IniDocument settings = readProfile(state.settingsFile());
     const sys_seconds from = std::max(skipped.from(), skipped.to() - kMissedSearch);
-    for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
-        if (table.TaskPaused[i])
+    for (const TaskRow task : state.table.rows(count)) {
+        if (task.paused())
             continue;  // a paused task was not to start, so it missed nothing
-        const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
+        const DateRule rule = ruleOfEntry(task, state.AmericanDates,
                                           [&]() -> const IniDocument & { return settings; });
         for (const sys_seconds start :
-             startsIn(clock, table.TaskHour[i], table.TaskMinute[i], rule, from, skipped.to()))
-            if (!started || !started(table.TaskName[i], start))
-                recorder.recordMissed(i, table.TaskName[i], clock.at(start));
+             startsIn(clock, task.hour(), task.minute(), rule, from, skipped.to()))
+            if (!started || !started(task.name(), start))
+                recorder.recordMissed(task.taskNo(), task.name(), clock.at(start));
     }
 }
 

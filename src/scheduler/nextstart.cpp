@@ -18,9 +18,9 @@ bool canHold(const DateRule &rule)
 {
     switch (rule.kind) {
     case DateRule::Kind::Recurring:
-        return rule.Every >= 1 && rule.Every <= 38 && rule.In >= 1 && rule.In <= 13;
+        return isRecurrenceCode(rule.Every) && isMonthCode(rule.In);
     case DateRule::Kind::DayNumber:
-        return rule.dayNo >= 1 && rule.dayNo <= 31;
+        return isDayNo(rule.dayNo);
     case DateRule::Kind::Once:
         return true;
     default:
@@ -32,8 +32,8 @@ bool canHold(const DateRule &rule)
 local_days nextCandidate(const DateRule &rule, local_days date)
 {
     const year_month_day ymd(date);
-    const bool wrongMonth = rule.kind == DateRule::Kind::Recurring && rule.In != 1
-        && unsigned(ymd.month()) != unsigned(rule.In - 1);
+    const bool wrongMonth = rule.kind == DateRule::Kind::Recurring && rule.In != kEveryMonth
+        && unsigned(ymd.month()) != unsigned(rule.In - kEveryMonth);
     if (!wrongMonth)
         return date + days(1);
     return local_days((ymd.year() / ymd.month() / 1) + months(1));
@@ -159,16 +159,15 @@ std::vector<std::optional<LocalTime>> nextStarts(const AppState &state, const In
 {
     const sys_seconds from = firstMinuteNotBefore(instantOf(clock.now()));
     const local_seconds shownAtFrom = localSecondsOf(clock.at(from));
-    const TaskTable &table = state.table;
     std::vector<std::optional<LocalTime>> starts(count + 1);
-    for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
-        if (table.TaskPaused[i])
+    for (const TaskRow task : state.table.rows(count)) {
+        if (task.paused())
             continue;  // it starts only when resumed, and no one can tell when that will be
-        const DateRule rule = ruleOfEntry(table, i, state.AmericanDates,
+        const DateRule rule = ruleOfEntry(task, state.AmericanDates,
                                           [&]() -> const IniDocument & { return settings; });
-        if (const auto start = nextStartFrom(clock, table.TaskHour[i], table.TaskMinute[i], rule,
-                                             from, shownAtFrom))
-            starts[i] = clock.at(*start);
+        if (const auto start = nextStartFrom(clock, task.hour(), task.minute(), rule, from,
+                                             shownAtFrom))
+            starts[task.taskNo()] = clock.at(*start);
     }
     return starts;
 }

@@ -3,6 +3,7 @@
 #include "scheduler/daterule.h"
 #include "scheduler/nextstart.h"
 #include "store/descriptions.h"
+#include "store/rulecodes.h"
 #include "store/taskfile.h"
 
 #include <array>
@@ -58,7 +59,7 @@ std::variant<DateRule, Never> dayNumberFromFields(const TaskForm &form)
     const auto dayNo = toInteger(form.dayNo);
     if (!dayNo)
         return never("the day number is not a number");
-    if (*dayNo < 1 || *dayNo > 31)
+    if (!isDayNo(*dayNo))
         return never("no month has a day " + std::to_string(*dayNo));
     return dayNumberRule(dayNumberDescription(*dayNo));
 }
@@ -66,13 +67,13 @@ std::variant<DateRule, Never> dayNumberFromFields(const TaskForm &form)
 std::variant<DateRule, Never> ruleFromFields(const TaskForm &form, int americanDates)
 {
     switch (form.rule) {
-    case 1:
+    case kOnceType:
         return onceFromFields(form, americanDates);
-    case 2:
-        if (form.every < 1 || form.every > 38 || form.in < 1 || form.in > 13)
+    case kRecurringType:
+        if (!isRecurrenceCode(form.every) || !isMonthCode(form.in))
             return never("no rule is chosen");
         return DateRule{.kind = DateRule::Kind::Recurring, .Every = form.every, .In = form.in};
-    case 3:
+    case kDayNumberType:
         return dayNumberFromFields(form);
     default:
         return never("no rule is chosen");
@@ -107,7 +108,8 @@ RulePreview previewRule(const TaskForm &form, int americanDates, const Clock &cl
         from = *start + minutes(1);
     }
     if (preview.starts.empty())
-        preview.never = never(form.rule == 1 ? "that date has passed" : "no date meets the rule");
+        preview.never =
+            never(form.rule == kOnceType ? "that date has passed" : "no date meets the rule");
     return preview;
 }
 

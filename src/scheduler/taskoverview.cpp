@@ -20,13 +20,12 @@ std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument
 std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
                                         int count, const LastStarts &last, const Clock &clock)
 {
-    const TaskTable &table = state.table;
     const auto next = nextStarts(state, settings, count, clock);
     std::vector<TaskOverview> tasks;
-    for (int i = 1; i <= count && i < static_cast<int>(table.TaskName.size()); ++i) {
-        TaskOverview task{i, table.TaskName[i], table.TaskDesc[i], next[i], {}, {},
-                          table.TaskPaused[i] != 0};
-        task.options = table.TaskOptions[i];
+    for (const TaskRow row : state.table.rows(count)) {
+        TaskOverview task{row.taskNo(), row.name(), row.desc(), next[row.taskNo()], {}, {},
+                          row.paused()};
+        task.options = row.options();
         if (const auto found = last.find(task.name); found != last.end()) {
             task.lastStart = found->second.time;
             task.lastResult = found->second.result;

@@ -254,7 +254,7 @@ bool SchedulingTick::fileHoldsJudgedTask(int taskNo)
 std::vector<LocalTime> SchedulingTick::dueReadingsOf(int taskNo, const DueMinutes &due) const
 {
     const TaskTable &table = state_.table;
-    if (taskNo >= static_cast<int>(table.TaskType.size()))
+    if (!table.holds(taskNo))
         return {};
     if (table.TaskPaused[taskNo])
         return {};  // a paused task is kept but never due; Run Task still starts it

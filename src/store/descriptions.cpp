@@ -53,7 +53,7 @@ std::string onceDescription(int day, int month, int year, int americanDates)
 
 std::string recurringDescription(int every, int in)
 {
-    if (every < 1 || every > kRecurrenceCodes || in < 1 || in > kMonthCodes)
+    if (!isRecurrenceCode(every) || !isMonthCode(in))
         return {};
     return recurrenceTexts()[every - 1] + " in " + monthTexts()[in - 1];
 }

@@ -3,14 +3,14 @@
 // window styles (WinStyle, 1 to 5), in code order: entry k - 1 is the text of code k. They are
 // also the entries of the editor's lists.
 
+#include "store/rulecodes.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace quill {
 
-inline constexpr int kRecurrenceCodes = 38;
-inline constexpr int kMonthCodes = 13;
 inline constexpr int kWindowStyles = 5;
 
 const std::array<std::string, kRecurrenceCodes> &recurrenceTexts();

@@ -4,6 +4,7 @@
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
 #include "store/namelist.h"
+#include "store/rulecodes.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 
@@ -19,18 +20,32 @@ struct RuleKey {
     const char *key;
     int fallback;  // what a missing key reads as
     int low, high;
-    const char *meaning;
+    std::string meaning;
 };
+
+std::string codeMeaning(const char *what, int high)
+{
+    return std::string(what) + " (1 to " + std::to_string(high) + ")";
+}
+
 const std::vector<RuleKey> &ruleKeysOf(int type)
 {
-    static const std::vector<RuleKey> kOnce = {{"DateDay", 0, 1, 31, "a day of a month (1 to 31)"},
-                                               {"DateMonth", 0, 1, 12, "a month (1 to 12)"},
-                                               {"DateYear", 0, 1000, 9999, "a year of four digits"}};
-    static const std::vector<RuleKey> kRecurring = {{"Every", 1, 1, 38, "a rule code (1 to 38)"},
-                                                    {"In", 1, 1, 13, "a month code (1 to 13)"}};
-    static const std::vector<RuleKey> kDayNumber = {{"DayNo", 0, 1, 31, "a day number (1 to 31)"}};
+    static const std::vector<RuleKey> kOnceKeys = {
+        {"DateDay", 0, 1, 31, "a day of a month (1 to 31)"},
+        {"DateMonth", 0, 1, 12, "a month (1 to 12)"},
+        {"DateYear", 0, 1000, 9999, "a year of four digits"}};
+    static const std::vector<RuleKey> kRecurringKeys = {
+        {"Every", kEveryDay, 1, kRecurrenceCodes, codeMeaning("a rule code", kRecurrenceCodes)},
+        {"In", kEveryMonth, 1, kMonthCodes, codeMeaning("a month code", kMonthCodes)}};
+    static const std::vector<RuleKey> kDayNumberKeys = {
+        {"DayNo", 0, 1, kLastDayNo, codeMeaning("a day number", kLastDayNo)}};
     static const std::vector<RuleKey> kNone;
-    return type == 1 ? kOnce : type == 2 ? kRecurring : type == 3 ? kDayNumber : kNone;
+    switch (type) {
+    case kOnceType: return kOnceKeys;
+    case kRecurringType: return kRecurringKeys;
+    case kDayNumberType: return kDayNumberKeys;
+    default: return kNone;
+    }
 }
 
 std::array<int, 3> readRule(const IniDocument &doc, const std::string &name, int type)
@@ -45,9 +60,9 @@ std::array<int, 3> readRule(const IniDocument &doc, const std::string &name, int
 std::string describeTask(int type, const std::array<int, 3> &rule, int americanDates)
 {
     switch (type) {
-    case 1: return onceDescription(rule[0], rule[1], rule[2], americanDates);
-    case 2: return recurringDescription(rule[0], rule[1]);
-    case 3: return dayNumberDescription(rule[0]);
+    case kOnceType: return onceDescription(rule[0], rule[1], rule[2], americanDates);
+    case kRecurringType: return recurringDescription(rule[0], rule[1]);
+    case kDayNumberType: return dayNumberDescription(rule[0]);
     default: return {};
     }
 }
@@ -67,7 +82,7 @@ bool splitTime(const std::string &time, int &hour, int &minute)
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string valueFault(const IniDocument &doc, const std::string &section, const char *key,
-                       const char *meaning)
+                       const std::string &meaning)
 {
     const auto text = doc.value(section, key);
     if (!text)
@@ -83,7 +98,7 @@ std::vector<std::string> ruleFaults(const IniDocument &doc, const LoadedTask &ta
     // A damaged task's rule was not read.
     const int type = task.timeValid ? task.type : profileInt(doc, task.name, "Type", 0);
     const std::array<int, 3> rule = task.timeValid ? task.rule : readRule(doc, task.name, type);
-    if (type < 1 || type > 3)
+    if (!isTaskType(type))
         faults.push_back(valueFault(doc, task.name, "Type", "1, 2 or 3"));
     const std::vector<RuleKey> &keys = ruleKeysOf(type);
     for (std::size_t i = 0; i < keys.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "platform/ini/inidocument.h"
 #include "store/descriptions.h"
+#include "store/rulecodes.h"
 
 #include <algorithm>
 #include <optional>
@@ -80,13 +81,13 @@ RuleFields readRuleText(std::string_view text, int americanDates)
     text = trimmed(text);
     RuleFields fields;
     if (startsWith(text, kDayNumberPrefix)) {
-        fields.rule = 3;
+        fields.rule = kDayNumberType;
         fields.dayNo = std::string(trimmed(text.substr(kDayNumberPrefix.size())));
     } else if (const auto date = dateFields(text)) {
-        fields.rule = 1;
+        fields.rule = kOnceType;
         fields.date = *date;
     } else if (const auto codes = recurringCodes(text)) {
-        fields.rule = 2;
+        fields.rule = kRecurringType;
         fields.every = codes->first;
         fields.in = codes->second;
     } else {

@@ -3,6 +3,7 @@
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
 #include "store/namelist.h"
+#include "store/rulecodes.h"
 #include "store/scheduleoptions.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
@@ -121,7 +122,7 @@ bool checkKeys(const IniDocument &doc, const std::string &name, Problems &proble
         if (!isTaskKey(key))
             problems.add(name, key, name, "unknown key '" + std::string(key) + "'");
     const auto type = toInteger(storedValue(doc, name, "Type"));
-    if (!type || *type < 1 || *type > 3)
+    if (!type || !isTaskType(*type))
         problems.add(name, "Type", name, "Type must be 1, 2 or 3");
     const std::string time = storedValue(doc, name, "Time");
     const bool badTime = time.size() != 5 || time[2] != ':';
@@ -131,9 +132,9 @@ bool checkKeys(const IniDocument &doc, const std::string &name, Problems &proble
         if (const auto value = doc.value(name, key); value && !wholeNumberIn(*value, low, high))
             problems.add(name, key, name, rangeMessage(key, low, high));
     };
-    if (type == 1)
+    if (type == kOnceType)
         checkRange("DateYear", 9999, 1000);  // the loader reads no other year
-    if (type == 2) {
+    if (type == kRecurringType) {
         checkRange("Every", kRecurrenceCodes);
         checkRange("In", kMonthCodes);
     }
@@ -229,13 +230,13 @@ TaskForm taskFormOf(const IniDocument &doc, int taskNo, int americanDates)
     form.hour = time.substr(0, 2);
     form.minute = time.size() >= 2 ? time.substr(time.size() - 2) : "";
     const auto type = toInteger(storedValue(doc, name, "Type"));
-    form.rule = type && *type >= 1 && *type <= 3 ? *type : 0;
+    form.rule = type && isTaskType(*type) ? *type : 0;
     const std::string day = storedValue(doc, name, "DateDay");
     const std::string month = storedValue(doc, name, "DateMonth");
     form.date = {americanDates == 1 ? month : day, americanDates == 1 ? day : month,
                  storedValue(doc, name, "DateYear")};
-    form.every = profileInt(doc, name, "Every", 1);
-    form.in = profileInt(doc, name, "In", 1);
+    form.every = profileInt(doc, name, "Every", kEveryDay);
+    form.in = profileInt(doc, name, "In", kEveryMonth);
     form.dayNo = storedValue(doc, name, "DayNo");
     form.path = storedValue(doc, name, "Path");
     form.cmdLine = storedValue(doc, name, "CmdLine");

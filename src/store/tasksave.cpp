@@ -4,6 +4,7 @@
 #include "platform/launch/shellwords.h"
 #include "store/descriptions.h"
 #include "store/namelist.h"
+#include "store/rulecodes.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 
@@ -144,8 +145,8 @@ private:
 void writeRule(Writes &writes, const TaskForm &form, int americanDates)
 {
     const std::string &section = form.name;
-    if (form.rule == 1) {
-        writes.set(section, "Type", "1");
+    if (form.rule == kOnceType) {
+        writes.set(section, "Type", std::to_string(kOnceType));
         if (americanDates == 1) {
             writes.set(section, "DateMonth", wholeNumber(form.date[0]));
             writes.set(section, "DateDay", wholeNumber(form.date[1]));
@@ -154,12 +155,12 @@ void writeRule(Writes &writes, const TaskForm &form, int americanDates)
             writes.set(section, "DateMonth", wholeNumber(form.date[1]));
         }
         writes.set(section, "DateYear", wholeNumber(form.date[2]));
-    } else if (form.rule == 2) {
-        writes.set(section, "Type", "2");
+    } else if (form.rule == kRecurringType) {
+        writes.set(section, "Type", std::to_string(kRecurringType));
         writes.set(section, "Every", std::to_string(form.every));
         writes.set(section, "In", std::to_string(form.in));
-    } else if (form.rule == 3) {
-        writes.set(section, "Type", "3");
+    } else if (form.rule == kDayNumberType) {
+        writes.set(section, "Type", std::to_string(kDayNumberType));
         writes.set(section, "DayNo", wholeNumber(form.dayNo));
     }
 }
@@ -215,10 +216,10 @@ TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, in
         return {kReservedName};
     if (nameInUse(doc, form.name, taskNo))
         return {kNameInUse};
-    if (form.rule == 1)
+    if (form.rule == kOnceType)
         if (TaskCheck date = checkDate(form.date, americanDates); !date)
             return date;
-    if (form.rule == 3 && !inRange(form.dayNo, 1, 31))
+    if (form.rule == kDayNumberType && !inRange(form.dayNo, 1, kLastDayNo))
         return {kBadDayNo};
     if (form.scheduleOptions)
         if (const ScheduleOptionsRead options = optionsOf(form); !options)

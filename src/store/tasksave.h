@@ -17,7 +17,7 @@ namespace quill {
 struct TaskForm {
     std::string hour;                 // txttim(0)
     std::string minute;               // txttim(1)
-    int rule = 0;                     // the Type of the selected option: 1, 2 or 3; 0 for none
+    int rule = 0;                     // the TaskTypeCode of the selected option; 0 for none
     std::array<std::string, 3> date;  // txtdte(0), txtdte(1), txtdte(2): day and month in the
                                       // order AmericanDates gives, then the year
     int every = 0;                    // recurrence code: position in cmbRecur(0) + 1

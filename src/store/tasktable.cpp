@@ -1,5 +1,7 @@
 #include "store/tasktable.h"
 
+#include <algorithm>
+
 namespace quill {
 
 void TaskTable::reserve(int n)
@@ -15,6 +17,11 @@ void TaskTable::reserve(int n)
     TaskPaused.resize(size);
     TaskCatchUp.resize(size);
     TaskOptions.resize(size);
+}
+
+TaskRows TaskTable::rows(int count) const
+{
+    return {*this, std::max(0, std::min(count, static_cast<int>(TaskType.size()) - 1))};
 }
 
 }  // namespace quill

@@ -13,8 +13,11 @@
 
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/runtask.h"
-#include "scheduler/schedulertestsupport.h"
 #include "scheduler/tick.h"
+#include "support/civiltime.h"
+#include "support/currentdirectory.h"
+#include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/startup.h"
 
@@ -299,8 +302,7 @@ void DamagedFileTest::theStartUpShowsWhatItCanAndTheTickStartsWhatTheFileNames()
     const DamagedFile &file = damagedFiles()[row];
     install_->write(kSettingsFileName, file.content);
     const test::CurrentDirectoryGuard inWorkDir(workDir_->path());
-    AppState state;
-    state.settings.file = install_->file(kSettingsFileName);
+    AppState state = test::stateIn(*install_, kSettingsFileName);
     PlainTaskList list;
     startUp(state, list, install_->path().string());
     QVERIFY(list.lines == file.lines);
@@ -336,8 +338,7 @@ void DamagedFileTest::aNulInThePathOrTheParametersStartsNothing()
     install_->write(kSettingsFileName, generalOf(1, {"Nul"}) + "[Nul]\n" + keys);
     const test::CurrentDirectoryGuard inWorkDir(workDir_->path());
     AppState state;
-    state.AppDir = install_->dir();
-    state.settings.file = install_->file("QUILLMO.INI");
+    test::runFrom(state, *install_);
     PosixLauncher launcher;
     const LaunchResult result = RunTask(state, 1, launcher);
     QVERIFY(!result.started);

@@ -4,6 +4,7 @@
 
 #include "platform/ini/profile.h"
 #include "support/programcopy.h"
+#include "support/settingstext.h"
 
 #include <QTest>
 
@@ -19,16 +20,20 @@ namespace {
 constexpr const char *kStamp = "#!/bin/sh\necho \"$PPID\" >> \"$1\"\n";
 
 // An every-day task at `minute` that runs the stamp script.
+test::TaskEntry stampTask(const test::ProgramCopy &copy, const QDateTime &minute)
+{
+    return {"Stamp", "Type=2\nEvery=1\nIn=1\nTime=" + minute.toString("HH:mm").toStdString() + "\n",
+            copy.install().file("stamp.sh"), copy.install().file("starts")};
+}
+
 std::string taskSection(const test::ProgramCopy &copy, const QDateTime &minute)
 {
-    return "[Stamp]\nType=2\nEvery=1\nIn=1\nTime=" + minute.toString("HH:mm").toStdString()
-           + "\nPath=" + copy.install().file("stamp.sh") + "\nCmdLine="
-           + copy.install().file("starts") + "\nWinStyle=1\n";
+    return test::sectionOf(stampTask(copy, minute));
 }
 
 std::string settingsWithTask(const test::ProgramCopy &copy, const QDateTime &minute)
 {
-    return "[General]\nNoTasks=1\nTask1=Stamp\n\n" + taskSection(copy, minute);
+    return test::settingsWith({stampTask(copy, minute)});
 }
 
 std::vector<std::string> starts(const test::ProgramCopy &copy)

@@ -7,6 +7,7 @@
 #include "store/history.h"
 #include "store/loadtasks.h"
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/minutetimer.h"
 
@@ -27,7 +28,7 @@ struct Run {
     explicit Run(const test::TempDir &dir)
         : clock(kDue), recorder(launcher, HistoryFile(historyFileFor(dir.file("QUILLMO.INI"))), clock)
     {
-        state.settings.file = dir.file("QUILLMO.INI");
+        test::useSettingsOf(state, dir);
         LoadTasks(state, list);
     }
 

@@ -6,6 +6,7 @@
 
 #include "support/notificationservice.h"
 #include "support/programcopy.h"
+#include "support/settingstext.h"
 
 #include <QTest>
 
@@ -22,9 +23,9 @@ constexpr const char *kStamp = "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/st
 std::string settingsWithTask(const test::ProgramCopy &copy, const QDateTime &minute,
                              const std::string &who)
 {
-    return "[General]\nNoTasks=1\nTask1=Stamp\n\n[Stamp]\nType=2\nEvery=1\nIn=1\nTime="
-           + minute.toString("HH:mm").toStdString() + "\nPath=" + copy.install().file("stamp.sh")
-           + "\nCmdLine=" + who + "\nWinStyle=1\n";
+    return test::settingsWith({{"Stamp",
+                                "Type=2\nEvery=1\nIn=1\nTime=" + minute.toString("HH:mm").toStdString() + "\n",
+                                copy.install().file("stamp.sh"), who}});
 }
 
 int countOf(const QByteArray &text, const char *part)

@@ -1,8 +1,10 @@
+#include "recordedtick.h"
 #include "scheduler/catchup.h"
 #include "scheduler/missedstarts.h"
-#include "recordedtick.h"
-#include "schedulertestsupport.h"
 #include "store/loadtasks.h"
+#include "support/civiltime.h"
+#include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +49,8 @@ const GapCase kGaps[] = {
      localTime(2024, 3, 8, 11, 0, 0), ""},
 };
 
-class MadeUpAfterAGap : public testing::TestWithParam<GapCase> {
+class MadeUpAfterAGap : public testing::TestWithParam<GapCase>, protected test::SettingsFolder {
 protected:
-    test::TempDir dir;
-    AppState state;
-    PlainTaskList list;
     FixedClock clock{localTime(2024, 3, 8, 8, 59, 30)};
     test::RecordingLauncher launcher{clock};
     HistoryRecorder recorder{launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock};
@@ -62,10 +61,7 @@ protected:
 // missed minute, after the missed lines.
 TEST_P(MadeUpAfterAGap, StartsOnceForTheNewestMissedMinute)
 {
-    dir.write("QUILLMO.INI", test::settingsWith({{"Task", GetParam().keys}}, 0));
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
-    ASSERT_TRUE(LoadTasks(state, list).empty());
+    ASSERT_TRUE(load({{"Task", GetParam().keys}}).empty());
     SchedulingTick tick{state, list, clock, recorder};
     recordMissedStartsOf(tick, state, list, clock, recorder);
     clock.set(localTime(2024, 3, 8, 8, 59, 0));

@@ -49,7 +49,7 @@ bool dayMatchesText(const std::string &text, const LocalTime &d)
 
 bool oracle(int every, int in, const LocalTime &d)
 {
-    if (every < 1 || every > kRecurrenceCodes || in < 1 || in > kMonthCodes)
+    if (!isRecurrenceCode(every) || !isMonthCode(in))
         return false;
     static const std::string months[] = {"January", "February", "March",     "April",
                                          "May",     "June",     "July",      "August",
@@ -65,24 +65,20 @@ TEST_P(CheckRecurYear, AgreesWithTheWordsOfEveryCodePairOnEveryDay)
 {
     for (const LocalTime &d : datesOf(GetParam()))
         for (int every = 0; every <= kRecurrenceCodes + 1; ++every)
-            for (int in = 0; in <= kMonthCodes + 1; ++in) {
-                int RecurDue = 0;
-                const bool due = CheckRecur(every, in, d, RecurDue);
-                ASSERT_EQ(due, oracle(every, in, d))
+            for (int in = 0; in <= kMonthCodes + 1; ++in)
+                ASSERT_EQ(CheckRecur(every, in, d), oracle(every, in, d))
                     << "Every " << every << " In " << in << " on " << d.year << "-" << d.month
                     << "-" << d.day;
-                ASSERT_EQ(RecurDue, due ? 1 : 0);
-            }
 }
 
 TEST_P(CheckRecurYear, EachWeekOfMonthCodeIsDueOnExactlyOneDayOfEveryMonth)
 {
     const std::vector<LocalTime> dates = datesOf(GetParam());
-    for (int every = 11; every <= kRecurrenceCodes; ++every)
+    for (int every = kFirstWeekOfMonth; every <= kRecurrenceCodes; ++every)
         for (int month = 1; month <= 12; ++month) {
             int dueDays = 0;
             for (const LocalTime &d : dates)
-                dueDays += d.month == month && isRecurDue(every, 1, d);
+                dueDays += d.month == month && CheckRecur(every, 1, d);
             EXPECT_EQ(dueDays, 1) << "Every " << every << " in month " << month;
         }
 }
@@ -93,19 +89,8 @@ INSTANTIATE_TEST_SUITE_P(LeapAndCommon, CheckRecurYear, testing::Values(2024, 20
 TEST(CheckRecur, OutOfRangeCodesAreNeverDue)
 {
     for (const LocalTime &d : datesOf(2024))
-        for (const auto &[every, in] : {std::pair{0, 1}, {39, 1}, {1, 0}, {1, 14}, {-1, 1}}) {
-            int RecurDue = 0;
-            EXPECT_FALSE(CheckRecur(every, in, d, RecurDue));
-            EXPECT_EQ(RecurDue, 0);
-        }
-}
-
-TEST(CheckRecur, NeverLowersRecurDue)
-{
-    int RecurDue = 1;
-    const LocalTime saturday{2024, 3, 2, 7, 9, 0, 0};
-    EXPECT_FALSE(CheckRecur(9, 1, saturday, RecurDue));  // Every Weekday
-    EXPECT_EQ(RecurDue, 1);
+        for (const auto &[every, in] : {std::pair{0, 1}, {39, 1}, {1, 0}, {1, 14}, {-1, 1}})
+            EXPECT_FALSE(CheckRecur(every, in, d));
 }
 
 // A few dates checked by hand against a printed calendar of 2024.
@@ -124,7 +109,7 @@ class CheckRecurByHand : public testing::TestWithParam<HandCase> {};
 TEST_P(CheckRecurByHand, Holds)
 {
     const HandCase &c = GetParam();
-    EXPECT_EQ(isRecurDue(c.every, c.in, c.date), c.due);
+    EXPECT_EQ(CheckRecur(c.every, c.in, c.date), c.due);
 }
 
 INSTANTIATE_TEST_SUITE_P(

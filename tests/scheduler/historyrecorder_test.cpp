@@ -1,11 +1,13 @@
-#include "scheduler/historyrecorder.h"
 #include "platform/launch/posixlauncher.h"
+#include "scheduler/historyrecorder.h"
 #include "scheduler/runtask.h"
 #include "scheduler/tick.h"
-#include "schedulertestsupport.h"
 #include "store/loadtasks.h"
 #include "support/childprocesses.h"
+#include "support/civiltime.h"
 #include "support/currentdirectory.h"
+#include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/stoppedcompaction.h"
 #include "support/tempdir.h"
 
@@ -23,22 +25,16 @@ namespace {
 using Kind = HistoryEvent::Kind;
 using test::localTime;
 
-class HistoryRecorderTest : public testing::Test {
+class HistoryRecorderTest : public testing::Test, protected test::SettingsFolder {
 protected:
     void load(const std::vector<test::TaskEntry> &tasks)
     {
-        dir.write("QUILLMO.INI", test::settingsWith(tasks, 0));
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
-        ASSERT_TRUE(LoadTasks(state, list).empty());
+        ASSERT_TRUE(SettingsFolder::load(tasks).empty());
     }
 
     std::vector<HistoryEvent> events() const { return recorder.history().read(); }
 
-    test::TempDir dir;
     const test::CurrentDirectoryGuard cwd{dir.path()};  // QUILLMO.LOG goes here
-    AppState state;
-    PlainTaskList list;
     FixedClock clock{localTime(2024, 3, 8, 17, 0, 0)};
     test::RecordingLauncher launcher{clock};
     HistoryRecorder recorder{launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock};

@@ -12,6 +12,7 @@
 #include "scheduler/tick.h"
 #include "store/loadtasks.h"
 #include "support/currentdirectory.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -194,9 +195,7 @@ public:
     {
         for (int i = 0; i < 16; ++i)
             tasks_.push_back({"T" + std::to_string(i + 1), pick(1, 20), pick(0, 3) == 0});
-        dir_.write("QUILLMO.INI", settingsOf(tasks_));
-        state_.AppDir = dir_.dir();
-        state_.settings.file = dir_.file("QUILLMO.INI");
+        test::writeSettings(state_, dir_, settingsOf(tasks_));
         EXPECT_TRUE(LoadTasks(state_, list_).empty());
         clock_.wall = sys_time<milliseconds>(start_) + 30s;
         launcher_.recorder = &recorder_;

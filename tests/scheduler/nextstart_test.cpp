@@ -1,8 +1,10 @@
-#include "scheduler/nextstart.h"
 #include "platform/ini/profile.h"
+#include "scheduler/nextstart.h"
 #include "scheduler/tick.h"
-#include "schedulertestsupport.h"
 #include "store/loadtasks.h"
+#include "support/civiltime.h"
+#include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "support/zoneclock.h"
 
@@ -224,16 +226,13 @@ TEST_P(TickMakesThePredictedStarts, OverWeeksOfMinutes)
     const test::ScopedTimeZone zone(*s.zone ? s.zone : "UTC0");
     const sys_days first = sys_days(year(s.year) / s.month / s.day);
     const int count = 30;
-    test::TempDir dir;
-    dir.write("QUILLMO.INI", test::settingsWith(RandomTasks(s.seed).make(count, first, s.days), s.american));
-    AppState state;
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
-    state.AmericanDates = s.american;
-    PlainTaskList list;
+    test::SettingsFolder folder;
     // A random day number may be 0, which no day matches; every task has its name and time.
-    for (const LoadProblem &problem : LoadTasks(state, list))
+    for (const LoadProblem &problem :
+         folder.load(RandomTasks(s.seed).make(count, first, s.days), s.american))
         ASSERT_NE(problem.code, 13) << problem.detail;
+    AppState &state = folder.state;
+    PlainTaskList &list = folder.list;
     const IniDocument settings = readProfile(state.settingsFile());
     StretchClock clock(*s.zone != '\0');
     const auto nextOf = [&](int i, sys_seconds from) {

@@ -4,8 +4,10 @@
 
 #include "scheduler/historyrecorder.h"
 #include "scheduler/tick.h"
-#include "schedulertestsupport.h"
 #include "store/loadtasks.h"
+#include "support/civiltime.h"
+#include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +16,11 @@
 
 namespace quill::test {
 
-class RecordedTickTest : public testing::Test {
+class RecordedTickTest : public testing::Test, protected SettingsFolder {
 protected:
     void load(const std::vector<TaskEntry> &tasks)
     {
-        dir.write("QUILLMO.INI", settingsWith(tasks, 0));
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
-        ASSERT_TRUE(LoadTasks(state, list).empty());
+        ASSERT_TRUE(SettingsFolder::load(tasks).empty());
     }
     void tickAt(const LocalTime &t)
     {
@@ -29,9 +28,6 @@ protected:
         tick.onTimer();
     }
 
-    TempDir dir;
-    AppState state;
-    PlainTaskList list;
     FixedClock clock{localTime(2024, 3, 8, 8, 59, 30)};
     RecordingLauncher launcher{clock};
     HistoryRecorder recorder{launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock};

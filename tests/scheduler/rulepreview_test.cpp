@@ -3,6 +3,7 @@
 #include "platform/ini/profile.h"
 #include "scheduler/nextstart.h"
 #include "store/loadtasks.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "support/zoneclock.h"
 
@@ -169,11 +170,9 @@ TEST(PreviewAgainstTheNextStart, AgreesOverRandomRules)
         ASSERT_NE(preview.starts.empty(), preview.never.empty());
 
         test::TempDir dir;
-        dir.write("QUILLMO.INI", american ? "[General]\nAmerican=1\n" : "[General]\n");
         AppState state;
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
-        state.AmericanDates = american;
+        test::writeSettings(state, dir, american ? "[General]\nAmerican=1\n" : "[General]\n",
+                            american);
         state.NewTask = 1;
         state.EditTaskNo = 1;
         if (saveTask(state, f).result != SaveOutcome::Result::saved)

@@ -1,5 +1,7 @@
 #include "scheduler/runtask.h"
-#include "schedulertestsupport.h"
+#include "support/currentdirectory.h"
+#include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +24,7 @@ class RunTaskRequest : public testing::TestWithParam<RunCase> {
 protected:
     LaunchRequest requestFor(const std::string &settings)
     {
-        dir.write("QUILLMO.INI", settings);
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
+        test::writeSettings(state, dir, settings);
         RunTask(state, 1, launcher);
         return launcher.launches.at(0).request;
     }
@@ -136,9 +136,7 @@ TEST_F(RunTaskRequest, ANameWithANulIsSaidWhole)
 TEST_F(RunTaskRequest, AnUnwritableLogStillReportsOnStandardError)
 {
     launcher.failing = {"/missing"};
-    dir.write("QUILLMO.INI", "[General]\nNoTasks=1\nTask1=Job\n[Job]\nPath=/missing\n");
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
+    test::writeSettings(state, dir, "[General]\nNoTasks=1\nTask1=Job\n[Job]\nPath=/missing\n");
     std::filesystem::create_directory(dir.path() / "QUILLMO.LOG");  // a folder cannot be appended to
     const test::CurrentDirectoryGuard cwd(dir.path());
     testing::internal::CaptureStderr();

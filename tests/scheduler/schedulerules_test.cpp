@@ -3,7 +3,7 @@
 // person can check with a calendar. 1 January 2027 is a Friday.
 #include "scheduler/daterule.h"
 #include "scheduler/nextstart.h"
-#include "schedulertestsupport.h"
+#include "support/civiltime.h"
 #include "support/zoneclock.h"
 
 #include <gtest/gtest.h>

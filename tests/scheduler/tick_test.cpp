@@ -1,6 +1,9 @@
 #include "scheduler/tick.h"
-#include "schedulertestsupport.h"
 #include "store/loadtasks.h"
+#include "support/civiltime.h"
+#include "support/currentdirectory.h"
+#include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "support/zoneclock.h"
 
@@ -20,16 +23,12 @@ using test::settingsWith;
 using test::TaskEntry;
 using namespace std::chrono;
 
-class TickTest : public testing::Test {
+class TickTest : public testing::Test, protected test::SettingsFolder {
 protected:
     void load(const std::vector<TaskEntry> &tasks, int american = 0)
     {
-        dir.write("QUILLMO.INI", settingsWith(tasks, american));
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
-        state.AmericanDates = american;
         // Dates and codes no day matches are fine here; a task without its name or time is not.
-        for (const LoadProblem &problem : LoadTasks(state, list))
+        for (const LoadProblem &problem : SettingsFolder::load(tasks, american))
             ASSERT_NE(problem.code, 13) << problem.detail;
     }
 
@@ -53,9 +52,6 @@ protected:
             tickAt(localTimeAt(s));
     }
 
-    test::TempDir dir;
-    AppState state;
-    PlainTaskList list;
     FixedClock clock;
     test::RecordingLauncher launcher{clock};
     std::unique_ptr<SchedulingTick> tick;
@@ -619,14 +615,11 @@ class SkippedSpan : public testing::Test, public testing::WithParamInterface<Ski
 TEST_P(SkippedSpan, StartsOnlyTheMinuteResumedAndReportsTheRest)
 {
     const SkipCase &c = GetParam();
-    test::TempDir dir;
-    dir.write("QUILLMO.INI", settingsWith({{"Skipped", "Type=2\nTime=02:30\n"},
-                                           {"Resumed", "Type=2\nTime=04:00\n"}}, 0));
-    AppState state;
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
-    PlainTaskList list;
-    ASSERT_TRUE(LoadTasks(state, list).empty());
+    test::SettingsFolder folder;
+    ASSERT_TRUE(
+        folder.load({{"Skipped", "Type=2\nTime=02:30\n"}, {"Resumed", "Type=2\nTime=04:00\n"}}).empty());
+    AppState &state = folder.state;
+    PlainTaskList &list = folder.list;
     const test::ScopedTimeZone tz(c.zone);
     test::ZoneClock zone;
     test::RecordingLauncher launcher(zone);
@@ -678,14 +671,11 @@ namespace {
 // with that minute's own tasks, in task order, as any minute's due tasks are.
 TEST(ZonedReadying, TheMinuteAfterAChangeForwardIsReadiedWithTheSkippedTimes)
 {
-    test::TempDir dir;
-    dir.write("QUILLMO.INI", settingsWith(springTasks(31, 3), 0));
-    AppState state;
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
-    PlainTaskList list;
-    for (const LoadProblem &problem : LoadTasks(state, list))
+    test::SettingsFolder folder;
+    for (const LoadProblem &problem : folder.load(springTasks(31, 3)))
         ASSERT_NE(problem.code, 13) << problem.detail;
+    AppState &state = folder.state;
+    PlainTaskList &list = folder.list;
     const test::ScopedTimeZone tz("Europe/Berlin");
     test::ZoneClock zone;
     test::RecordingLauncher launcher(zone);

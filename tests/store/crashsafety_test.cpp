@@ -2,6 +2,7 @@
 // two copies adding tasks at the same moment.
 #include "churnsteps.h"
 #include "store/loadtasks.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -73,10 +74,8 @@ TEST(CrashSafety, KilledWriterLeavesTheStateBeforeOrAfterItsStep)
 {
     constexpr int kSteps = 200;
     TempDir replay;
-    replay.write("QUILLMO.INI", kStartFile);
     AppState replayState;
-    replayState.AppDir = replay.dir();
-    replayState.settings.file = replay.file("QUILLMO.INI");
+    test::writeSettings(replayState, replay, kStartFile);
     std::vector<std::string> after{kStartFile};  // after[s]: the file once step s is done
     for (int step = 1; step <= kSteps; ++step) {
         ASSERT_TRUE(test::churnStep(replayState, step));
@@ -103,8 +102,7 @@ TEST(CrashSafety, KilledWriterLeavesTheStateBeforeOrAfterItsStep)
 
         // What the next writer finds is sound: it loads without a problem and can save.
         AppState state;
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
+        test::runFrom(state, dir);
         PlainTaskList list;
         EXPECT_TRUE(LoadTasks(state, list).empty());
         ASSERT_TRUE(test::saveNewTask(state, "After the crash"));
@@ -127,8 +125,7 @@ TEST(TwoCopies, AddingAtOnceLosesNoTask)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     AppState state;
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
+    test::runFrom(state, dir);
     PlainTaskList list;
     EXPECT_TRUE(LoadTasks(state, list).empty());
     ASSERT_EQ(list.lines.size(), 100u);

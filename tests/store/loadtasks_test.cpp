@@ -1,5 +1,6 @@
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "support/testdata.h"
 
@@ -35,8 +36,7 @@ protected:
     {
         if (!file.empty())
             dir.write("QUILLMO.INI", file);
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
+        test::runFrom(state, dir);
         state.AmericanDates = americanDates;
         return LoadTasks(state, list);
     }
@@ -283,9 +283,7 @@ TEST_P(TaskCount, ListsEveryNamedTaskAndReportsTrulyWhatIsMissing)
     std::string file = "[General]\n" + c.general;
     for (const char *name : {"A", "B", "C", "D"})
         file += std::string("[") + name + "]\nType=3\nDayNo=1\nTime=01:00\n";
-    dir.write("QUILLMO.INI", file);
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
+    test::writeSettings(state, dir, file);
     const auto problems = LoadTasks(state, list);
 
     std::vector<std::string> expected;

@@ -6,6 +6,7 @@
 #include "store/taskfile.h"
 #include "store/namelist.h"
 #include "store/tasksave.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "support/testdata.h"
 
@@ -53,9 +54,7 @@ TEST_P(NameListSave, TheLoadSaysWhatIsWrongAndTheSaveKeepsEveryTask)
     const NameListCase &c = GetParam();
     const std::string before = fixture(".ini");
     ASSERT_FALSE(before.empty());
-    dir.write("QUILLMO.INI", before);
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
+    test::writeSettings(state, dir, before);
 
     const std::vector<LoadProblem> problems = LoadTasks(state, list);
     EXPECT_EQ(namesOf(list), c.linesBefore);

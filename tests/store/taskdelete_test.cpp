@@ -4,6 +4,7 @@
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 #include "support/heldlock.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +71,7 @@ class DeleteTaskTest : public testing::TestWithParam<DeleteCase> {
 protected:
     void SetUp() override
     {
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
+        test::runFrom(state, dir);
     }
 
     TempDir dir;
@@ -102,8 +102,7 @@ protected:
 
     void SetUp() override
     {
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
+        test::runFrom(state, dir);
     }
 
     TempDir dir;
@@ -139,7 +138,7 @@ TEST_F(DeleteTaskFileTest, NewTaskAfterDeleteComesLast)
 
 TEST_F(DeleteTaskFileTest, MissingFolderFailsAndCreatesNothing)
 {
-    state.settings.file = dir.dir() + "gone/QUILLMO.INI";
+    test::useSettingsOf(state, dir, "gone/QUILLMO.INI");
     const ProfileStatus status = deleteTask(state, 1);
     EXPECT_FALSE(status);
     EXPECT_NE(status.error.find(kSettingsFileName), std::string::npos) << status.error;
@@ -176,8 +175,7 @@ TEST(DeleteTaskLock, ADeleteThatCannotTakeTheLockFailsAndWritesNothing)
 {
     TempDir dir;
     AppState state;
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
+    test::runFrom(state, dir);
     dir.write(kSettingsFileName, settingsFile(kThree));
     test::HeldLock held(test::saveLockOf(state.settingsFile()));
     const ProfileStatus status = deleteTask(state, 2);

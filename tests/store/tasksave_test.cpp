@@ -3,6 +3,7 @@
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 #include "support/heldlock.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "support/testdata.h"
 
@@ -181,11 +182,8 @@ TEST_P(SaveCheckTest, GivesTheFirstFailingChecksMessageAndWritesNothing)
 {
     const CheckCase &c = GetParam();
     TempDir dir;
-    dir.write("QUILLMO.INI", kFiveTasks);
     AppState state;
-    state.AppDir = dir.dir();
-    state.settings.file = dir.file("QUILLMO.INI");
-    state.AmericanDates = c.american;
+    test::writeSettings(state, dir, kFiveTasks, c.american);
     state.NewTask = c.editTaskNo == 0 ? 1 : 0;
     state.EditTaskNo = c.editTaskNo == 0 ? 6 : c.editTaskNo;
     const TaskForm form{c.hour, c.minute, c.rule, c.date, 1, 1, c.dayNo, c.path, c.cmdLine, 1, c.name, {}};
@@ -209,8 +207,7 @@ class SaveWriteTest : public testing::Test {
 protected:
     SaveWriteTest()
     {
-        state.AppDir = dir.dir();
-        state.settings.file = dir.file("QUILLMO.INI");
+        test::runFrom(state, dir);
     }
     SaveOutcome saveNew(const TaskForm &form)
     {
@@ -487,7 +484,7 @@ TEST_F(SaveWriteTest, NoRuleSelectedLeavesTheRuleAsItWas)
 
 TEST_F(SaveWriteTest, MissingFolderIsReportedAndCreatesNothing)
 {
-    state.settings.file = dir.dir() + "missing/QUILLMO.INI";
+    test::useSettingsOf(state, dir, "missing/QUILLMO.INI");
     const SaveOutcome outcome = saveNew(backup());
     EXPECT_EQ(outcome.result, SaveOutcome::Result::failed);
     EXPECT_EQ(outcome.message.rfind("The task was not saved: ", 0), 0u) << outcome.message;

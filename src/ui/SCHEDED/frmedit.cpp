@@ -5,6 +5,7 @@
 #include "platform/launch/launchplan.h"
 #include "store/descriptions.h"
 #include "store/loadtasks.h"
+#include "store/rulecodes.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 #include "ui/SCHEDED/daynumberbar.h"
@@ -158,19 +159,19 @@ void frmEdit::loadExistingTask()
 
 void frmEdit::loadRule(const IniDocument &doc, const std::string &name)
 {
-    switch (profileInt(doc, name, "Type", 1)) {
-    case 1:
+    switch (profileInt(doc, name, "Type", kOnceType)) {
+    case kOnceType:
         opt[0]->setChecked(true);
         showDate(QString::number(profileInt(doc, name, "DateDay", 1)),
                  QString::number(profileInt(doc, name, "DateMonth", 1)),
                  QString::number(profileInt(doc, name, "DateYear", 1)));
         break;
-    case 2:
+    case kRecurringType:
         opt[1]->setChecked(true);
-        selectCode(cmbRecur[0], profileInt(doc, name, "Every", 1));
-        selectCode(cmbRecur[1], profileInt(doc, name, "In", 1));
+        selectCode(cmbRecur[0], profileInt(doc, name, "Every", kEveryDay));
+        selectCode(cmbRecur[1], profileInt(doc, name, "In", kEveryMonth));
         break;
-    case 3: {
+    case kDayNumberType: {
         opt[2]->setChecked(true);
         const int dayNo = profileInt(doc, name, "DayNo", 1);
         srlmnthday->setDayNumber(dayNo);  // the bar stops at 1 and 31 ...
@@ -248,7 +249,10 @@ TaskForm frmEdit::taskForm() const
     TaskForm form;
     form.hour = s(txttim[0]->text());
     form.minute = s(txttim[1]->text());
-    form.rule = opt[0]->isChecked() ? 1 : opt[1]->isChecked() ? 2 : opt[2]->isChecked() ? 3 : 0;
+    form.rule = opt[0]->isChecked() ? kOnceType
+              : opt[1]->isChecked() ? kRecurringType
+              : opt[2]->isChecked() ? kDayNumberType
+                                    : 0;
     for (std::size_t i = 0; i < txtdte.size(); ++i)
         form.date[i] = s(txtdte[i]->text());
     form.every = selectedCode(cmbRecur[0]);

@@ -4,6 +4,7 @@
 #include "support/currentdirectory.h"
 #include "support/messageboxes.h"
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/minutetimer.h"
@@ -31,22 +32,22 @@
 namespace quill {
 namespace {
 
-std::string dayNumberTask(const std::string &name, int day, const char *time = "08:00")
+test::TaskEntry toolTask(const std::string &name, int day, const char *time = "08:00")
 {
-    return "[" + name + "]\nType=3\nDayNo=" + std::to_string(day) + "\nTime=" + time
-           + "\nPath=/opt/tools/" + name + "\nCmdLine=\nWinStyle=1\n\n";
+    return test::dayNumberTask(name, day, time, "/opt/tools/" + name);
+}
+
+// The section of a day-number task, with the blank line after it.
+std::string dayNumberSection(const std::string &name, int day, const char *time = "08:00")
+{
+    return test::sectionOf(toolTask(name, day, time)) + "\n";
 }
 
 // `count` day-number tasks T1, T2 … at 08:00.
 std::string settingsWith(int count)
 {
-    std::string general = "[General]\nNoTasks=" + std::to_string(count) + "\n";
-    std::string sections;
-    for (int i = 1; i <= count; ++i) {
-        general += "Task" + std::to_string(i) + "=T" + std::to_string(i) + "\n";
-        sections += dayNumberTask("T" + std::to_string(i), 1 + i % 28);
-    }
-    return general + "\n" + sections;
+    return test::settingsWith(test::numberedTasks(
+        count, [](const std::string &name, int i) { return toolTask(name, 1 + i % 28); }));
 }
 
 // A, B and C; A was due once, years ago; C is due on the 5th at 08:00.
@@ -54,7 +55,7 @@ const std::string kThreeTasks =
     "[General]\nNoTasks=3\nTask1=A\nTask2=B\nTask3=C\n\n"
     "[A]\nType=1\nDateDay=5\nDateMonth=3\nDateYear=1990\nTime=09:30\nPath=/opt/tools/a\n"
     "CmdLine=--once\nWinStyle=1\n\n"
-    + dayNumberTask("B", 6, "17:00") + dayNumberTask("C", 5);
+    + dayNumberSection("B", 6, "17:00") + dayNumberSection("C", 5);
 
 // Wednesday 5 March 1997, 08:00:00.
 constexpr LocalTime kDueTime{1997, 3, 5, 4, 8, 0, 0};
@@ -126,7 +127,7 @@ frmScriptcfg *CommandsTest::open(const std::string &settings, bool realMessageBo
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
-    state_.settings.file = dir_->file("QUILLMO.INI");
+    test::useSettingsOf(state_, *dir_);
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
     if (!realMessageBoxes)
         window_->setMessageSink([this](const QString &text) { messages_ << text; });
@@ -319,7 +320,7 @@ void CommandsTest::commandsActOnlyOnThePickedTask()
     showActive();
     clickLine(1);
     const std::string changed = "[General]\n" + names.toStdString() + "\n" + kSectionsABC
-                                + dayNumberTask("D", 7);
+                                + dayNumberSection("D", 7);
     dir_->write("QUILLMO.INI", changed);
     cmd(command)->click();
 
@@ -522,7 +523,7 @@ void CommandsTest::failedDeleteChangesNothing()
     open(kThreeTasks);
     showActive();
     if (fault == "vanished")
-        state_.settings.file = dir_->dir() + "vanished/QUILLMO.INI";
+        test::useSettingsOf(state_, *dir_, "vanished/QUILLMO.INI");
     const std::string before = file();
     const QStringList listBefore = lines();
     clickLine(2);

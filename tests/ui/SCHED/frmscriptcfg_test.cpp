@@ -1,6 +1,7 @@
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/minutetimer.h"
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ frmScriptcfg *FrmScriptcfgTest::open(const char *settings)
     if (settings)
         dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
-    state_.settings.file = dir_->file("QUILLMO.INI");
+    test::useSettingsOf(state_, *dir_);
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
     return window_.get();
 }

@@ -2,6 +2,7 @@
 
 #include "support/currentdirectory.h"
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHEDED/frmedit.h"
@@ -26,14 +27,7 @@ namespace {
 // A settings file naming the tasks in this order, each a day-number task at `time`.
 std::string settingsWith(const std::vector<std::string> &names, const char *time = "08:00")
 {
-    std::string general = "[General]\nNoTasks=" + std::to_string(names.size()) + "\n";
-    std::string sections;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        general += "Task" + std::to_string(i + 1) + "=" + names[i] + "\n";
-        sections += "\n[" + names[i] + "]\nType=3\nDayNo=5\nTime=" + time
-                    + "\nPath=/bin/true\nCmdLine=\nWinStyle=1\n";
-    }
-    return general + sections;
+    return test::settingsWith(test::dayNumberTasks(names, 5, time));
 }
 
 constexpr LocalTime kNoon{1997, 3, 5, 4, 12, 0, 30};
@@ -89,7 +83,7 @@ void FrmScriptcfgDesktopTest::open(const std::string &settings)
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
-    state_.settings.file = dir_->file("QUILLMO.INI");
+    test::useSettingsOf(state_, *dir_);
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
 }
 

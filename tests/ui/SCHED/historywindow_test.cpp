@@ -2,6 +2,7 @@
 
 #include "store/history.h"
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/historywindow.h"
@@ -259,8 +260,7 @@ void HistoryWindowTest::openedFromTheMainWindow()
     dir_->write("QUILLMO.INI", kTwoTasks);
     append(start("2024-03-08T08:00:00", "A", 10));
     append(start("2024-03-08T09:00:00", "B", 11));
-    AppState state;
-    state.settings.file = dir_->file("QUILLMO.INI");
+    AppState state = test::stateIn(*dir_);
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{2024, 3, 8, 6, 10, 0, 30});
     frmScriptcfg main(state, launcher, clock, dir_->dir());

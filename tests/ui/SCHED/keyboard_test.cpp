@@ -2,6 +2,7 @@
 
 #include "platform/time/clock.h"
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/minutetimer.h"
@@ -24,14 +25,8 @@ namespace {
 // `count` day-number tasks T1, T2 … at 08:00.
 std::string settingsWith(int count)
 {
-    std::string general = "[General]\nNoTasks=" + std::to_string(count) + "\n";
-    std::string sections;
-    for (int i = 1; i <= count; ++i) {
-        const std::string name = "T" + std::to_string(i);
-        general += "Task" + std::to_string(i) + "=" + name + "\n";
-        sections += "[" + name + "]\nType=3\nDayNo=1\nTime=08:00\nPath=/bin/true\n\n";
-    }
-    return general + "\n" + sections;
+    return test::settingsWith(test::numberedTasks(
+        count, [](const std::string &name, int) { return test::dayNumberTask(name, 1); }));
 }
 
 bool isShown(const QListWidget *list, int row)
@@ -70,7 +65,7 @@ void KeyboardTest::open(int tasks)
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", settingsWith(tasks));
     state_ = AppState{};
-    state_.settings.file = dir_->file("QUILLMO.INI");
+    test::useSettingsOf(state_, *dir_);
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
     window_->setMessageSink([this](const QString &text) { messages_ << text; });
     window_->tmrSched()->stop();

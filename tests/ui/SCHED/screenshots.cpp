@@ -4,6 +4,7 @@
 //
 //     quill_screenshots <output folder>
 
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "support/testdata.h"
 #include "ui/SCHED/frmscriptcfg.h"
@@ -52,8 +53,7 @@ int main(int argc, char **argv)
 
     quill::test::TempDir dir;
     dir.write("QUILLMO.INI", kThreeTasks);
-    quill::AppState state;
-    state.settings.file = dir.file("QUILLMO.INI");
+    quill::AppState state = quill::test::stateIn(dir);
     NoLauncher launcher;
     quill::FixedClock clock({1998, 3, 4, 4, 10, 0, 30});
     quill::frmScriptcfg window(state, launcher, clock, dir.dir());

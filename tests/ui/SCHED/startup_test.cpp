@@ -1,6 +1,7 @@
 #include "ui/SCHED/startup.h"
 #include "platform/files/errorlog.h"
 #include "support/currentdirectory.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 
 class StartUpTest : public testing::Test {
 protected:
-    StartUpTest() { state.settings.file = appDir.file("QUILLMO.INI"); }
+    StartUpTest() { test::useSettingsOf(state, appDir); }
 
     TempDir appDir;
     TempDir workDir;

@@ -1,6 +1,7 @@
 // The context menu of a task's line and the mark of a paused task, on the real window.
 
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/minutetimer.h"
@@ -54,7 +55,7 @@ void TaskMenuTest::init()
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", kTwoTasks);
     state_ = AppState{};
-    state_.settings.file = dir_->file("QUILLMO.INI");
+    test::useSettingsOf(state_, *dir_);
     launcher_ = test::RecordingLauncher{};
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
     window_->setMessageSink([](const QString &text) { QFAIL(qPrintable(text)); });

@@ -2,6 +2,7 @@
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <QAccessible>
@@ -72,8 +73,7 @@ void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
     dir.write("QUILLMO.HISTORY", "1997-03-05T08:00:00\tstart\t1\tPayroll\t42\t/bin/true\n"
                                  "1997-03-05T08:00:01\tend\t1\tPayroll\t42\texit 3\t0.500\n"
                                  "1997-03-05T08:00:00\tcould not start\t2\tReport\t0\t/x: gone\n");
-    AppState state;
-    state.settings.file = dir.file("QUILLMO.INI");
+    AppState state = test::stateIn(dir);
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});
     frmScriptcfg window(state, launcher, clock, dir.dir());
@@ -142,8 +142,7 @@ void TaskToolTipsTest::restingOnALineShowsItsTaskAsTheFilesSayNow()
     dir.write("QUILLMO.INI", "[General]\nNoTasks=2\nTask1=Payroll\nTask2=Report\n"
                              "[Payroll]\nType=3\nDayNo=5\nTime=08:00\nPath=/bin/true\n"
                              "[Report]\nType=3\nDayNo=6\nTime=17:00\nPath=/bin/true\n");
-    AppState state;
-    state.settings.file = dir.file("QUILLMO.INI");
+    AppState state = test::stateIn(dir);
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});  // Wednesday 5 March 1997, 09:00
     frmScriptcfg window(state, launcher, clock, dir.dir());

@@ -5,6 +5,7 @@
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "support/recordinglauncher.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 
 #include <QAction>
@@ -61,7 +62,7 @@ void TaskTrayTest::init()
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", kSettings);
     state_ = AppState();
-    state_.settings.file = dir_->file("QUILLMO.INI");
+    test::useSettingsOf(state_, *dir_);
     clock_.set(LocalTime{1997, 3, 5, 4, 9, 0, 0});
     launcher_.launches.clear();
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());

@@ -3,6 +3,7 @@
 #include "platform/time/clock.h"
 #include "platform/ini/profile.h"
 #include "support/messageboxes.h"
+#include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "support/testdata.h"
 #include "ui/SCHEDED/daynumberbar.h"
@@ -152,8 +153,7 @@ frmEdit *FrmEditTest::openAsShipped(int newTask, int editTaskNo, int americanDat
 {
     if (!dir)
         dir = std::make_unique<TempDir>();
-    state.AppDir = dir->dir();
-    state.settings.file = dir->file("QUILLMO.INI");
+    test::runFrom(state, *dir);
     state.NewTask = newTask;
     state.EditTaskNo = editTaskNo;
     state.AmericanDates = americanDates;

@@ -1,18 +1,10 @@
 #pragma once
-// What the scheduler's tests share: a launcher that records, civil-time stepping for a fake
-// clock, a settings file of given tasks, and a guard for the current folder (where QUILLMO.LOG
-// goes).
+// Points of the civil calendar for a fake clock: the reading at an instant, and the instant of a
+// date and time (both taken as UTC).
 
 #include "platform/time/clock.h"
-#include "support/currentdirectory.h"
-#include "support/recordinglauncher.h"
 
 #include <chrono>
-#include <filesystem>
-#include <functional>
-#include <set>
-#include <string>
-#include <vector>
 
 namespace quill::test {
 
@@ -39,25 +31,6 @@ inline std::chrono::sys_seconds secondsOf(int year, int month, int day, int hour
 inline LocalTime localTime(int year, int month, int day, int hour, int minute, int second)
 {
     return localTimeAt(secondsOf(year, month, day, hour, minute, second));
-}
-
-// One task: its name (also its Path, so that a launch shows which task ran) and the keys of
-// its section apart from Path.
-struct TaskEntry {
-    std::string name;
-    std::string keys;
-};
-
-inline std::string settingsWith(const std::vector<TaskEntry> &tasks, int american)
-{
-    std::string text = "[General]\nNoTasks=" + std::to_string(tasks.size()) + "\n";
-    if (american)
-        text += "American=" + std::to_string(american) + "\n";
-    for (std::size_t i = 0; i < tasks.size(); ++i)
-        text += "Task" + std::to_string(i + 1) + "=" + tasks[i].name + "\n";
-    for (const TaskEntry &t : tasks)
-        text += "\n[" + t.name + "]\n" + t.keys + "Path=" + t.name + "\nCmdLine=\nWinStyle=1\n";
-    return text;
 }
 
 }  // namespace quill::test
