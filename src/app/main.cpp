@@ -199,10 +199,12 @@ int main(int argc, char **argv)
     // A reader of our output that goes away (a closed terminal, a pager that quit) must not end
     // the scheduler: a write then just fails. Started programs get the default back (spawnsetup.h).
     std::signal(SIGPIPE, SIG_IGN);
+    const std::optional<std::string> appDir = quill::executableDirectory();
+    if (appDir)
+        quill::useOwnTranslations(quill::withTrailingSlash(*appDir));
     const quill::CommandLine line = quill::parseCommandLine(argc, argv);
     if (const auto status = answerCommandLine(line))
         return *status;
-    const std::optional<std::string> appDir = quill::executableDirectory();
     if (!appDir) {
         std::fputs("quillmorrow: cannot tell which folder the program is in (/proc/self/exe "
                    "cannot be read); it will not take its files from the current folder.\n",
