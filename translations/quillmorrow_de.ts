@@ -5,723 +5,731 @@
     <name>QObject</name>
     <message>
         <source>last start failed (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>letzter Start fehlgeschlagen (%1)</translation>
     </message>
     <message>
         <source> (made up for %1)</source>
-        <translation type="unfinished"></translation>
+        <translation> (nachgeholt für %1)</translation>
     </message>
     <message>
         <source>paused</source>
-        <translation type="unfinished"></translation>
+        <translation>angehalten</translation>
     </message>
     <message>
         <source>, paused</source>
-        <translation type="unfinished"></translation>
+        <translation>, angehalten</translation>
     </message>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>keiner</translation>
     </message>
     <message>
         <source>Next start: %1
 Last start: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächster Start: %1
+Letzter Start: %2</translation>
     </message>
     <message>
         <source>
 Paused: only Run Task starts it until it is resumed</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Angehalten: bis zum Fortsetzen startet sie nur „Aufgabe ausführen“</translation>
     </message>
     <message>
         <source>Next starts: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nächste Starts: %1</translation>
     </message>
 </context>
 <context>
     <name>quill::HistoryWindow</name>
     <message>
         <source>Starts</source>
-        <translation type="unfinished"></translation>
+        <translation>Startliste</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeit</translation>
     </message>
     <message>
         <source>Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe</translation>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>Ergebnis</translation>
     </message>
     <message>
         <source>Run time</source>
-        <translation type="unfinished"></translation>
+        <translation>Laufzeit</translation>
     </message>
     <message>
         <source>Output of the selected start</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgabe des gewählten Starts</translation>
     </message>
     <message>
         <source>Show &amp;older</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ältere anzeigen</translation>
     </message>
     <message>
         <source>History of all tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlauf aller Aufgaben</translation>
     </message>
     <message>
         <source>History of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Verlauf von %1</translation>
     </message>
     <message>
         <source>Older starts are not shown.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ältere Starts werden nicht angezeigt.</translation>
     </message>
     <message>
         <source>Older starts are not shown: the window keeps the newest %1 events.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ältere Starts werden nicht angezeigt: Das Fenster behält die neuesten %1 Ereignisse.</translation>
     </message>
     <message>
         <source>No output of this run was kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Von diesem Lauf wurde keine Ausgabe aufbewahrt.</translation>
     </message>
 </context>
 <context>
     <name>quill::TaskTray</name>
     <message>
         <source>Quillmorrow: no start ahead</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillmorrow: kein Start geplant</translation>
     </message>
     <message>
         <source>Next: %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Als Nächstes: %1 um %2</translation>
     </message>
     <message>
         <source>&amp;Show</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Anzeigen</translation>
     </message>
     <message>
         <source>Run Task &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe „%1“ ausführen</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>B&amp;eenden</translation>
     </message>
 </context>
 <context>
     <name>quill::checks</name>
     <message>
         <source>its Exec= line names no program</source>
-        <translation type="unfinished"></translation>
+        <translation>seine Exec=-Zeile nennt kein Programm</translation>
     </message>
     <message>
         <source>it has no Exec= line in its [Desktop Entry] group</source>
-        <translation type="unfinished"></translation>
+        <translation>sie hat keine Exec=-Zeile in ihrer Gruppe [Desktop Entry]</translation>
     </message>
     <message>
         <source>its Exec= line has a quote that is not closed</source>
-        <translation type="unfinished"></translation>
+        <translation>in ihrer Exec=-Zeile ist ein Anführungszeichen nicht geschlossen</translation>
     </message>
     <message>
         <source>it is larger than 1 MiB, far more than a .desktop file holds</source>
-        <translation type="unfinished"></translation>
+        <translation>sie ist größer als 1 MiB, weit mehr, als eine .desktop-Datei enthält</translation>
     </message>
     <message>
         <source>it is not a regular file</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist keine gewöhnliche Datei</translation>
     </message>
     <message>
         <source>not an executable file, a .desktop file or a .sh file</source>
-        <translation type="unfinished"></translation>
+        <translation>weder eine ausführbare Datei noch eine .desktop- oder .sh-Datei</translation>
     </message>
     <message>
         <source>a relative path, with no settings folder to take it from</source>
-        <translation type="unfinished"></translation>
+        <translation>ein relativer Pfad, aber kein Ordner der Einstellungsdatei, von dem aus er gilt</translation>
     </message>
     <message>
         <source>no such program along PATH</source>
-        <translation type="unfinished"></translation>
+        <translation>kein solches Programm im PATH</translation>
     </message>
     <message>
         <source>no program is set</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist kein Programm angegeben</translation>
     </message>
     <message>
         <source>the program&apos;s path holds a NUL character</source>
-        <translation type="unfinished"></translation>
+        <translation>der Pfad des Programms enthält ein NUL-Zeichen</translation>
     </message>
     <message>
         <source>the parameters hold a NUL character</source>
-        <translation type="unfinished"></translation>
+        <translation>die Parameter enthalten ein NUL-Zeichen</translation>
     </message>
     <message>
         <source>the parameters have a quote that is not closed</source>
-        <translation type="unfinished"></translation>
+        <translation>in den Parametern ist ein Anführungszeichen nicht geschlossen</translation>
     </message>
     <message>
         <source>Invalid Hour number selected for execution time</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Stunde für die Ausführungszeit</translation>
     </message>
     <message>
         <source>Invalid Minute number selected for execution time</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültige Minute für die Ausführungszeit</translation>
     </message>
     <message>
         <source>No program or shortcut selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Programm und keine Verknüpfung gewählt</translation>
     </message>
     <message>
         <source>That program path cannot be stored. Please choose a program whose full path has at most 249 characters, no line breaks and no blanks at either end.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Programmpfad kann nicht gespeichert werden. Bitte wählen Sie ein Programm, dessen vollständiger Pfad höchstens 249 Zeichen lang ist, keine Zeilenumbrüche enthält und weder mit einem Leerzeichen beginnt noch endet.</translation>
     </message>
     <message>
         <source>Those Command Line parameters cannot be stored. Please use at most 249 characters and no line breaks.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Befehlszeilenparameter können nicht gespeichert werden. Bitte verwenden Sie höchstens 249 Zeichen und keine Zeilenumbrüche.</translation>
     </message>
     <message>
         <source>The parameters have a quote that is not closed</source>
-        <translation type="unfinished"></translation>
+        <translation>In den Parametern ist ein Anführungszeichen nicht geschlossen</translation>
     </message>
     <message>
         <source>No task name given</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Name für die Aufgabe angegeben</translation>
     </message>
     <message>
         <source>That Task Name cannot be stored. Please use a name of at most 249 characters, without &quot;]&quot;, tabs, line breaks or other control characters, without blanks at either end, that does not begin with &quot;[&quot; or &quot;;&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Aufgabenname kann nicht gespeichert werden. Bitte verwenden Sie einen Namen mit höchstens 249 Zeichen, ohne „]“, Tabulatoren, Zeilenumbrüche oder andere Steuerzeichen, ohne Leerzeichen am Anfang oder Ende, der nicht mit „[“ oder „;“ beginnt.</translation>
     </message>
     <message>
         <source>That Task Name is the name of the settings file&apos;s own [General] section. Please use a different one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Aufgabenname ist der Name des Abschnitts [General] der Einstellungsdatei selbst. Bitte verwenden Sie einen anderen.</translation>
     </message>
     <message>
         <source>That Task Name is already in use. Please use a different one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Aufgabenname wird bereits verwendet. Bitte verwenden Sie einen anderen.</translation>
     </message>
     <message>
         <source>Invalid Year given for Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges Jahr im Datum</translation>
     </message>
     <message>
         <source>Invalid Day given for Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Tag im Datum</translation>
     </message>
     <message>
         <source>Invalid Month given for Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Monat im Datum</translation>
     </message>
     <message>
         <source>Invalid Day of the Month</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Tag des Monats</translation>
     </message>
     <message>
         <source>This task is no longer in the task list: it was deleted or renamed while it was open here, so nothing was saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Aufgabe steht nicht mehr in der Aufgabenliste: Sie wurde gelöscht oder umbenannt, während sie hier geöffnet war, daher wurde nichts gespeichert.</translation>
     </message>
     <message>
         <source>The task was not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Aufgabe wurde nicht gespeichert</translation>
     </message>
     <message>
         <source>A maximum of 100 Tasks is allowed. You cannot add any more.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es sind höchstens 100 Aufgaben erlaubt. Sie können keine weitere hinzufügen.</translation>
     </message>
 </context>
 <context>
     <name>quill::descriptions</name>
     <message>
         <source>Every Day</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Tag</translation>
     </message>
     <message>
         <source>Every Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Sonntag</translation>
     </message>
     <message>
         <source>Every Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Montag</translation>
     </message>
     <message>
         <source>Every Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Dienstag</translation>
     </message>
     <message>
         <source>Every Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Mittwoch</translation>
     </message>
     <message>
         <source>Every Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Donnerstag</translation>
     </message>
     <message>
         <source>Every Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Freitag</translation>
     </message>
     <message>
         <source>Every Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Samstag</translation>
     </message>
     <message>
         <source>Every Weekday</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Werktag</translation>
     </message>
     <message>
         <source>Every Weekend Day</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Wochenendtag</translation>
     </message>
     <message>
         <source>The 1st Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 1. Sonntag</translation>
     </message>
     <message>
         <source>The 1st Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 1. Montag</translation>
     </message>
     <message>
         <source>The 1st Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 1. Dienstag</translation>
     </message>
     <message>
         <source>The 1st Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 1. Mittwoch</translation>
     </message>
     <message>
         <source>The 1st Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 1. Donnerstag</translation>
     </message>
     <message>
         <source>The 1st Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 1. Freitag</translation>
     </message>
     <message>
         <source>The 1st Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 1. Samstag</translation>
     </message>
     <message>
         <source>The 2nd Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 2. Sonntag</translation>
     </message>
     <message>
         <source>The 2nd Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 2. Montag</translation>
     </message>
     <message>
         <source>The 2nd Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 2. Dienstag</translation>
     </message>
     <message>
         <source>The 2nd Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 2. Mittwoch</translation>
     </message>
     <message>
         <source>The 2nd Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 2. Donnerstag</translation>
     </message>
     <message>
         <source>The 2nd Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 2. Freitag</translation>
     </message>
     <message>
         <source>The 2nd Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 2. Samstag</translation>
     </message>
     <message>
         <source>The 3rd Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 3. Sonntag</translation>
     </message>
     <message>
         <source>The 3rd Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 3. Montag</translation>
     </message>
     <message>
         <source>The 3rd Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 3. Dienstag</translation>
     </message>
     <message>
         <source>The 3rd Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 3. Mittwoch</translation>
     </message>
     <message>
         <source>The 3rd Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 3. Donnerstag</translation>
     </message>
     <message>
         <source>The 3rd Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 3. Freitag</translation>
     </message>
     <message>
         <source>The 3rd Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 3. Samstag</translation>
     </message>
     <message>
         <source>The 4th Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 4. Sonntag</translation>
     </message>
     <message>
         <source>The 4th Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 4. Montag</translation>
     </message>
     <message>
         <source>The 4th Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 4. Dienstag</translation>
     </message>
     <message>
         <source>The 4th Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 4. Mittwoch</translation>
     </message>
     <message>
         <source>The 4th Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 4. Donnerstag</translation>
     </message>
     <message>
         <source>The 4th Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 4. Freitag</translation>
     </message>
     <message>
         <source>The 4th Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Der 4. Samstag</translation>
     </message>
     <message>
         <source>Every Month</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Monat</translation>
     </message>
     <message>
         <source>January</source>
-        <translation type="unfinished"></translation>
+        <translation>Januar</translation>
     </message>
     <message>
         <source>February</source>
-        <translation type="unfinished"></translation>
+        <translation>Februar</translation>
     </message>
     <message>
         <source>March</source>
-        <translation type="unfinished"></translation>
+        <translation>März</translation>
     </message>
     <message>
         <source>April</source>
-        <translation type="unfinished"></translation>
+        <translation>April</translation>
     </message>
     <message>
         <source>May</source>
-        <translation type="unfinished"></translation>
+        <translation>Mai</translation>
     </message>
     <message>
         <source>June</source>
-        <translation type="unfinished"></translation>
+        <translation>Juni</translation>
     </message>
     <message>
         <source>July</source>
-        <translation type="unfinished"></translation>
+        <translation>Juli</translation>
     </message>
     <message>
         <source>August</source>
-        <translation type="unfinished"></translation>
+        <translation>August</translation>
     </message>
     <message>
         <source>September</source>
-        <translation type="unfinished"></translation>
+        <translation>September</translation>
     </message>
     <message>
         <source>October</source>
-        <translation type="unfinished"></translation>
+        <translation>Oktober</translation>
     </message>
     <message>
         <source>November</source>
-        <translation type="unfinished"></translation>
+        <translation>November</translation>
     </message>
     <message>
         <source>December</source>
-        <translation type="unfinished"></translation>
+        <translation>Dezember</translation>
     </message>
     <message>
         <source>Normal, with Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal, mit Fokus</translation>
     </message>
     <message>
         <source>Minimized, with Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimiert, mit Fokus</translation>
     </message>
     <message>
         <source>Maximized, with Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximiert, mit Fokus</translation>
     </message>
     <message>
         <source>Normal, without Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Normal, ohne Fokus</translation>
     </message>
     <message>
         <source>Minimized, without Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimiert, ohne Fokus</translation>
     </message>
     <message>
         <source>%1 in Every Month</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 in jedem Monat</translation>
     </message>
     <message>
         <source>%1 in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 im %2</translation>
     </message>
     <message>
         <source>Day Number: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Monatstag: %1</translation>
     </message>
 </context>
 <context>
     <name>quill::frmAbout</name>
     <message>
         <source>About Quillmorrow</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Quillmorrow</translation>
     </message>
     <message>
         <source>Version 1.0</source>
-        <translation type="unfinished"></translation>
+        <translation>Version 1.0</translation>
     </message>
     <message>
         <source>Copyright © 2026 the Quillmorrow authors</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright © 2026 die Autoren von Quillmorrow</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>For updates and product information, check :</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisierungen und Informationen zum Programm:</translation>
     </message>
     <message>
         <source>Quillmorrow at quillmorrow.example</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillmorrow auf quillmorrow.example</translation>
     </message>
 </context>
 <context>
     <name>quill::frmEdit</name>
     <message>
         <source>Save &amp;Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Trotzdem speichern</translation>
     </message>
     <message>
         <source>New Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Aufgabe</translation>
     </message>
     <message>
         <source>Edit Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe bearbeiten</translation>
     </message>
     <message>
         <source>This task could not start now: %1.
 
 Save it anyway? It will start once its program is there.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Aufgabe könnte jetzt nicht starten: %1.
+
+Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation>
     </message>
     <message>
         <source>On Wayland the style applies to programs whose window opens through XWayland, as on X11; a program with a native Wayland window opens as it opens itself.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unter Wayland gilt der Stil, wie unter X11, für Programme, deren Fenster über XWayland geöffnet wird; ein Programm mit eigenem Wayland-Fenster öffnet sich so, wie es selbst es vorsieht.</translation>
     </message>
     <message>
         <source>Once, on this day: day</source>
-        <translation type="unfinished"></translation>
+        <translation>Einmal, an diesem Tag: Tag</translation>
     </message>
     <message>
         <source>Once, on this day: month</source>
-        <translation type="unfinished"></translation>
+        <translation>Einmal, an diesem Tag: Monat</translation>
     </message>
     <message>
         <source>At this time: hour</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu dieser Uhrzeit: Stunde</translation>
     </message>
     <message>
         <source>At this time: minute</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu dieser Uhrzeit: Minute</translation>
     </message>
     <message>
         <source>Once, on this day: year</source>
-        <translation type="unfinished"></translation>
+        <translation>Einmal, an diesem Tag: Jahr</translation>
     </message>
     <message>
         <source>Recurring:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederkehrend:</translation>
     </message>
     <message>
         <source>Recurring: in:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiederkehrend: im:</translation>
     </message>
     <message>
         <source>Every month, on this day number:</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeden Monat an diesem Tag:</translation>
     </message>
     <message>
         <source>The Program or Shortcut this task should execute:</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Programm oder die Verknüpfung, die diese Aufgabe starten soll:</translation>
     </message>
     <message>
         <source>Any Command Line parameters:</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameter für die Befehlszeile, falls nötig:</translation>
     </message>
     <message>
         <source>The style of Window the Program should run in:</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Art des Fensters, in dem das Programm laufen soll:</translation>
     </message>
     <message>
         <source>The Name of this task:</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name dieser Aufgabe:</translation>
     </message>
     <message>
         <source>When this task should be done:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wann diese Aufgabe ausgeführt werden soll:</translation>
     </message>
     <message>
         <source>At this time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu dieser Uhrzeit:</translation>
     </message>
     <message>
         <source>in:</source>
-        <translation type="unfinished"></translation>
+        <translation>im:</translation>
     </message>
     <message>
         <source>&amp;Now</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Jetzt</translation>
     </message>
     <message>
         <source>&amp;Today</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Heute</translation>
     </message>
     <message>
         <source>&amp;Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Durchsuchen</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichern</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Abbrechen</translation>
     </message>
     <message>
         <source>Select the Program this task should Execute</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Programm wählen, das diese Aufgabe starten soll</translation>
     </message>
     <message>
         <source>Program (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Programm (*)</translation>
     </message>
     <message>
         <source>Shortcut (*.desktop)</source>
-        <translation type="unfinished"></translation>
+        <translation>Verknüpfung (*.desktop)</translation>
     </message>
     <message>
         <source>Batch File (*.sh)</source>
-        <translation type="unfinished"></translation>
+        <translation>Skript (*.sh)</translation>
     </message>
     <message>
         <source>The next starts of the rule as it stands</source>
-        <translation type="unfinished"></translation>
+        <translation>Die nächsten Starts nach der Regel, wie sie jetzt steht</translation>
     </message>
     <message>
         <source>Start when &amp;missed (once, as soon as it can)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verpasste Starts nachholen (einmal, sobald es geht)</translation>
+    </message>
+    <message>
+        <source>Once, on this day:</source>
+        <translation>Einmal, an diesem Tag:</translation>
     </message>
 </context>
 <context>
     <name>quill::frmScriptcfg</name>
     <message>
         <source>&amp;New Task</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Neue Aufgabe</translation>
     </message>
     <message>
         <source>&amp;Delete Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe &amp;löschen</translation>
     </message>
     <message>
         <source>&amp;Edit Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe &amp;bearbeiten</translation>
     </message>
     <message>
         <source>&amp;Run Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe &amp;ausführen</translation>
     </message>
     <message>
         <source>&amp;Invisible</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Unsichtbar</translation>
     </message>
     <message>
         <source>&amp;About</source>
-        <translation type="unfinished"></translation>
+        <translation>Übe&amp;r</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>B&amp;eenden</translation>
     </message>
     <message>
         <source>Hides this window while the tasks go on starting; start Quillmorrow again to show it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Blendet dieses Fenster aus, während die Aufgaben weiter starten; starten Sie Quillmorrow erneut, um es wieder anzuzeigen.</translation>
     </message>
     <message>
         <source>Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgaben</translation>
     </message>
     <message>
         <source>The task list has changed; nothing was done. Select the task again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Aufgabenliste hat sich geändert; es wurde nichts getan. Wählen Sie die Aufgabe erneut.</translation>
     </message>
     <message>
         <source>The task was not deleted: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Aufgabe wurde nicht gelöscht: %1</translation>
     </message>
     <message>
         <source>Task %1 (%2) could not be started: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufgabe %1 (%2) konnte nicht gestartet werden: %3</translation>
     </message>
     <message>
         <source>The settings file %1 has problems:</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungsdatei %1 hat Fehler:</translation>
     </message>
     <message>
         <source>… and %1 more.</source>
-        <translation type="unfinished"></translation>
+        <translation>… und %1 weitere.</translation>
     </message>
     <message>
         <source>Ctrl+H</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+H</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bearbeiten</translation>
     </message>
     <message>
         <source>&amp;Run</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Ausführen</translation>
     </message>
     <message>
         <source>Res&amp;ume</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Fortsetzen</translation>
     </message>
     <message>
         <source>&amp;Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Anhalten</translation>
     </message>
     <message>
         <source>&amp;History…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Verlauf…</translation>
     </message>
     <message>
         <source>The task was not paused: </source>
-        <translation type="unfinished"></translation>
+        <translation>Die Aufgabe wurde nicht angehalten: </translation>
     </message>
     <message>
         <source>The task was not resumed: </source>
-        <translation type="unfinished"></translation>
+        <translation>Die Aufgabe wurde nicht fortgesetzt: </translation>
     </message>
 </context>
 <context>
     <name>quill::windowedRun</name>
     <message>
         <source>This window does not start any task.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Fenster startet keine Aufgabe.</translation>
     </message>
 </context>
 </TS>

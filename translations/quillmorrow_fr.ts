@@ -5,723 +5,731 @@
     <name>QObject</name>
     <message>
         <source>last start failed (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>dernier démarrage en échec (%1)</translation>
     </message>
     <message>
         <source> (made up for %1)</source>
-        <translation type="unfinished"></translation>
+        <translation> (rattrapé pour %1)</translation>
     </message>
     <message>
         <source>paused</source>
-        <translation type="unfinished"></translation>
+        <translation>en pause</translation>
     </message>
     <message>
         <source>, paused</source>
-        <translation type="unfinished"></translation>
+        <translation>, en pause</translation>
     </message>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun</translation>
     </message>
     <message>
         <source>Next start: %1
 Last start: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Prochain démarrage&#xa0;: %1
+Dernier démarrage&#xa0;: %2</translation>
     </message>
     <message>
         <source>
 Paused: only Run Task starts it until it is resumed</source>
-        <translation type="unfinished"></translation>
+        <translation>
+En pause&#xa0;: seul «&#xa0;Lancer la tâche&#xa0;» la démarre jusqu&apos;à sa reprise</translation>
     </message>
     <message>
         <source>Next starts: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Prochains démarrages&#xa0;: %1</translation>
     </message>
 </context>
 <context>
     <name>quill::HistoryWindow</name>
     <message>
         <source>Starts</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrages</translation>
     </message>
     <message>
         <source>Time</source>
-        <translation type="unfinished"></translation>
+        <translation>Heure</translation>
     </message>
     <message>
         <source>Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Tâche</translation>
     </message>
     <message>
         <source>Result</source>
-        <translation type="unfinished"></translation>
+        <translation>Résultat</translation>
     </message>
     <message>
         <source>Run time</source>
-        <translation type="unfinished"></translation>
+        <translation>Durée</translation>
     </message>
     <message>
         <source>Output of the selected start</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortie du démarrage choisi</translation>
     </message>
     <message>
         <source>Show &amp;older</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les plus &amp;anciens</translation>
     </message>
     <message>
         <source>History of all tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Historique de toutes les tâches</translation>
     </message>
     <message>
         <source>History of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Historique de %1</translation>
     </message>
     <message>
         <source>Older starts are not shown.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les démarrages plus anciens ne sont pas affichés.</translation>
     </message>
     <message>
         <source>Older starts are not shown: the window keeps the newest %1 events.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les démarrages plus anciens ne sont pas affichés&#xa0;: la fenêtre garde les %1 événements les plus récents.</translation>
     </message>
     <message>
         <source>No output of this run was kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune sortie de cette exécution n&apos;a été conservée.</translation>
     </message>
 </context>
 <context>
     <name>quill::TaskTray</name>
     <message>
         <source>Quillmorrow: no start ahead</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillmorrow&#xa0;: aucun démarrage prévu</translation>
     </message>
     <message>
         <source>Next: %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Prochain&#xa0;: %1 à %2</translation>
     </message>
     <message>
         <source>&amp;Show</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Afficher</translation>
     </message>
     <message>
         <source>Run Task &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Lancer la tâche «&#xa0;%1&#xa0;»</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Quitter</translation>
     </message>
 </context>
 <context>
     <name>quill::checks</name>
     <message>
         <source>its Exec= line names no program</source>
-        <translation type="unfinished"></translation>
+        <translation>sa ligne Exec= ne nomme aucun programme</translation>
     </message>
     <message>
         <source>it has no Exec= line in its [Desktop Entry] group</source>
-        <translation type="unfinished"></translation>
+        <translation>il n&apos;a pas de ligne Exec= dans son groupe [Desktop Entry]</translation>
     </message>
     <message>
         <source>its Exec= line has a quote that is not closed</source>
-        <translation type="unfinished"></translation>
+        <translation>sa ligne Exec= contient un guillemet non fermé</translation>
     </message>
     <message>
         <source>it is larger than 1 MiB, far more than a .desktop file holds</source>
-        <translation type="unfinished"></translation>
+        <translation>il dépasse 1 Mio, bien plus que ce que contient un fichier .desktop</translation>
     </message>
     <message>
         <source>it is not a regular file</source>
-        <translation type="unfinished"></translation>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
     </message>
     <message>
         <source>not an executable file, a .desktop file or a .sh file</source>
-        <translation type="unfinished"></translation>
+        <translation>ni un fichier exécutable, ni un fichier .desktop, ni un fichier .sh</translation>
     </message>
     <message>
         <source>a relative path, with no settings folder to take it from</source>
-        <translation type="unfinished"></translation>
+        <translation>un chemin relatif, sans dossier de réglages auquel le rapporter</translation>
     </message>
     <message>
         <source>no such program along PATH</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun programme de ce nom dans le PATH</translation>
     </message>
     <message>
         <source>no program is set</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun programme n&apos;est indiqué</translation>
     </message>
     <message>
         <source>the program&apos;s path holds a NUL character</source>
-        <translation type="unfinished"></translation>
+        <translation>le chemin du programme contient un caractère NUL</translation>
     </message>
     <message>
         <source>the parameters hold a NUL character</source>
-        <translation type="unfinished"></translation>
+        <translation>les paramètres contiennent un caractère NUL</translation>
     </message>
     <message>
         <source>the parameters have a quote that is not closed</source>
-        <translation type="unfinished"></translation>
+        <translation>les paramètres contiennent un guillemet non fermé</translation>
     </message>
     <message>
         <source>Invalid Hour number selected for execution time</source>
-        <translation type="unfinished"></translation>
+        <translation>Heure non valable pour l&apos;heure d&apos;exécution</translation>
     </message>
     <message>
         <source>Invalid Minute number selected for execution time</source>
-        <translation type="unfinished"></translation>
+        <translation>Minute non valable pour l&apos;heure d&apos;exécution</translation>
     </message>
     <message>
         <source>No program or shortcut selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun programme ni raccourci choisi</translation>
     </message>
     <message>
         <source>That program path cannot be stored. Please choose a program whose full path has at most 249 characters, no line breaks and no blanks at either end.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce chemin de programme ne peut pas être enregistré. Veuillez choisir un programme dont le chemin complet compte au plus 249 caractères, sans saut de ligne ni espace au début ou à la fin.</translation>
     </message>
     <message>
         <source>Those Command Line parameters cannot be stored. Please use at most 249 characters and no line breaks.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ces paramètres de ligne de commande ne peuvent pas être enregistrés. Veuillez utiliser au plus 249 caractères, sans saut de ligne.</translation>
     </message>
     <message>
         <source>The parameters have a quote that is not closed</source>
-        <translation type="unfinished"></translation>
+        <translation>Les paramètres contiennent un guillemet non fermé</translation>
     </message>
     <message>
         <source>No task name given</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun nom de tâche indiqué</translation>
     </message>
     <message>
         <source>That Task Name cannot be stored. Please use a name of at most 249 characters, without &quot;]&quot;, tabs, line breaks or other control characters, without blanks at either end, that does not begin with &quot;[&quot; or &quot;;&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce nom de tâche ne peut pas être enregistré. Veuillez utiliser un nom d&apos;au plus 249 caractères, sans «&#xa0;]&#xa0;», tabulation, saut de ligne ni autre caractère de contrôle, sans espace au début ou à la fin, et qui ne commence ni par «&#xa0;[&#xa0;» ni par «&#xa0;;&#xa0;».</translation>
     </message>
     <message>
         <source>That Task Name is the name of the settings file&apos;s own [General] section. Please use a different one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce nom de tâche est celui de la section [General] du fichier de réglages lui-même. Veuillez en choisir un autre.</translation>
     </message>
     <message>
         <source>That Task Name is already in use. Please use a different one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce nom de tâche est déjà utilisé. Veuillez en choisir un autre.</translation>
     </message>
     <message>
         <source>Invalid Year given for Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Année non valable dans la date</translation>
     </message>
     <message>
         <source>Invalid Day given for Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Jour non valable dans la date</translation>
     </message>
     <message>
         <source>Invalid Month given for Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Mois non valable dans la date</translation>
     </message>
     <message>
         <source>Invalid Day of the Month</source>
-        <translation type="unfinished"></translation>
+        <translation>Jour du mois non valable</translation>
     </message>
     <message>
         <source>This task is no longer in the task list: it was deleted or renamed while it was open here, so nothing was saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette tâche n&apos;est plus dans la liste des tâches&#xa0;: elle a été supprimée ou renommée pendant qu&apos;elle était ouverte ici, rien n&apos;a donc été enregistré.</translation>
     </message>
     <message>
         <source>The task was not saved</source>
-        <translation type="unfinished"></translation>
+        <translation>La tâche n&apos;a pas été enregistrée</translation>
     </message>
     <message>
         <source>A maximum of 100 Tasks is allowed. You cannot add any more.</source>
-        <translation type="unfinished"></translation>
+        <translation>100 tâches au plus sont permises. Vous ne pouvez plus en ajouter.</translation>
     </message>
 </context>
 <context>
     <name>quill::descriptions</name>
     <message>
         <source>Every Day</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque jour</translation>
     </message>
     <message>
         <source>Every Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque dimanche</translation>
     </message>
     <message>
         <source>Every Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque lundi</translation>
     </message>
     <message>
         <source>Every Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque mardi</translation>
     </message>
     <message>
         <source>Every Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque mercredi</translation>
     </message>
     <message>
         <source>Every Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque jeudi</translation>
     </message>
     <message>
         <source>Every Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque vendredi</translation>
     </message>
     <message>
         <source>Every Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque samedi</translation>
     </message>
     <message>
         <source>Every Weekday</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque jour de semaine</translation>
     </message>
     <message>
         <source>Every Weekend Day</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque jour de week-end</translation>
     </message>
     <message>
         <source>The 1st Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 1er dimanche</translation>
     </message>
     <message>
         <source>The 1st Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 1er lundi</translation>
     </message>
     <message>
         <source>The 1st Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 1er mardi</translation>
     </message>
     <message>
         <source>The 1st Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 1er mercredi</translation>
     </message>
     <message>
         <source>The 1st Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 1er jeudi</translation>
     </message>
     <message>
         <source>The 1st Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 1er vendredi</translation>
     </message>
     <message>
         <source>The 1st Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 1er samedi</translation>
     </message>
     <message>
         <source>The 2nd Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 2e dimanche</translation>
     </message>
     <message>
         <source>The 2nd Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 2e lundi</translation>
     </message>
     <message>
         <source>The 2nd Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 2e mardi</translation>
     </message>
     <message>
         <source>The 2nd Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 2e mercredi</translation>
     </message>
     <message>
         <source>The 2nd Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 2e jeudi</translation>
     </message>
     <message>
         <source>The 2nd Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 2e vendredi</translation>
     </message>
     <message>
         <source>The 2nd Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 2e samedi</translation>
     </message>
     <message>
         <source>The 3rd Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 3e dimanche</translation>
     </message>
     <message>
         <source>The 3rd Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 3e lundi</translation>
     </message>
     <message>
         <source>The 3rd Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 3e mardi</translation>
     </message>
     <message>
         <source>The 3rd Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 3e mercredi</translation>
     </message>
     <message>
         <source>The 3rd Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 3e jeudi</translation>
     </message>
     <message>
         <source>The 3rd Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 3e vendredi</translation>
     </message>
     <message>
         <source>The 3rd Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 3e samedi</translation>
     </message>
     <message>
         <source>The 4th Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 4e dimanche</translation>
     </message>
     <message>
         <source>The 4th Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 4e lundi</translation>
     </message>
     <message>
         <source>The 4th Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 4e mardi</translation>
     </message>
     <message>
         <source>The 4th Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 4e mercredi</translation>
     </message>
     <message>
         <source>The 4th Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 4e jeudi</translation>
     </message>
     <message>
         <source>The 4th Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 4e vendredi</translation>
     </message>
     <message>
         <source>The 4th Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Le 4e samedi</translation>
     </message>
     <message>
         <source>Every Month</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque mois</translation>
     </message>
     <message>
         <source>January</source>
-        <translation type="unfinished"></translation>
+        <translation>janvier</translation>
     </message>
     <message>
         <source>February</source>
-        <translation type="unfinished"></translation>
+        <translation>février</translation>
     </message>
     <message>
         <source>March</source>
-        <translation type="unfinished"></translation>
+        <translation>mars</translation>
     </message>
     <message>
         <source>April</source>
-        <translation type="unfinished"></translation>
+        <translation>avril</translation>
     </message>
     <message>
         <source>May</source>
-        <translation type="unfinished"></translation>
+        <translation>mai</translation>
     </message>
     <message>
         <source>June</source>
-        <translation type="unfinished"></translation>
+        <translation>juin</translation>
     </message>
     <message>
         <source>July</source>
-        <translation type="unfinished"></translation>
+        <translation>juillet</translation>
     </message>
     <message>
         <source>August</source>
-        <translation type="unfinished"></translation>
+        <translation>août</translation>
     </message>
     <message>
         <source>September</source>
-        <translation type="unfinished"></translation>
+        <translation>septembre</translation>
     </message>
     <message>
         <source>October</source>
-        <translation type="unfinished"></translation>
+        <translation>octobre</translation>
     </message>
     <message>
         <source>November</source>
-        <translation type="unfinished"></translation>
+        <translation>novembre</translation>
     </message>
     <message>
         <source>December</source>
-        <translation type="unfinished"></translation>
+        <translation>décembre</translation>
     </message>
     <message>
         <source>Normal, with Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Normale, avec le focus</translation>
     </message>
     <message>
         <source>Minimized, with Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduite, avec le focus</translation>
     </message>
     <message>
         <source>Maximized, with Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Agrandie, avec le focus</translation>
     </message>
     <message>
         <source>Normal, without Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Normale, sans le focus</translation>
     </message>
     <message>
         <source>Minimized, without Focus</source>
-        <translation type="unfinished"></translation>
+        <translation>Réduite, sans le focus</translation>
     </message>
     <message>
         <source>%1 in Every Month</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 de chaque mois</translation>
     </message>
     <message>
         <source>%1 in %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 en %2</translation>
     </message>
     <message>
         <source>Day Number: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Jour du mois&#xa0;: %1</translation>
     </message>
 </context>
 <context>
     <name>quill::frmAbout</name>
     <message>
         <source>About Quillmorrow</source>
-        <translation type="unfinished"></translation>
+        <translation>À propos de Quillmorrow</translation>
     </message>
     <message>
         <source>Version 1.0</source>
-        <translation type="unfinished"></translation>
+        <translation>Version 1.0</translation>
     </message>
     <message>
         <source>Copyright © 2026 the Quillmorrow authors</source>
-        <translation type="unfinished"></translation>
+        <translation>Copyright © 2026 les auteurs de Quillmorrow</translation>
     </message>
     <message>
         <source>&amp;OK</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;OK</translation>
     </message>
     <message>
         <source>For updates and product information, check :</source>
-        <translation type="unfinished"></translation>
+        <translation>Mises à jour et informations sur le programme&#xa0;:</translation>
     </message>
     <message>
         <source>Quillmorrow at quillmorrow.example</source>
-        <translation type="unfinished"></translation>
+        <translation>Quillmorrow sur quillmorrow.example</translation>
     </message>
 </context>
 <context>
     <name>quill::frmEdit</name>
     <message>
         <source>Save &amp;Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enregistrer quand même</translation>
     </message>
     <message>
         <source>New Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouvelle tâche</translation>
     </message>
     <message>
         <source>Edit Task</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier la tâche</translation>
     </message>
     <message>
         <source>This task could not start now: %1.
 
 Save it anyway? It will start once its program is there.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette tâche ne pourrait pas démarrer maintenant&#xa0;: %1.
+
+L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme sera là.</translation>
     </message>
     <message>
         <source>On Wayland the style applies to programs whose window opens through XWayland, as on X11; a program with a native Wayland window opens as it opens itself.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sous Wayland, le style s&apos;applique, comme sous X11, aux programmes dont la fenêtre s&apos;ouvre par XWayland&#xa0;; un programme à fenêtre Wayland native s&apos;ouvre comme il l&apos;entend.</translation>
     </message>
     <message>
         <source>Once, on this day: day</source>
-        <translation type="unfinished"></translation>
+        <translation>Une seule fois, ce jour-là&#xa0;: jour</translation>
     </message>
     <message>
         <source>Once, on this day: month</source>
-        <translation type="unfinished"></translation>
+        <translation>Une seule fois, ce jour-là&#xa0;: mois</translation>
     </message>
     <message>
         <source>At this time: hour</source>
-        <translation type="unfinished"></translation>
+        <translation>À cette heure&#xa0;: heures</translation>
     </message>
     <message>
         <source>At this time: minute</source>
-        <translation type="unfinished"></translation>
+        <translation>À cette heure&#xa0;: minutes</translation>
     </message>
     <message>
         <source>Once, on this day: year</source>
-        <translation type="unfinished"></translation>
+        <translation>Une seule fois, ce jour-là&#xa0;: année</translation>
     </message>
     <message>
         <source>Recurring:</source>
-        <translation type="unfinished"></translation>
+        <translation>Périodique&#xa0;:</translation>
     </message>
     <message>
         <source>Recurring: in:</source>
-        <translation type="unfinished"></translation>
+        <translation>Périodique&#xa0;: en&#xa0;:</translation>
     </message>
     <message>
         <source>Every month, on this day number:</source>
-        <translation type="unfinished"></translation>
+        <translation>Chaque mois, le jour numéro&#xa0;:</translation>
     </message>
     <message>
         <source>The Program or Shortcut this task should execute:</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme ou le raccourci que cette tâche doit lancer&#xa0;:</translation>
     </message>
     <message>
         <source>Any Command Line parameters:</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres de ligne de commande éventuels&#xa0;:</translation>
     </message>
     <message>
         <source>The style of Window the Program should run in:</source>
-        <translation type="unfinished"></translation>
+        <translation>Le style de fenêtre dans lequel le programme doit s&apos;exécuter&#xa0;:</translation>
     </message>
     <message>
         <source>The Name of this task:</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom de cette tâche&#xa0;:</translation>
     </message>
     <message>
         <source>When this task should be done:</source>
-        <translation type="unfinished"></translation>
+        <translation>Quand cette tâche doit être exécutée&#xa0;:</translation>
     </message>
     <message>
         <source>At this time:</source>
-        <translation type="unfinished"></translation>
+        <translation>À cette heure&#xa0;:</translation>
     </message>
     <message>
         <source>in:</source>
-        <translation type="unfinished"></translation>
+        <translation>en&#xa0;:</translation>
     </message>
     <message>
         <source>&amp;Now</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Maintenant</translation>
     </message>
     <message>
         <source>&amp;Today</source>
-        <translation type="unfinished"></translation>
+        <translation>Au&amp;jourd&apos;hui</translation>
     </message>
     <message>
         <source>&amp;Browse</source>
-        <translation type="unfinished"></translation>
+        <translation>Pa&amp;rcourir</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Enregistrer</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Annuler</translation>
     </message>
     <message>
         <source>Select the Program this task should Execute</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir le programme que cette tâche doit lancer</translation>
     </message>
     <message>
         <source>Program (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Programme (*)</translation>
     </message>
     <message>
         <source>Shortcut (*.desktop)</source>
-        <translation type="unfinished"></translation>
+        <translation>Raccourci (*.desktop)</translation>
     </message>
     <message>
         <source>Batch File (*.sh)</source>
-        <translation type="unfinished"></translation>
+        <translation>Script (*.sh)</translation>
     </message>
     <message>
         <source>The next starts of the rule as it stands</source>
-        <translation type="unfinished"></translation>
+        <translation>Les prochains démarrages selon la règle telle qu&apos;elle est</translation>
     </message>
     <message>
         <source>Start when &amp;missed (once, as soon as it can)</source>
-        <translation type="unfinished"></translation>
+        <translation>Démarrer si ma&amp;nquée (une fois, dès que possible)</translation>
+    </message>
+    <message>
+        <source>Once, on this day:</source>
+        <translation>Une seule fois, ce jour-là&#xa0;:</translation>
     </message>
 </context>
 <context>
     <name>quill::frmScriptcfg</name>
     <message>
         <source>&amp;New Task</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nouvelle tâche</translation>
     </message>
     <message>
         <source>&amp;Delete Task</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Supprimer la tâche</translation>
     </message>
     <message>
         <source>&amp;Edit Task</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Modifier la tâche</translation>
     </message>
     <message>
         <source>&amp;Run Task</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Lancer la tâche</translation>
     </message>
     <message>
         <source>&amp;Invisible</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Invisible</translation>
     </message>
     <message>
         <source>&amp;About</source>
-        <translation type="unfinished"></translation>
+        <translation>À pr&amp;opos</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Quitter</translation>
     </message>
     <message>
         <source>Hides this window while the tasks go on starting; start Quillmorrow again to show it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Masque cette fenêtre tandis que les tâches continuent de démarrer&#xa0;; relancez Quillmorrow pour la réafficher.</translation>
     </message>
     <message>
         <source>Tasks</source>
-        <translation type="unfinished"></translation>
+        <translation>Tâches</translation>
     </message>
     <message>
         <source>The task list has changed; nothing was done. Select the task again.</source>
-        <translation type="unfinished"></translation>
+        <translation>La liste des tâches a changé&#xa0;; rien n&apos;a été fait. Choisissez à nouveau la tâche.</translation>
     </message>
     <message>
         <source>The task was not deleted: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>La tâche n&apos;a pas été supprimée&#xa0;: %1</translation>
     </message>
     <message>
         <source>Task %1 (%2) could not be started: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>La tâche %1 (%2) n&apos;a pas pu être démarrée&#xa0;: %3</translation>
     </message>
     <message>
         <source>The settings file %1 has problems:</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de réglages %1 présente des problèmes&#xa0;:</translation>
     </message>
     <message>
         <source>… and %1 more.</source>
-        <translation type="unfinished"></translation>
+        <translation>… et %1 de plus.</translation>
     </message>
     <message>
         <source>Ctrl+H</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+H</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Modifier</translation>
     </message>
     <message>
         <source>&amp;Run</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Lancer</translation>
     </message>
     <message>
         <source>Res&amp;ume</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Reprendre</translation>
     </message>
     <message>
         <source>&amp;Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre en &amp;pause</translation>
     </message>
     <message>
         <source>&amp;History…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Historique…</translation>
     </message>
     <message>
         <source>The task was not paused: </source>
-        <translation type="unfinished"></translation>
+        <translation>La tâche n&apos;a pas été mise en pause&#xa0;: </translation>
     </message>
     <message>
         <source>The task was not resumed: </source>
-        <translation type="unfinished"></translation>
+        <translation>La tâche n&apos;a pas repris&#xa0;: </translation>
     </message>
 </context>
 <context>
     <name>quill::windowedRun</name>
     <message>
         <source>This window does not start any task.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette fenêtre ne démarre aucune tâche.</translation>
     </message>
 </context>
 </TS>

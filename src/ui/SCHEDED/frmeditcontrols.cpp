@@ -153,7 +153,9 @@ void frmEdit::createTimeControls()
 
 void frmEdit::createRuleControls()
 {
-    const char *optionTexts[] = {"Once, on this day:", QT_TRANSLATE_NOOP("quill::frmEdit", "Recurring:"), QT_TRANSLATE_NOOP("quill::frmEdit", "Every month, on this day number:")};
+    const char *optionTexts[] = {QT_TRANSLATE_NOOP("quill::frmEdit", "Once, on this day:"),
+                                 QT_TRANSLATE_NOOP("quill::frmEdit", "Recurring:"),
+                                 QT_TRANSLATE_NOOP("quill::frmEdit", "Every month, on this day number:")};
     for (int i = 0; i < 3; ++i) {
         opt[i] = make<QRadioButton>(this, indexed("opt", i));
         opt[i]->setText(tr(optionTexts[i]));
