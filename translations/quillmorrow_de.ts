@@ -41,6 +41,21 @@ Angehalten: bis zum Fortsetzen startet sie nur „Aufgabe ausführen“</transla
     </message>
 </context>
 <context>
+    <name>quill::DesktopNotices</name>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 um %2</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+</context>
+<context>
     <name>quill::HistoryWindow</name>
     <message>
         <source>Starts</source>
@@ -723,6 +738,91 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     <message>
         <source>The task was not resumed: </source>
         <translation>Die Aufgabe wurde nicht fortgesetzt: </translation>
+    </message>
+</context>
+<context>
+    <name>quill::main</name>
+    <message>
+        <source>already running for %1 (process %2)</source>
+        <translation>läuft bereits für %1 (Prozess %2)</translation>
+    </message>
+    <message>
+        <source>no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it as &quot;quillmorrow invisible&quot; to run without a window.</source>
+        <translation>keine Anzeige (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt); starten Sie es als „quillmorrow invisible“, um ohne Fenster zu laufen.</translation>
+    </message>
+    <message>
+        <source>cannot open its window: %1</source>
+        <translation>kann sein Fenster nicht öffnen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>quill::terminal</name>
+    <message>
+        <source>no task named &apos;%1&apos; in %2</source>
+        <translation>keine Aufgabe namens „%1“ in %2</translation>
+    </message>
+    <message>
+        <source>task %1 (%2) would not start now: %3</source>
+        <translation>Aufgabe %1 (%2) würde jetzt nicht starten: %3</translation>
+    </message>
+    <message>
+        <source>the settings file was left as it was; your edit is kept in %1</source>
+        <translation>die Einstellungsdatei blieb unverändert; Ihre Bearbeitung ist in %1 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>%1 was changed by someone else while you edited it, so your edit was not installed; it is kept in %2</source>
+        <translation>%1 wurde von jemand anderem geändert, während Sie es bearbeitet haben, daher wurde Ihre Bearbeitung nicht übernommen; sie ist in %2 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>your edit was not installed: %1; it is kept in %2</source>
+        <translation>Ihre Bearbeitung wurde nicht übernommen: %1; sie ist in %2 aufbewahrt</translation>
+    </message>
+    <message>
+        <source>the editor &apos;%1&apos; %2; the settings file was left as it was; your copy is %3</source>
+        <translation>der Editor „%1“ %2; die Einstellungsdatei blieb unverändert; Ihre Kopie ist %3</translation>
+    </message>
+    <message>
+        <source>cannot make a copy to edit: %1</source>
+        <translation>kann keine Kopie zum Bearbeiten anlegen: %1</translation>
+    </message>
+    <message>
+        <source>the copy %1 is gone; the settings file was left as it was</source>
+        <translation>die Kopie %1 ist verschwunden; die Einstellungsdatei blieb unverändert</translation>
+    </message>
+    <message>
+        <source>--at &apos;%1&apos;: give the time as HH:MM</source>
+        <translation>--at „%1“: geben Sie die Uhrzeit als HH:MM an</translation>
+    </message>
+    <message>
+        <source>the task was not deleted: %1</source>
+        <translation>die Aufgabe wurde nicht gelöscht: %1</translation>
+    </message>
+    <message>
+        <source>cannot import %1: %2; nothing was imported</source>
+        <translation>kann %1 nicht importieren: %2; es wurde nichts importiert</translation>
+    </message>
+    <message>
+        <source>already in use: %1; nothing was imported</source>
+        <translation>bereits vergeben: %1; es wurde nichts importiert</translation>
+    </message>
+    <message>
+        <source>nothing was imported: %1</source>
+        <translation>es wurde nichts importiert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>quill::trust</name>
+    <message>
+        <source>No task starts from it until nobody else can change it.</source>
+        <translation>Aus ihr startet keine Aufgabe, bis niemand sonst sie mehr ändern kann.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is used again.</source>
+        <translation>Die Einstellungsdatei %1 wird wieder verwendet.</translation>
+    </message>
+    <message>
+        <source>Quillmorrow does not use %1</source>
+        <translation>Quillmorrow verwendet %1 nicht</translation>
     </message>
 </context>
 <context>

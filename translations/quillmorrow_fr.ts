@@ -41,6 +41,21 @@ En pause&#xa0;: seul «&#xa0;Lancer la tâche&#xa0;» la démarre jusqu&apos;à 
     </message>
 </context>
 <context>
+    <name>quill::DesktopNotices</name>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 à %2</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>Échec de %1</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Afficher</translation>
+    </message>
+</context>
+<context>
     <name>quill::HistoryWindow</name>
     <message>
         <source>Starts</source>
@@ -723,6 +738,91 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
     <message>
         <source>The task was not resumed: </source>
         <translation>La tâche n&apos;a pas repris&#xa0;: </translation>
+    </message>
+</context>
+<context>
+    <name>quill::main</name>
+    <message>
+        <source>already running for %1 (process %2)</source>
+        <translation>déjà en cours pour %1 (processus %2)</translation>
+    </message>
+    <message>
+        <source>no display (neither DISPLAY nor WAYLAND_DISPLAY is set); start it as &quot;quillmorrow invisible&quot; to run without a window.</source>
+        <translation>aucun affichage (ni DISPLAY ni WAYLAND_DISPLAY n&apos;est défini)&#xa0;; lancez «&#xa0;quillmorrow invisible&#xa0;» pour fonctionner sans fenêtre.</translation>
+    </message>
+    <message>
+        <source>cannot open its window: %1</source>
+        <translation>impossible d&apos;ouvrir sa fenêtre&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>quill::terminal</name>
+    <message>
+        <source>no task named &apos;%1&apos; in %2</source>
+        <translation>aucune tâche nommée «&#xa0;%1&#xa0;» dans %2</translation>
+    </message>
+    <message>
+        <source>task %1 (%2) would not start now: %3</source>
+        <translation>la tâche %1 (%2) ne démarrerait pas maintenant&#xa0;: %3</translation>
+    </message>
+    <message>
+        <source>the settings file was left as it was; your edit is kept in %1</source>
+        <translation>le fichier de réglages est resté tel quel&#xa0;; votre modification est conservée dans %1</translation>
+    </message>
+    <message>
+        <source>%1 was changed by someone else while you edited it, so your edit was not installed; it is kept in %2</source>
+        <translation>%1 a été modifié par quelqu&apos;un d&apos;autre pendant que vous le modifiiez, votre modification n&apos;a donc pas été installée&#xa0;; elle est conservée dans %2</translation>
+    </message>
+    <message>
+        <source>your edit was not installed: %1; it is kept in %2</source>
+        <translation>votre modification n&apos;a pas été installée&#xa0;: %1&#xa0;; elle est conservée dans %2</translation>
+    </message>
+    <message>
+        <source>the editor &apos;%1&apos; %2; the settings file was left as it was; your copy is %3</source>
+        <translation>l&apos;éditeur «&#xa0;%1&#xa0;» %2&#xa0;; le fichier de réglages est resté tel quel&#xa0;; votre copie est %3</translation>
+    </message>
+    <message>
+        <source>cannot make a copy to edit: %1</source>
+        <translation>impossible de créer une copie à modifier&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>the copy %1 is gone; the settings file was left as it was</source>
+        <translation>la copie %1 a disparu&#xa0;; le fichier de réglages est resté tel quel</translation>
+    </message>
+    <message>
+        <source>--at &apos;%1&apos;: give the time as HH:MM</source>
+        <translation>--at «&#xa0;%1&#xa0;»&#xa0;: indiquez l&apos;heure sous la forme HH:MM</translation>
+    </message>
+    <message>
+        <source>the task was not deleted: %1</source>
+        <translation>la tâche n&apos;a pas été supprimée&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>cannot import %1: %2; nothing was imported</source>
+        <translation>impossible d&apos;importer %1&#xa0;: %2&#xa0;; rien n&apos;a été importé</translation>
+    </message>
+    <message>
+        <source>already in use: %1; nothing was imported</source>
+        <translation>déjà utilisés&#xa0;: %1&#xa0;; rien n&apos;a été importé</translation>
+    </message>
+    <message>
+        <source>nothing was imported: %1</source>
+        <translation>rien n&apos;a été importé&#xa0;: %1</translation>
+    </message>
+</context>
+<context>
+    <name>quill::trust</name>
+    <message>
+        <source>No task starts from it until nobody else can change it.</source>
+        <translation>Aucune tâche n&apos;en démarre tant que quelqu&apos;un d&apos;autre peut le modifier.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is used again.</source>
+        <translation>Le fichier de réglages %1 est de nouveau utilisé.</translation>
+    </message>
+    <message>
+        <source>Quillmorrow does not use %1</source>
+        <translation>Quillmorrow n&apos;utilise pas %1</translation>
     </message>
 </context>
 <context>

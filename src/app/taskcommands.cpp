@@ -6,6 +6,7 @@
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
 #include "platform/text/shown.h"
+#include "platform/text/translation.h"
 #include "scheduler/runtask.h"
 #include "store/taskflags.h"
 
@@ -153,7 +154,8 @@ int startDetached(const IniDocument &settings, int taskNo, const std::string &se
 
 std::string noSuchTaskLine(const std::string &settingsFile, const std::string &name)
 {
-    return "no task named '" + name + "' in " + settingsFile;
+    return withArgs(translated("quill::terminal", QT_TRANSLATE_NOOP("quill::terminal", "no task named '%1' in %2")),
+                    {name, settingsFile});
 }
 
 int setPausedFromCommandLine(const std::string &settingsFile, const std::string &name, bool paused)

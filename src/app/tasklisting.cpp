@@ -8,6 +8,7 @@
 #include "platform/launch/launchplan.h"
 #include "platform/launch/processinfo.h"
 #include "platform/text/shown.h"
+#include "platform/text/translation.h"
 #include "scheduler/runtask.h"
 #include "store/historytail.h"
 #include "store/loadtasks.h"
@@ -63,8 +64,12 @@ void reportStartProblems(const std::vector<TaskOverview> &tasks)
 {
     for (const TaskOverview &task : tasks)
         if (!task.startProblem.empty())
-            std::fprintf(stderr, "quillmorrow: task %d (%s) would not start now: %s\n", task.number,
-                         shown(task.name).c_str(), shown(task.startProblem).c_str());
+            std::fprintf(stderr, "quillmorrow: %s\n",
+                         withArgs(translated("quill::terminal",
+                                             QT_TRANSLATE_NOOP("quill::terminal", "task %1 (%2) would not start now: %3")),
+                                  {std::to_string(task.number), shown(task.name),
+                                   shown(translatedMessage("quill::checks", task.startProblem))})
+                             .c_str());
 }
 
 // Only the task of that name, when one is given.

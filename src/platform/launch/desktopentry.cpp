@@ -1,9 +1,8 @@
 #include "platform/launch/desktopentry.h"
 
-#include "platform/text/translation.h"
-
 #include "platform/files/regularfile.h"
 #include "platform/launch/shellwords.h"
+#include "platform/text/translation.h"
 
 #include <optional>
 

@@ -1,9 +1,8 @@
 #include "platform/launch/launchplan.h"
 
-#include "platform/text/translation.h"
-
 #include "platform/launch/desktopentry.h"
 #include "platform/launch/shellwords.h"
+#include "platform/text/translation.h"
 
 #include <algorithm>
 #include <cctype>
