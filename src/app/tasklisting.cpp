@@ -10,6 +10,7 @@
 #include "platform/text/shown.h"
 #include "platform/text/translation.h"
 #include "scheduler/runtask.h"
+#include "store/dateorder.h"
 #include "store/historytail.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
@@ -130,7 +131,7 @@ ListedTasks listedTasks(const SettingsLocation &location, const std::string &app
     if (const SettingsTrust trust = settingsTrust(file); !trust)
         return {{}, {}, {}, trust.error};
     ListedTasks listed{std::move(snapshot.doc), {}, {}, {}};
-    state.AmericanDates = profileInt(listed.settings, kGeneral, "American", 0);
+    state.AmericanDates = dateOrderOf(listed.settings);
     PlainTaskList list;
     listed.problems = LoadTasks(state, list);
     const SystemClock clock;

@@ -3,6 +3,7 @@
 #include "platform/ini/textcapacity.h"
 #include "platform/launch/shellwords.h"
 #include "platform/text/translation.h"
+#include "store/dateorder.h"
 #include "store/descriptions.h"
 #include "store/namelist.h"
 #include "store/taskfile.h"
@@ -250,7 +251,12 @@ std::string_view keyOfCheck(const TaskCheck &check)
 ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool newTask,
                         int americanDates)
 {
+    // A new file keeps the order its first task's date was given in (dateorder.h); without the
+    // key a file reads day first.
+    const bool writeDateOrder = americanDates == 1 && isNewSettingsFile(doc) && !doc.value(kGeneral, "American");
     Writes writes(doc);
+    if (writeDateOrder)
+        writes.set(kGeneral, "American", "1");
     writeRule(writes, form, americanDates);
     const std::string &section = form.name;
     // Two digits each, as the readers take the hour and the minute from fixed places.
