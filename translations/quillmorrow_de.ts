@@ -725,7 +725,7 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     </message>
     <message>
         <source>&amp;Pause</source>
-        <translation>&amp;Anhalten</translation>
+        <translation>An&amp;halten</translation>
     </message>
     <message>
         <source>&amp;History…</source>

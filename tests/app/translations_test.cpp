@@ -255,10 +255,11 @@ Texts TranslationsTest::windowTexts(const QString &which)
     window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
     if (which == "main window")
         return textsOf(window_.get());
-    if (which == "line menu") {
+    if (which.endsWith("line menu")) {
+        const int row = which.startsWith("paused") ? 2 : 0;
         QListWidget *list = window_->lstTasks();
-        list->setCurrentRow(2);
-        emit list->customContextMenuRequested(list->visualItemRect(list->item(2)).center());
+        list->setCurrentRow(row);
+        emit list->customContextMenuRequested(list->visualItemRect(list->item(row)).center());
         auto *menu = window_->findChild<QMenu *>("taskMenu");
         return menu ? textsOf(menu) : Texts{};
     }
@@ -305,8 +306,8 @@ void TranslationsTest::noTextOfAWindowIsEnglish_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("which");
     for (const char *lang : {"de_DE.UTF-8", "fr_FR.UTF-8"})
-        for (const char *which : {"main window", "line menu", "new task", "edit task", "about box",
-                                  "history window", "tray menu"})
+        for (const char *which : {"main window", "line menu", "paused line menu", "new task", "edit task",
+                                  "about box", "history window", "tray menu"})
             QTest::addRow("%s %s", lang, which) << QString::fromLatin1(lang) << QString::fromLatin1(which);
 }
 
@@ -386,7 +387,8 @@ void TranslationsTest::noWindowHasClashingMnemonics_data()
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("which");
     for (const char *lang : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"})
-        for (const char *which : {"main window", "line menu", "edit task", "about box", "history window", "tray menu"})
+        for (const char *which : {"main window", "line menu", "paused line menu", "edit task", "about box",
+                                  "history window", "tray menu"})
             QTest::addRow("%s %s", lang, which) << QString::fromLatin1(lang) << QString::fromLatin1(which);
 }
 
@@ -399,6 +401,7 @@ void TranslationsTest::noWindowHasClashingMnemonics()
     const std::map<QString, QWidget *> windows = {
         {"main window", window_.get()},
         {"line menu", window_->findChild<QMenu *>("taskMenu")},
+        {"paused line menu", window_->findChild<QMenu *>("taskMenu")},
         {"about box", window_->findChild<frmAbout *>()},
         {"history window", window_->history()},
         {"tray menu", window_->findChild<TaskTray *>() ? window_->findChild<TaskTray *>()->menu() : nullptr},
