@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"LanguageComesFirst", {{"LANGUAGE", "fr:de"}, {"LANG", "de_DE.UTF-8"}}, {"fr", "de", "de_DE", "de"}},
         LanguageCase{"LanguageIgnoredUnderC", {{"LANGUAGE", "de"}, {"LANG", "C.UTF-8"}}, {}},
         LanguageCase{"EnglishEndsTheList", {{"LANGUAGE", "fr:en_GB:de"}, {"LANG", "de_DE.UTF-8"}}, {"fr"}}),
-    [](const testing::TestParamInfo<LanguageCase> &info) { return info.param.name; });
+    [](const testing::TestParamInfo<LanguageCase> &row) { return row.param.name; });
 
 std::string toUpper(const char *, const char *text)
 {

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"TimeBeatsLang", {{"LC_TIME", "en_US.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, true},
                     LocaleCase{"AllBeatsTime", {{"LC_ALL", "fr_FR.UTF-8"}, {"LC_TIME", "en_US.UTF-8"}}, false},
                     LocaleCase{"MessagesDoNotCount", {{"LC_MESSAGES", "en_US.UTF-8"}, {"LANG", "de_DE"}}, false}),
-    [](const testing::TestParamInfo<LocaleCase> &info) { return info.param.name; });
+    [](const testing::TestParamInfo<LocaleCase> &row) { return row.param.name; });
 
 struct FileCase {
     const char *name;
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"TasksWithoutGeneral", "[Backup]\nType=1\n", "en_US.UTF-8", 0},
                     FileCase{"KeyMonthFirstUnderGerman", "[General]\nAmerican=1\n", "de_DE.UTF-8", 1},
                     FileCase{"KeyDayFirstUnderUnitedStates", "[General]\nAmerican=0\n", "en_US.UTF-8", 0}),
-    [](const testing::TestParamInfo<FileCase> &info) { return info.param.name; });
+    [](const testing::TestParamInfo<FileCase> &row) { return row.param.name; });
 
 }  // namespace
 }  // namespace quill
