@@ -756,6 +756,29 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     </message>
 </context>
 <context>
+    <name>quill::results</name>
+    <message>
+        <source>exit %1</source>
+        <translation>Rückgabewert %1</translation>
+    </message>
+    <message>
+        <source>signal %1</source>
+        <translation>Signal %1</translation>
+    </message>
+    <message>
+        <source>could not start: %1</source>
+        <translation>konnte nicht starten: %1</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>läuft</translation>
+    </message>
+    <message>
+        <source>missed</source>
+        <translation>verpasst</translation>
+    </message>
+</context>
+<context>
     <name>quill::terminal</name>
     <message>
         <source>no task named &apos;%1&apos; in %2</source>

@@ -756,6 +756,29 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
     </message>
 </context>
 <context>
+    <name>quill::results</name>
+    <message>
+        <source>exit %1</source>
+        <translation>code de retour %1</translation>
+    </message>
+    <message>
+        <source>signal %1</source>
+        <translation>signal %1</translation>
+    </message>
+    <message>
+        <source>could not start: %1</source>
+        <translation>n&apos;a pas pu démarrer&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>en cours</translation>
+    </message>
+    <message>
+        <source>missed</source>
+        <translation>manqué</translation>
+    </message>
+</context>
+<context>
     <name>quill::terminal</name>
     <message>
         <source>no task named &apos;%1&apos; in %2</source>

@@ -6,6 +6,7 @@
 #include "platform/text/translation.h"
 #include "platform/time/clock.h"
 #include "store/appstate.h"
+#include "store/history.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
@@ -79,7 +80,7 @@ bool sameInTheLanguage(const QString &text, const QString &lang)
                                                QStringLiteral("&OK")};
     static const std::map<QString, QStringList> kShared = {
         {QStringLiteral("de"), {"April", "August", "September", "November"}},
-        {QStringLiteral("fr"), {"&Invisible"}},
+        {QStringLiteral("fr"), {"&Invisible", "signal 9"}},
     };
     return kEveryLanguage.contains(text) || kShared.at(lang.left(2)).contains(text)
         || !text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
@@ -125,9 +126,13 @@ Texts textsOf(QWidget *window)
         if (auto *list = qobject_cast<QListWidget *>(widget))
             for (int i = 0; i < list->count(); ++i)
                 addText(texts, at + "." + QString::number(i), list->item(i)->text());
-        if (auto *table = qobject_cast<QTableWidget *>(widget))
+        if (auto *table = qobject_cast<QTableWidget *>(widget)) {
             for (int i = 0; i < table->columnCount(); ++i)
                 addText(texts, at + ".header" + QString::number(i), table->horizontalHeaderItem(i)->text());
+            // The result column; the others hold times, names and durations.
+            for (int row = 0; row < table->rowCount(); ++row)
+                addText(texts, at + ".result" + QString::number(row), table->item(row, 2)->text());
+        }
         if (auto *dialog = qobject_cast<QFileDialog *>(widget))
             addText(texts, at + ".filters", dialog->nameFilters().join(QLatin1Char('|')));
         if (auto *menu = qobject_cast<QMenu *>(widget))
@@ -216,6 +221,19 @@ void TranslationsTest::init()
         qunsetenv(name);
     dir_ = std::make_unique<test::TempDir>();
     dir_->write("QUILLMO.INI", kTasks);
+    // A start of each outcome, which the history window and the lines' tooltips word.
+    using Kind = HistoryEvent::Kind;
+    const HistoryEvent events[] = {
+        {Kind::Start, "1997-03-04T08:00:00", 1, "Payroll", 4001, "/bin/true"},
+        {Kind::End, "1997-03-04T08:00:01", 1, "Payroll", 4001, "exit 3", 1.0},
+        {Kind::Start, "1997-03-04T17:00:00", 2, "Report", 4002, "/bin/true"},
+        {Kind::End, "1997-03-04T17:00:02", 2, "Report", 4002, "signal 9", 2.0},
+        {Kind::Failure, "1997-03-04T22:30:00", 3, "Backup", 0, "backup: no such program along PATH"},
+        {Kind::Missed, "1997-03-05T07:00:00", 3, "Backup"},
+    };
+    const HistoryFile history(dir_->file("QUILLMO.HISTORY"));
+    for (const HistoryEvent &event : events)
+        QVERIFY(history.append(event));
 }
 
 void TranslationsTest::cleanup()
@@ -266,8 +284,14 @@ Texts TranslationsTest::windowTexts(const QString &which)
     if (which == "about box")
         return textsOf(frmAbout::showAbout(window_.get()));
     if (which == "history window") {
+        window_->lstTasks()->clearSelection();  // every task's starts
         emit window_->findChild<QShortcut *>("historyKey")->activated();
-        return window_->history() ? textsOf(window_->history()) : Texts{};
+        if (!window_->history())
+            return {};
+        // The window reads the history after it opens.
+        auto *table = window_->history()->findChild<QTableWidget *>("tblHistory");
+        QTest::qWaitFor([table] { return table->rowCount() >= 4; }, 10000);
+        return textsOf(window_->history());
     }
     if (which == "tray menu") {
         auto *tray = new TaskTray(*window_, clock_, window_.get());
@@ -318,6 +342,8 @@ void TranslationsTest::noTextOfAWindowIsEnglish()
     speak("C");
     const Texts english = windowTexts(which);
     QVERIFY(english.size() > 3);
+    if (which == "history window")
+        QVERIFY2(english.count("tblHistory.result3"), "the history window shows no starts");
     speak(lang.toLatin1().constData());
     QVERIFY2(!translators_.empty(), "no translation loaded");
     const Texts translated = windowTexts(which);

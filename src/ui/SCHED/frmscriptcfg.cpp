@@ -1,11 +1,11 @@
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHEDED/ruletexts.h"
 
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/minutetimer.h"
 #include "ui/SCHED/pausedmark.h"
 #include "ui/SCHED/tasktooltips.h"
 #include "ui/SCHED/startup.h"
+#include "ui/SCHEDED/ruletexts.h"
 #include "ui/look.h"
 #include "ui/twips.h"
 #include "ui/windowrole.h"

@@ -5,7 +5,6 @@
 #include "ui/SCHEDED/frmeditpreview.h"
 #include "ui/look.h"
 #include "ui/twips.h"
-#include "platform/text/translation.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

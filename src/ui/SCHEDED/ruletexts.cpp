@@ -51,4 +51,23 @@ QString checkMessage(const std::string &message)
     return QString::fromStdString(translatedMessage("quill::checks", message));
 }
 
+QString startResult(const std::string &result)
+{
+    constexpr const char *kContext = "quill::results";
+    static const std::pair<std::string_view, const char *> kWithValue[] = {
+        {"exit ", QT_TRANSLATE_NOOP("quill::results", "exit %1")},
+        {"signal ", QT_TRANSLATE_NOOP("quill::results", "signal %1")},
+        {"could not start: ", QT_TRANSLATE_NOOP("quill::results", "could not start: %1")},
+    };
+    for (const auto &[head, pattern] : kWithValue)
+        if (result.starts_with(head))
+            return QCoreApplication::translate(kContext, pattern)
+                .arg(checkMessage(result.substr(head.size())));
+    if (result == "running")
+        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("quill::results", "running"));
+    if (result == "missed")
+        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("quill::results", "missed"));
+    return QString::fromStdString(result);
+}
+
 }  // namespace quill

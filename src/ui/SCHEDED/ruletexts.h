@@ -20,4 +20,8 @@ QString ruleDescription(const std::string &description);
 // parts are (platform/text/translation.h).
 QString checkMessage(const std::string &message);
 
+// How a start went, as the history and --list word it ("exit 0", "signal 9", "running",
+// "missed", "could not start: <reason>"), in the user's language; the history keeps its words.
+QString startResult(const std::string &result);
+
 }  // namespace quill
