@@ -550,11 +550,11 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     </message>
     <message>
         <source>At this time: hour</source>
-        <translation>Zu dieser Uhrzeit: Stunde</translation>
+        <translation>Uhrzeit: Stunde</translation>
     </message>
     <message>
         <source>At this time: minute</source>
-        <translation>Zu dieser Uhrzeit: Minute</translation>
+        <translation>Uhrzeit: Minute</translation>
     </message>
     <message>
         <source>Once, on this day: year</source>
@@ -562,15 +562,15 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     </message>
     <message>
         <source>Recurring:</source>
-        <translation>Wiederkehrend:</translation>
+        <translation>Regelmäßig:</translation>
     </message>
     <message>
         <source>Recurring: in:</source>
-        <translation>Wiederkehrend: im:</translation>
+        <translation>Regelmäßig: im:</translation>
     </message>
     <message>
         <source>Every month, on this day number:</source>
-        <translation>Jeden Monat an diesem Tag:</translation>
+        <translation>Jeden Monat am Tag Nummer:</translation>
     </message>
     <message>
         <source>The Program or Shortcut this task should execute:</source>
@@ -594,7 +594,7 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     </message>
     <message>
         <source>At this time:</source>
-        <translation>Zu dieser Uhrzeit:</translation>
+        <translation>Uhrzeit:</translation>
     </message>
     <message>
         <source>in:</source>

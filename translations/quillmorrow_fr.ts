@@ -542,11 +542,11 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
     </message>
     <message>
         <source>Once, on this day: day</source>
-        <translation>Une seule fois, ce jour-là&#xa0;: jour</translation>
+        <translation>Une fois, le&#xa0;: jour</translation>
     </message>
     <message>
         <source>Once, on this day: month</source>
-        <translation>Une seule fois, ce jour-là&#xa0;: mois</translation>
+        <translation>Une fois, le&#xa0;: mois</translation>
     </message>
     <message>
         <source>At this time: hour</source>
@@ -558,7 +558,7 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
     </message>
     <message>
         <source>Once, on this day: year</source>
-        <translation>Une seule fois, ce jour-là&#xa0;: année</translation>
+        <translation>Une fois, le&#xa0;: année</translation>
     </message>
     <message>
         <source>Recurring:</source>
@@ -646,7 +646,7 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
     </message>
     <message>
         <source>Once, on this day:</source>
-        <translation>Une seule fois, ce jour-là&#xa0;:</translation>
+        <translation>Une fois, le&#xa0;:</translation>
     </message>
 </context>
 <context>

@@ -137,6 +137,7 @@ void frmScriptcfg::createButtons()
         button->setGeometry(pixelsOf(kButtons[i].twips));
         button->setEnabled(kButtons[i].enabled);
         button->setAutoDefault(false);  // the window has no default button
+        fitCaption(button);
         cmd_[i] = button;
     }
     cmd_[InvisibleCommand]->setToolTip(tr(kInvisibleToolTip));

@@ -273,6 +273,8 @@ void frmEdit::applyLook()
         shrinkToFit(label);
     for (QRadioButton *option : opt)
         shrinkToFit(option);
+    for (QPushButton *button : {cmdNow, cmdToday, cmdBrowse, cmd[0], cmd[1]})
+        fitCaption(button);
 }
 
 void frmEdit::setTabOrderOfControls()
