@@ -849,6 +849,199 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     </message>
 </context>
 <context>
+    <name>quill::usage</name>
+    <message>
+        <source>use FILE as the settings file</source>
+        <translation>FILE als Einstellungsdatei verwenden</translation>
+    </message>
+    <message>
+        <source>print each task (or task NAME, given after it) with its next and last start, and exit</source>
+        <translation>jede Aufgabe (oder die danach genannte Aufgabe NAME) mit nächstem und letztem Start ausgeben und beenden</translation>
+    </message>
+    <message>
+        <source>with --list: print the tasks as a JSON array</source>
+        <translation>mit --list: die Aufgaben als JSON-Array ausgeben</translation>
+    </message>
+    <message>
+        <source>start task NAME now, whatever its rule, and exit</source>
+        <translation>Aufgabe NAME jetzt starten, unabhängig von ihrer Regel, und beenden</translation>
+    </message>
+    <message>
+        <source>keep task NAME from starting at its times until it is resumed</source>
+        <translation>Aufgabe NAME zu ihren Zeiten nicht mehr starten, bis sie fortgesetzt wird</translation>
+    </message>
+    <message>
+        <source>let a paused task NAME start at its times again</source>
+        <translation>eine angehaltene Aufgabe NAME wieder zu ihren Zeiten starten</translation>
+    </message>
+    <message>
+        <source>edit the settings file in $VISUAL, $EDITOR, sensible-editor or vi; it is
+                    checked and installed in one step</source>
+        <translation>die Einstellungsdatei in $VISUAL, $EDITOR, sensible-editor oder vi bearbeiten;
+                    sie wird in einem Schritt geprüft und übernommen</translation>
+    </message>
+    <message>
+        <source>add task NAME, given by --at, --on and --program</source>
+        <translation>Aufgabe NAME hinzufügen, bestimmt durch --at, --on und --program</translation>
+    </message>
+    <message>
+        <source>with --add: the time of day</source>
+        <translation>mit --add: die Uhrzeit</translation>
+    </message>
+    <message>
+        <source>with --add: the rule as --list writes it: a date (DD-MM-YYYY, or
+                    MM-DD-YYYY with American=1), &quot;Every Weekday&quot;, &quot;The 2nd Friday
+                    in March&quot;, &quot;Day Number: 15&quot;</source>
+        <translation>mit --add: die Regel, wie --list sie schreibt: ein Datum (DD-MM-YYYY, oder
+                    MM-DD-YYYY mit American=1), &quot;Every Weekday&quot;, &quot;The 2nd Friday
+                    in March&quot;, &quot;Day Number: 15&quot;</translation>
+    </message>
+    <message>
+        <source>with --add: the program to start</source>
+        <translation>mit --add: das zu startende Programm</translation>
+    </message>
+    <message>
+        <source>with --add: its parameters</source>
+        <translation>mit --add: seine Parameter</translation>
+    </message>
+    <message>
+        <source>with --add: normal (the default), minimized, maximized, or hidden
+                    (minimized, without focus)</source>
+        <translation>mit --add: normal (die Vorgabe), minimized, maximized oder hidden
+                    (minimiert, ohne Fokus)</translation>
+    </message>
+    <message>
+        <source>takes normal, minimized, maximized or hidden</source>
+        <translation>nimmt normal, minimized, maximized oder hidden</translation>
+    </message>
+    <message>
+        <source>with --add: one more key of the task (Paused, CatchUp); repeatable</source>
+        <translation>mit --add: ein weiterer Schlüssel der Aufgabe (Paused, CatchUp); wiederholbar</translation>
+    </message>
+    <message>
+        <source>needs a value: --set KEY=VALUE</source>
+        <translation>braucht einen Wert: --set KEY=VALUE</translation>
+    </message>
+    <message>
+        <source>delete task NAME, as Delete Task does</source>
+        <translation>Aufgabe NAME löschen, wie „Aufgabe löschen“</translation>
+    </message>
+    <message>
+        <source>print every task, with its keys as stored, as JSON</source>
+        <translation>jede Aufgabe mit ihren Schlüsseln, wie gespeichert, als JSON ausgeben</translation>
+    </message>
+    <message>
+        <source>add the tasks of FILE (&quot;-&quot;: standard input) as --export writes them,
+                    all or none</source>
+        <translation>die Aufgaben aus FILE („-“: Standardeingabe) hinzufügen, wie --export sie
+                    schreibt, alle oder keine</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>diese Hilfe anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>die Version anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>%1 (see quillmorrow --help)</source>
+        <translation>%1 (siehe quillmorrow --help)</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>unbekannte Option „%1“</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; takes no value</source>
+        <translation>Option „%1“ nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs a value: %1 %2</source>
+        <translation>Option „%1“ braucht einen Wert: %1 %2</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; %2</source>
+        <translation>Option „%1“ %2</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; goes with --add</source>
+        <translation>Option „%1“ gehört zu --add</translation>
+    </message>
+    <message>
+        <source>--add needs %1</source>
+        <translation>--add braucht %1</translation>
+    </message>
+    <message>
+        <source>--list takes one task name at most</source>
+        <translation>--list nimmt höchstens einen Aufgabennamen</translation>
+    </message>
+    <message>
+        <source>option &apos;--json&apos; goes with --list</source>
+        <translation>Option „--json“ gehört zu --list</translation>
+    </message>
+    <message>
+        <source>Starts programs at set times. With the single word &quot;invisible&quot; it
+runs without a window and needs no display.
+
+Options:
+</source>
+        <translation>Startet Programme zu festgelegten Zeiten. Mit dem einzelnen Wort „invisible“
+läuft es ohne Fenster und braucht keine Anzeige.
+
+Optionen:
+</translation>
+    </message>
+    <message>
+        <source>The settings file is QUILLMO.INI beside the program when that file exists or the
+program&apos;s folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.
+
+--edit checks every task as the editor does, and the file&apos;s own rules (the
+name list, NoTasks, each key and its value, nothing given twice). It says
+&quot;quillmorrow: installed N tasks&quot; or &quot;quillmorrow: no changes made&quot;; a problem
+is said as &lt;copy&gt;:&lt;line&gt;: &lt;task name&gt;: &lt;message&gt;, and on a terminal it asks
+&quot;Edit again? (y/n)&quot;. Otherwise the settings file is left as it was and the copy
+kept, its path said; so too when the file was changed meanwhile, or the editor
+failed.
+--add and --import say the editor&apos;s message for a task that fails a check
+(--import: &lt;file&gt;: &lt;task name&gt;: &lt;message&gt;) and write nothing; --import refuses
+names in use (&quot;already in use: NAME, ...&quot;) and says &quot;imported N tasks&quot;.
+A name the settings file does not hold: &quot;no task named &apos;NAME&apos; in FILE&quot;.
+
+Exit status: 0 on success (--edit: also when nothing changed); 1 when a task
+fails a check, an edit is not installed, a task is not found, the settings
+file cannot be read or written, the list cannot be written, or another copy
+already schedules its tasks; 2 for a refused option or a display that cannot
+be reached.
+</source>
+        <translation>Die Einstellungsdatei ist QUILLMO.INI neben dem Programm, wenn diese Datei
+existiert oder der Ordner des Programms beschreibbar ist, sonst
+~/.config/quillmorrow/QUILLMO.INI.
+
+--edit prüft jede Aufgabe wie der Editor und die Regeln der Datei selbst (die
+Namensliste, NoTasks, jeden Schlüssel und seinen Wert, nichts doppelt). Es meldet
+&quot;quillmorrow: installed N tasks&quot; oder &quot;quillmorrow: no changes made&quot;; ein Fehler
+wird als &lt;Kopie&gt;:&lt;Zeile&gt;: &lt;Aufgabenname&gt;: &lt;Meldung&gt; genannt, und an einem
+Terminal fragt es &quot;Edit again? (y/n)&quot;. Sonst bleibt die Einstellungsdatei
+unverändert und die Kopie wird aufbewahrt, ihr Pfad genannt; ebenso, wenn die
+Datei inzwischen geändert wurde oder der Editor fehlschlug.
+--add und --import melden die Meldung des Editors für eine Aufgabe, die eine
+Prüfung nicht besteht (--import: &lt;Datei&gt;: &lt;Aufgabenname&gt;: &lt;Meldung&gt;), und
+schreiben nichts; --import weist vergebene Namen zurück („bereits vergeben:
+NAME, ...“) und meldet &quot;imported N tasks&quot;.
+Ein Name, den die Einstellungsdatei nicht enthält: keine Aufgabe namens „NAME“
+in DATEI.
+
+Rückgabewert: 0 bei Erfolg (--edit: auch, wenn sich nichts geändert hat); 1, wenn
+eine Aufgabe eine Prüfung nicht besteht, eine Bearbeitung nicht übernommen wird,
+eine Aufgabe nicht gefunden wird, die Einstellungsdatei nicht gelesen oder
+geschrieben werden kann, die Liste nicht geschrieben werden kann oder eine andere
+Kopie ihre Aufgaben schon plant; 2 für eine zurückgewiesene Option oder eine
+Anzeige, die nicht erreichbar ist.
+</translation>
+    </message>
+</context>
+<context>
     <name>quill::windowedRun</name>
     <message>
         <source>This window does not start any task.</source>

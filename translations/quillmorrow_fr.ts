@@ -849,6 +849,199 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
     </message>
 </context>
 <context>
+    <name>quill::usage</name>
+    <message>
+        <source>use FILE as the settings file</source>
+        <translation>utiliser FILE comme fichier de réglages</translation>
+    </message>
+    <message>
+        <source>print each task (or task NAME, given after it) with its next and last start, and exit</source>
+        <translation>afficher chaque tâche (ou la tâche NAME donnée ensuite) avec son prochain et son dernier démarrage, puis quitter</translation>
+    </message>
+    <message>
+        <source>with --list: print the tasks as a JSON array</source>
+        <translation>avec --list&#xa0;: afficher les tâches sous forme de tableau JSON</translation>
+    </message>
+    <message>
+        <source>start task NAME now, whatever its rule, and exit</source>
+        <translation>démarrer la tâche NAME maintenant, quelle que soit sa règle, puis quitter</translation>
+    </message>
+    <message>
+        <source>keep task NAME from starting at its times until it is resumed</source>
+        <translation>ne plus démarrer la tâche NAME à ses heures jusqu&apos;à sa reprise</translation>
+    </message>
+    <message>
+        <source>let a paused task NAME start at its times again</source>
+        <translation>laisser la tâche en pause NAME démarrer de nouveau à ses heures</translation>
+    </message>
+    <message>
+        <source>edit the settings file in $VISUAL, $EDITOR, sensible-editor or vi; it is
+                    checked and installed in one step</source>
+        <translation>modifier le fichier de réglages dans $VISUAL, $EDITOR, sensible-editor ou vi&#xa0;;
+                    il est vérifié et installé en une seule étape</translation>
+    </message>
+    <message>
+        <source>add task NAME, given by --at, --on and --program</source>
+        <translation>ajouter la tâche NAME, définie par --at, --on et --program</translation>
+    </message>
+    <message>
+        <source>with --add: the time of day</source>
+        <translation>avec --add&#xa0;: l&apos;heure de la journée</translation>
+    </message>
+    <message>
+        <source>with --add: the rule as --list writes it: a date (DD-MM-YYYY, or
+                    MM-DD-YYYY with American=1), &quot;Every Weekday&quot;, &quot;The 2nd Friday
+                    in March&quot;, &quot;Day Number: 15&quot;</source>
+        <translation>avec --add&#xa0;: la règle telle que --list l&apos;écrit&#xa0;: une date (DD-MM-YYYY, ou
+                    MM-DD-YYYY avec American=1), &quot;Every Weekday&quot;, &quot;The 2nd Friday
+                    in March&quot;, &quot;Day Number: 15&quot;</translation>
+    </message>
+    <message>
+        <source>with --add: the program to start</source>
+        <translation>avec --add&#xa0;: le programme à démarrer</translation>
+    </message>
+    <message>
+        <source>with --add: its parameters</source>
+        <translation>avec --add&#xa0;: ses paramètres</translation>
+    </message>
+    <message>
+        <source>with --add: normal (the default), minimized, maximized, or hidden
+                    (minimized, without focus)</source>
+        <translation>avec --add&#xa0;: normal (par défaut), minimized, maximized ou hidden
+                    (réduite, sans le focus)</translation>
+    </message>
+    <message>
+        <source>takes normal, minimized, maximized or hidden</source>
+        <translation>accepte normal, minimized, maximized ou hidden</translation>
+    </message>
+    <message>
+        <source>with --add: one more key of the task (Paused, CatchUp); repeatable</source>
+        <translation>avec --add&#xa0;: une clé de plus pour la tâche (Paused, CatchUp)&#xa0;; répétable</translation>
+    </message>
+    <message>
+        <source>needs a value: --set KEY=VALUE</source>
+        <translation>demande une valeur&#xa0;: --set KEY=VALUE</translation>
+    </message>
+    <message>
+        <source>delete task NAME, as Delete Task does</source>
+        <translation>supprimer la tâche NAME, comme «&#xa0;Supprimer la tâche&#xa0;»</translation>
+    </message>
+    <message>
+        <source>print every task, with its keys as stored, as JSON</source>
+        <translation>afficher chaque tâche, avec ses clés telles qu&apos;enregistrées, en JSON</translation>
+    </message>
+    <message>
+        <source>add the tasks of FILE (&quot;-&quot;: standard input) as --export writes them,
+                    all or none</source>
+        <translation>ajouter les tâches de FILE («&#xa0;-&#xa0;»&#xa0;: entrée standard) telles que --export
+                    les écrit, toutes ou aucune</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>afficher cette aide et quitter</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>afficher la version et quitter</translation>
+    </message>
+    <message>
+        <source>%1 (see quillmorrow --help)</source>
+        <translation>%1 (voir quillmorrow --help)</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>option inconnue «&#xa0;%1&#xa0;»</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; takes no value</source>
+        <translation>l&apos;option «&#xa0;%1&#xa0;» ne prend pas de valeur</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs a value: %1 %2</source>
+        <translation>l&apos;option «&#xa0;%1&#xa0;» demande une valeur&#xa0;: %1 %2</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; %2</source>
+        <translation>l&apos;option «&#xa0;%1&#xa0;» %2</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; goes with --add</source>
+        <translation>l&apos;option «&#xa0;%1&#xa0;» va avec --add</translation>
+    </message>
+    <message>
+        <source>--add needs %1</source>
+        <translation>--add demande %1</translation>
+    </message>
+    <message>
+        <source>--list takes one task name at most</source>
+        <translation>--list accepte au plus un nom de tâche</translation>
+    </message>
+    <message>
+        <source>option &apos;--json&apos; goes with --list</source>
+        <translation>l&apos;option «&#xa0;--json&#xa0;» va avec --list</translation>
+    </message>
+    <message>
+        <source>Starts programs at set times. With the single word &quot;invisible&quot; it
+runs without a window and needs no display.
+
+Options:
+</source>
+        <translation>Démarre des programmes à heure fixe. Avec le seul mot «&#xa0;invisible&#xa0;», il
+fonctionne sans fenêtre et n&apos;a besoin d&apos;aucun affichage.
+
+Options&#xa0;:
+</translation>
+    </message>
+    <message>
+        <source>The settings file is QUILLMO.INI beside the program when that file exists or the
+program&apos;s folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.
+
+--edit checks every task as the editor does, and the file&apos;s own rules (the
+name list, NoTasks, each key and its value, nothing given twice). It says
+&quot;quillmorrow: installed N tasks&quot; or &quot;quillmorrow: no changes made&quot;; a problem
+is said as &lt;copy&gt;:&lt;line&gt;: &lt;task name&gt;: &lt;message&gt;, and on a terminal it asks
+&quot;Edit again? (y/n)&quot;. Otherwise the settings file is left as it was and the copy
+kept, its path said; so too when the file was changed meanwhile, or the editor
+failed.
+--add and --import say the editor&apos;s message for a task that fails a check
+(--import: &lt;file&gt;: &lt;task name&gt;: &lt;message&gt;) and write nothing; --import refuses
+names in use (&quot;already in use: NAME, ...&quot;) and says &quot;imported N tasks&quot;.
+A name the settings file does not hold: &quot;no task named &apos;NAME&apos; in FILE&quot;.
+
+Exit status: 0 on success (--edit: also when nothing changed); 1 when a task
+fails a check, an edit is not installed, a task is not found, the settings
+file cannot be read or written, the list cannot be written, or another copy
+already schedules its tasks; 2 for a refused option or a display that cannot
+be reached.
+</source>
+        <translation>Le fichier de réglages est QUILLMO.INI à côté du programme si ce fichier existe
+ou si le dossier du programme est modifiable, sinon
+~/.config/quillmorrow/QUILLMO.INI.
+
+--edit vérifie chaque tâche comme le fait l&apos;éditeur, ainsi que les règles propres
+au fichier (la liste des noms, NoTasks, chaque clé et sa valeur, rien en double).
+Il indique &quot;quillmorrow: installed N tasks&quot; ou &quot;quillmorrow: no changes made&quot;&#xa0;;
+un problème est indiqué sous la forme &lt;copie&gt;:&lt;ligne&gt;: &lt;nom de tâche&gt;: &lt;message&gt;,
+et sur un terminal il demande &quot;Edit again? (y/n)&quot;. Sinon le fichier de réglages
+reste tel quel et la copie est conservée, son chemin indiqué&#xa0;; de même quand le
+fichier a été modifié entre-temps ou que l&apos;éditeur a échoué.
+--add et --import donnent le message de l&apos;éditeur pour une tâche qui échoue à une
+vérification (--import&#xa0;: &lt;fichier&gt;: &lt;nom de tâche&gt;: &lt;message&gt;) et n&apos;écrivent
+rien&#xa0;; --import refuse les noms déjà utilisés («&#xa0;déjà utilisés&#xa0;: NAME, ...&#xa0;»)
+et indique &quot;imported N tasks&quot;.
+Un nom que le fichier de réglages ne contient pas&#xa0;: aucune tâche nommée
+«&#xa0;NAME&#xa0;» dans FICHIER.
+
+Code de retour&#xa0;: 0 en cas de succès (--edit&#xa0;: aussi quand rien n&apos;a changé)&#xa0;;
+1 quand une tâche échoue à une vérification, qu&apos;une modification n&apos;est pas
+installée, qu&apos;une tâche est introuvable, que le fichier de réglages ne peut être
+ni lu ni écrit, que la liste ne peut pas être écrite ou qu&apos;une autre copie
+planifie déjà ses tâches&#xa0;; 2 pour une option refusée ou un affichage
+injoignable.
+</translation>
+    </message>
+</context>
+<context>
     <name>quill::windowedRun</name>
     <message>
         <source>This window does not start any task.</source>

@@ -46,6 +46,7 @@ class TranslatedMessagesTest : public QObject {
 private slots:
     void saidInTheLanguage_data();
     void saidInTheLanguage();
+    void helpAndRefusalsInTheLanguage();
 };
 
 void TranslatedMessagesTest::saidInTheLanguage_data()
@@ -87,6 +88,30 @@ void TranslatedMessagesTest::saidInTheLanguage()
     QCOMPARE(pause.loadedTranslations, loads);
     const Said add = run(settings, {"--add", "Late", "--at", "25:00", "--on", "Every Day", "--program", "/bin/true"}, env);
     QCOMPARE(add.err, "quillmorrow: " + badHour + '\n');
+}
+
+// The usage lines are the command's syntax and stay as written; what they mean is translated.
+void TranslatedMessagesTest::helpAndRefusalsInTheLanguage()
+{
+    test::TempDir dir;
+    const QString settings = QString::fromStdString(dir.file("QUILLMO.INI"));
+    QCOMPARE(run(settings, {"--bogus"}, {"LANG=de_DE.UTF-8"}).err,
+             "quillmorrow: unbekannte Option „--bogus“ (siehe quillmorrow --help)\n");
+    QCOMPARE(run(settings, {"--json"}, {"LANG=fr_FR.UTF-8"}).err,
+             QString::fromUtf8("quillmorrow: l'option «\u00a0--json\u00a0» va avec --list (voir quillmorrow --help)\n"));
+    QProcess help;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LANG", "de_DE.UTF-8");
+    environment.remove("LC_ALL");
+    environment.remove("LANGUAGE");
+    help.setProcessEnvironment(environment);
+    help.start(QUILLMORROW_BINARY, {"--help"});
+    QVERIFY(help.waitForFinished(60000));
+    const QString text = QString::fromUtf8(help.readAllStandardOutput());
+    QVERIFY(text.startsWith("Usage: quillmorrow [OPTION]... [invisible]\n"));
+    QVERIFY2(text.contains("  --settings FILE   FILE als Einstellungsdatei verwenden\n"), qPrintable(text));
+    QVERIFY(text.contains("Optionen:\n"));
+    QVERIFY(!text.contains("show this help"));
 }
 
 }  // namespace quill
