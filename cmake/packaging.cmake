@@ -22,8 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and the toolkit's Wayland platform plugin, without which a session without X11 gets no window;
 # and sensible-editor, the editor --edit falls back on.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libxcb1, qt6-wayland, sensible-utils")
-# The window needs the toolkit's display plugins, which its libraries only recommend.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-qpa-plugins)
+# The window needs the toolkit's display plugins, which its libraries only recommend; the
+# toolkit's own translations give its file dialog and standard buttons the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-qpa-plugins, qt6-translations-l10n")
 # CPack's own postinst and postrm would only call ldconfig, which has nothing to do here.
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/dropldconfig.cmake)
 include(CPack)

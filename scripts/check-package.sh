@@ -28,6 +28,16 @@ for needed in qt6-wayland libxcb1; do
     { echo "Depends lacks $needed: $depends"; exit 1; }
 done
 
+echo "== translations"
+# The .qm files the build makes from translations/*.ts, and the module the program loads them with.
+contents=$(dpkg-deb -c "$deb")
+for ts in translations/*.ts; do
+  qm=./usr/share/quillmorrow/translations/$(basename "${ts%.ts}").qm
+  grep -q " $qm\$" <<<"$contents" || { echo "the package lacks $qm"; exit 1; }
+done
+grep -q " ./usr/lib/quillmorrow/quillmorrow-translations.so\$" <<<"$contents" ||
+  { echo "the package lacks its translations module"; exit 1; }
+
 echo "== lintian"
 # Each override in the package's overrides file comes after a comment that gives its reason.
 overrides=$(dpkg-deb --fsys-tarfile "$deb" |
@@ -76,6 +86,13 @@ trap cleanup EXIT
 dpkg -i "$deb" >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -f -y -qq
 systemd-analyze verify /usr/share/systemd/user/quillmorrow.service
 [[ "$(quillmorrow --version)" == "quillmorrow 1.0" ]]
+# The installed program finds its translations; under C it speaks as written.
+said_de=$(LANG=de_DE.UTF-8 quillmorrow --settings "$work/none.ini" --pause Nothing 2>&1 || true)
+[[ "$said_de" == "quillmorrow: keine Aufgabe namens „Nothing“ in $work/none.ini" ]] ||
+  { echo "not in German: $said_de"; exit 1; }
+said_c=$(LANG=C quillmorrow --settings "$work/none.ini" --pause Nothing 2>&1 || true)
+[[ "$said_c" == "quillmorrow: no task named 'Nothing' in $work/none.ini" ]] ||
+  { echo "not as written: $said_c"; exit 1; }
 
 if ! id "$user" >/dev/null 2>&1; then
   useradd --create-home --shell /bin/sh "$user"

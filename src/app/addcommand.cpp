@@ -2,6 +2,7 @@
 
 #include "app/terminalmessages.h"
 #include "platform/ini/profile.h"
+#include "store/dateorder.h"
 #include "store/ruletext.h"
 #include "store/settingscheck.h"
 #include "store/taskfile.h"
@@ -86,7 +87,7 @@ int addTaskFromCommandLine(const SettingsLocation &settings, const std::string &
     const std::size_t colon = fields.at.find(':');
     if (colon == std::string::npos || fields.at.find(':', colon + 1) != std::string::npos)
         return fail(terminal::badTimeLine(fields.at));
-    const int americanDates = profileInt(readProfile(settings.file), kGeneral, "American", 0);
+    const int americanDates = dateOrderOf(readProfile(settings.file));
     const RuleFields rule = readRuleText(fields.on, americanDates);
     if (!rule)
         return fail(terminal::badRuleLine(fields.on, rule.error));
@@ -119,7 +120,7 @@ int addTaskFromCommandLine(const SettingsLocation &settings, const std::string &
     // The number, the limit and the name check use the file as it is inside the lock.
     bool refused = false;
     const ProfileStatus status = updateProfile(settings.file, [&](IniDocument &doc) {
-        const int american = profileInt(doc, kGeneral, "American", 0);
+        const int american = dateOrderOf(doc);
         const int taskNo = taskCountIn(doc) + 1;
         TaskCheck check = taskNo > kMaxTasks ? TaskCheck{kTooManyTasks} : checkTask(doc, form, taskNo, american);
         if (!check) {

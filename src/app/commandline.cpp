@@ -1,5 +1,7 @@
 #include "app/commandline.h"
 
+#include "platform/text/translation.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -41,58 +43,58 @@ void actOnTask(CommandLine &line, Action action, const std::string &name)
 }
 
 const std::array kOptions{
-    Option{"--settings", "FILE", "use FILE as the settings file",
+    Option{"--settings", "FILE", QT_TRANSLATE_NOOP("quill::usage", "use FILE as the settings file"),
            [](CommandLine &line, const std::string &value) { line.settingsFile = value; }},
-    Option{"--list", "", "print each task (or task NAME, given after it) with its next and last start, and exit",
+    Option{"--list", "", QT_TRANSLATE_NOOP("quill::usage", "print each task (or task NAME, given after it) with its next and last start, and exit"),
            [](CommandLine &line, const std::string &) { line.action = Action::list; }},
-    Option{"--json", "", "with --list: print the tasks as a JSON array",
+    Option{"--json", "", QT_TRANSLATE_NOOP("quill::usage", "with --list: print the tasks as a JSON array"),
            [](CommandLine &line, const std::string &) { line.json = true; }},
-    Option{"--run", "NAME", "start task NAME now, whatever its rule, and exit",
+    Option{"--run", "NAME", QT_TRANSLATE_NOOP("quill::usage", "start task NAME now, whatever its rule, and exit"),
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::runTask, value); }},
-    Option{"--pause", "NAME", "keep task NAME from starting at its times until it is resumed",
+    Option{"--pause", "NAME", QT_TRANSLATE_NOOP("quill::usage", "keep task NAME from starting at its times until it is resumed"),
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::pause, value); }},
-    Option{"--resume", "NAME", "let a paused task NAME start at its times again",
+    Option{"--resume", "NAME", QT_TRANSLATE_NOOP("quill::usage", "let a paused task NAME start at its times again"),
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::resume, value); }},
-    Option{"--edit", "", "edit the settings file in $VISUAL, $EDITOR, sensible-editor or vi; it is\n"
-                           "                    checked and installed in one step",
+    Option{"--edit", "", QT_TRANSLATE_NOOP("quill::usage", "edit the settings file in $VISUAL, $EDITOR, sensible-editor or vi; it is\n"
+                           "                    checked and installed in one step"),
            [](CommandLine &line, const std::string &) { line.action = Action::edit; }},
-    Option{"--add", "NAME", "add task NAME, given by --at, --on and --program",
+    Option{"--add", "NAME", QT_TRANSLATE_NOOP("quill::usage", "add task NAME, given by --at, --on and --program"),
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::add, value); }},
-    Option{"--at", "HH:MM", "with --add: the time of day",
+    Option{"--at", "HH:MM", QT_TRANSLATE_NOOP("quill::usage", "with --add: the time of day"),
            [](CommandLine &line, const std::string &value) { line.newTask.at = value; }, false, true},
-    Option{"--on", "RULE", "with --add: the rule as --list writes it: a date (DD-MM-YYYY, or\n"
+    Option{"--on", "RULE", QT_TRANSLATE_NOOP("quill::usage", "with --add: the rule as --list writes it: a date (DD-MM-YYYY, or\n"
                            "                    MM-DD-YYYY with American=1), \"Every Weekday\", \"The 2nd Friday\n"
-                           "                    in March\", \"Day Number: 15\"",
+                           "                    in March\", \"Day Number: 15\""),
            [](CommandLine &line, const std::string &value) { line.newTask.on = value; }, false, true},
-    Option{"--program", "PATH", "with --add: the program to start",
+    Option{"--program", "PATH", QT_TRANSLATE_NOOP("quill::usage", "with --add: the program to start"),
            [](CommandLine &line, const std::string &value) { line.newTask.program = value; }, false, true},
-    Option{"--args", "TEXT", "with --add: its parameters",
+    Option{"--args", "TEXT", QT_TRANSLATE_NOOP("quill::usage", "with --add: its parameters"),
            [](CommandLine &line, const std::string &value) { line.newTask.args = value; }, true, true},
-    Option{"--style", "STYLE", "with --add: normal (the default), minimized, maximized, or hidden\n"
-                               "                    (minimized, without focus)",
+    Option{"--style", "STYLE", QT_TRANSLATE_NOOP("quill::usage", "with --add: normal (the default), minimized, maximized, or hidden\n"
+                               "                    (minimized, without focus)"),
            [](CommandLine &line, const std::string &value) { line.newTask.winStyle = windowStyleCode(value); },
            false, true,
            [](const std::string &value) -> const char * {
-               return windowStyleCode(value) ? nullptr : "takes normal, minimized, maximized or hidden";
+               return windowStyleCode(value) ? nullptr : QT_TRANSLATE_NOOP("quill::usage", "takes normal, minimized, maximized or hidden");
            }},
-    Option{"--set", "KEY=VALUE", "with --add: one more key of the task (Paused, CatchUp); repeatable",
+    Option{"--set", "KEY=VALUE", QT_TRANSLATE_NOOP("quill::usage", "with --add: one more key of the task (Paused, CatchUp); repeatable"),
            [](CommandLine &line, const std::string &value) { line.newTask.keys.push_back(value); }, false, true,
            [](const std::string &value) -> const char * {
-               return value.find('=') == std::string::npos ? "needs a value: --set KEY=VALUE" : nullptr;
+               return value.find('=') == std::string::npos ? QT_TRANSLATE_NOOP("quill::usage", "needs a value: --set KEY=VALUE") : nullptr;
            }},
-    Option{"--delete", "NAME", "delete task NAME, as Delete Task does",
+    Option{"--delete", "NAME", QT_TRANSLATE_NOOP("quill::usage", "delete task NAME, as Delete Task does"),
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::deleteTask, value); }},
-    Option{"--export", "", "print every task, with its keys as stored, as JSON",
+    Option{"--export", "", QT_TRANSLATE_NOOP("quill::usage", "print every task, with its keys as stored, as JSON"),
            [](CommandLine &line, const std::string &) { line.action = Action::exportTasks; }},
-    Option{"--import", "FILE", "add the tasks of FILE (\"-\": standard input) as --export writes them,\n"
-                           "                    all or none",
+    Option{"--import", "FILE", QT_TRANSLATE_NOOP("quill::usage", "add the tasks of FILE (\"-\": standard input) as --export writes them,\n"
+                           "                    all or none"),
            [](CommandLine &line, const std::string &value) {
                line.action = Action::importTasks;
                line.importFile = value;
            }},
-    Option{"--help", "", "show this help and exit",
+    Option{"--help", "", QT_TRANSLATE_NOOP("quill::usage", "show this help and exit"),
            [](CommandLine &line, const std::string &) { line.action = Action::help; }},
-    Option{"--version", "", "show the version and exit",
+    Option{"--version", "", QT_TRANSLATE_NOOP("quill::usage", "show the version and exit"),
            [](CommandLine &line, const std::string &) { line.action = Action::version; }},
 };
 
@@ -110,9 +112,12 @@ std::string lowerCase(std::string word)
     return word;
 }
 
+// A text of the help or of a refusal, in the user's language.
+std::string said(const char *text) { return translated("quill::usage", text); }
+
 std::string refusal(const std::string &why)
 {
-    return "quillmorrow: " + why + " (see quillmorrow --help)\n";
+    return "quillmorrow: " + withArgs(said(QT_TRANSLATE_NOOP("quill::usage", "%1 (see quillmorrow --help)")), {why}) + "\n";
 }
 
 CommandLine refused(const std::string &why)
@@ -142,20 +147,19 @@ AppliedOption applyOption(CommandLine &line, int argc, const char *const *argv, 
     const std::string name = argument.substr(0, equals);
     const Option *option = findOption(name);
     if (!option)
-        return {"unknown option '" + name + "'"};
+        return {withArgs(said(QT_TRANSLATE_NOOP("quill::usage", "unknown option '%1'")), {name})};
     const bool takesValue = !option->valueName.empty();
     if (!takesValue && equals != std::string::npos)
-        return {"option '" + name + "' takes no value"};
+        return {withArgs(said(QT_TRANSLATE_NOOP("quill::usage", "option '%1' takes no value")), {name})};
     std::string value;
     if (equals != std::string::npos)
         value = argument.substr(equals + 1);
     else if (takesValue && i + 1 < argc)
         value = argv[++i];
     if (takesValue && value.empty() && !option->mayBeEmpty)
-        return {"option '" + name + "' needs a value: " + name + " "
-                + std::string(option->valueName)};
+        return {withArgs(said(QT_TRANSLATE_NOOP("quill::usage", "option '%1' needs a value: %1 %2")), {name, std::string(option->valueName)})};
     if (const char *why = option->refuse ? option->refuse(value) : nullptr)
-        return {"option '" + name + "' " + why};
+        return {withArgs(said(QT_TRANSLATE_NOOP("quill::usage", "option '%1' %2")), {name, said(why)})};
     option->apply(line, value);
     if (option->forAdd)
         line.newTask.givenOptions.push_back(name);
@@ -168,7 +172,7 @@ CommandLine checkedAdd(CommandLine line)
 {
     if (line.action != Action::add) {
         if (!line.newTask.givenOptions.empty())
-            return refused("option '" + line.newTask.givenOptions.front() + "' goes with --add");
+            return refused(withArgs(said(QT_TRANSLATE_NOOP("quill::usage", "option '%1' goes with --add")), {line.newTask.givenOptions.front()}));
         return line;
     }
     std::string missing;
@@ -177,7 +181,7 @@ CommandLine checkedAdd(CommandLine line)
         if (value->empty())
             missing += std::string(missing.empty() ? "" : ", ") + name;
     if (!missing.empty())
-        return refused("--add needs " + missing);
+        return refused(withArgs(said(QT_TRANSLATE_NOOP("quill::usage", "--add needs %1")), {missing}));
     return line;
 }
 
@@ -185,7 +189,7 @@ CommandLine checkedAdd(CommandLine line)
 CommandLine withListedName(CommandLine line, const std::vector<std::string> &words)
 {
     if (words.size() > 1)
-        return refused("--list takes one task name at most");
+        return refused(said(QT_TRANSLATE_NOOP("quill::usage", "--list takes one task name at most")));
     if (words.size() == 1)
         line.taskName = words.front();
     return line;
@@ -208,7 +212,7 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
         }
     }
     if (line.json && line.action != Action::list)
-        return refused("option '--json' goes with --list");
+        return refused(said(QT_TRANSLATE_NOOP("quill::usage", "option '--json' goes with --list")));
     if (line.action == Action::list)
         return withListedName(line, words);
     if (line.action == Action::add || !line.newTask.givenOptions.empty())
@@ -219,22 +223,23 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
 
 std::string usageText()
 {
-    std::string text = "Usage: quillmorrow [OPTION]... [invisible]\n"
+    std::string text = std::string("Usage: quillmorrow [OPTION]... [invisible]\n"
                        "  or:  quillmorrow [--settings FILE] --list [--json] [NAME]\n"
                        "  or:  quillmorrow [--settings FILE] --run|--pause|--resume|--delete NAME\n"
                        "  or:  quillmorrow [--settings FILE] --edit | --export | --import FILE|-\n"
                        "  or:  quillmorrow [--settings FILE] --add NAME --at HH:MM --on RULE --program PATH\n"
-                       "         [--args TEXT] [--style normal|minimized|maximized|hidden] [--set KEY=VALUE]...\n"
-                       "Starts programs at set times. With the single word \"invisible\" it\n"
-                       "runs without a window and needs no display.\n\nOptions:\n";
+                       "         [--args TEXT] [--style normal|minimized|maximized|hidden] [--set KEY=VALUE]...\n")
+                       + said(QT_TRANSLATE_NOOP("quill::usage", "Starts programs at set times. With the single word \"invisible\" it\n"
+                                                                "runs without a window and needs no display.\n\nOptions:\n"));
     for (const Option &option : kOptions) {
         std::string left = "  " + std::string(option.name);
         if (!option.valueName.empty())
             left += " " + std::string(option.valueName);
         left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
-        text += left + std::string(option.help) + "\n";
+        text += left + said(option.help.data()) + "\n";
     }
-    text += "\nThe settings file is QUILLMO.INI beside the program when that file exists or the\n"
+    text += "\n";
+    text += said(QT_TRANSLATE_NOOP("quill::usage", "The settings file is QUILLMO.INI beside the program when that file exists or the\n"
             "program's folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.\n"
             "\n--edit checks every task as the editor does, and the file's own rules (the\n"
             "name list, NoTasks, each key and its value, nothing given twice). It says\n"
@@ -251,7 +256,7 @@ std::string usageText()
             "fails a check, an edit is not installed, a task is not found, the settings\n"
             "file cannot be read or written, the list cannot be written, or another copy\n"
             "already schedules its tasks; 2 for a refused option or a display that cannot\n"
-            "be reached.\n";
+            "be reached.\n"));
     return text;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/files/settingslocation.h"
 #include "platform/launch/processinfo.h"
 #include "platform/text/shown.h"
+#include "platform/text/translation.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/loadtasks.h"
@@ -83,8 +84,10 @@ int runWindowless(char *programName, const std::string &appDir,
         return 1;
     }
     if (!role.tryTake()) {
-        std::fprintf(stderr, "quillmorrow: already running for %s (process %d)\n",
-                     quill::shown(state.settingsFile()).c_str(), role.holderPid());
+        const std::string running = quill::withArgs(
+            quill::translated("quill::main", QT_TRANSLATE_NOOP("quill::main", "already running for %1 (process %2)")),
+            {quill::shown(state.settingsFile()), std::to_string(role.holderPid())});
+        std::fprintf(stderr, "quillmorrow: %s\n", running.c_str());
         return 1;
     }
     quill::warnIfSet(role.error());
@@ -110,9 +113,10 @@ int runWindowless(char *programName, const std::string &appDir,
 int runWindowed(const WindowedStart &start)
 {
     if (!hasDisplay()) {
-        std::fputs("quillmorrow: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "start it as \"quillmorrow invisible\" to run without a window.\n",
-                   stderr);
+        const std::string noDisplay = quill::translated(
+            "quill::main", QT_TRANSLATE_NOOP("quill::main", "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                                                            "start it as \"quillmorrow invisible\" to run without a window."));
+        std::fprintf(stderr, "quillmorrow: %s\n", noDisplay.c_str());
         return 2;
     }
     void *handle = ::dlopen(quill::ownFilePath(start.appDir, kWindowModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -120,8 +124,9 @@ int runWindowed(const WindowedStart &start)
                             : nullptr;
     if (!run) {
         const char *why = ::dlerror();
-        std::fprintf(stderr, "quillmorrow: cannot open its window: %s\n",
-                      quill::shown(why ? why : "").c_str());
+        const std::string cannotOpen = quill::translated(
+            "quill::main", QT_TRANSLATE_NOOP("quill::main", "cannot open its window: %1"));
+        std::fprintf(stderr, "quillmorrow: %s\n", quill::withArgs(cannotOpen, {quill::shown(why ? why : "")}).c_str());
         return 2;
     }
     return run(start);
@@ -199,10 +204,12 @@ int main(int argc, char **argv)
     // A reader of our output that goes away (a closed terminal, a pager that quit) must not end
     // the scheduler: a write then just fails. Started programs get the default back (spawnsetup.h).
     std::signal(SIGPIPE, SIG_IGN);
+    const std::optional<std::string> appDir = quill::executableDirectory();
+    if (appDir)
+        quill::useOwnTranslations(quill::withTrailingSlash(*appDir));
     const quill::CommandLine line = quill::parseCommandLine(argc, argv);
     if (const auto status = answerCommandLine(line))
         return *status;
-    const std::optional<std::string> appDir = quill::executableDirectory();
     if (!appDir) {
         std::fputs("quillmorrow: cannot tell which folder the program is in (/proc/self/exe "
                    "cannot be read); it will not take its files from the current folder.\n",

@@ -7,6 +7,7 @@
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
 #include "platform/text/shown.h"
+#include "platform/text/translation.h"
 #include "scheduler/runtask.h"
 #include "store/taskflags.h"
 

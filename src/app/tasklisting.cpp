@@ -6,7 +6,10 @@
 #include "platform/launch/launchplan.h"
 #include "platform/launch/processinfo.h"
 #include "platform/text/shown.h"
+#include "platform/text/translation.h"
+#include "platform/text/translation.h"
 #include "scheduler/runtask.h"
+#include "store/dateorder.h"
 #include "store/historytail.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
@@ -77,8 +80,12 @@ void reportStartProblems(const std::vector<TaskOverview> &tasks)
 {
     for (const TaskOverview &task : tasks)
         if (!task.startProblem.empty())
-            std::fprintf(stderr, "quillmorrow: task %d (%s) would not start now: %s\n", task.number,
-                         shown(task.name).c_str(), shown(task.startProblem).c_str());
+            std::fprintf(stderr, "quillmorrow: %s\n",
+                         withArgs(translated("quill::terminal",
+                                             QT_TRANSLATE_NOOP("quill::terminal", "task %1 (%2) would not start now: %3")),
+                                  {std::to_string(task.number), shown(task.name),
+                                   shown(translatedMessage("quill::checks", task.startProblem))})
+                             .c_str());
 }
 
 // Only the task of that name, when one is given.
@@ -95,7 +102,8 @@ std::vector<TaskOverview> named(std::vector<TaskOverview> tasks, const std::stri
 
 std::string noSuchTaskLine(const std::string &settingsFile, const std::string &name)
 {
-    return "no task named '" + name + "' in " + settingsFile;
+    return withArgs(translated("quill::terminal", QT_TRANSLATE_NOOP("quill::terminal", "no task named '%1' in %2")),
+                    {name, settingsFile});
 }
 
 std::string taskListText(const std::vector<TaskOverview> &tasks)
@@ -146,7 +154,7 @@ ListedTasks listedTasks(const SettingsLocation &location, const std::string &app
     if (const SettingsTrust trust = settingsTrust(file); !trust)
         return {{}, {}, {}, trust.error};
     ListedTasks listed{std::move(snapshot.doc), {}, {}, {}};
-    state.AmericanDates = profileInt(listed.settings, kGeneral, "American", 0);
+    state.AmericanDates = dateOrderOf(listed.settings);
     PlainTaskList list;
     listed.problems = LoadTasks(state, list);
     const SystemClock clock;

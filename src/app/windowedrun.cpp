@@ -1,6 +1,7 @@
 #include "app/windowedrun.h"
 
 #include "app/displayfailure.h"
+#include "app/ownfiles.h"
 #include "app/quitonsignal.h"
 #include "app/run/notices.h"
 #include "app/run/runservices.h"
@@ -8,7 +9,9 @@
 #include "app/run/warning.h"
 #include "app/schedulerrole.h"
 #include "app/settingswatch.h"
+#include "app/translations/qttranslations.h"
 #include "app/windowturn.h"
+#include "platform/text/translation.h"
 #include "store/appstate.h"
 #include "store/history.h"
 #include "ui/SCHED/failuremarks.h"
@@ -30,8 +33,15 @@ namespace {
 // The window still lists and edits the tasks; the message says why none will start from it.
 void tellNoScheduling(QWidget &window, const std::string &why)
 {
-    quill::openMessageBox(&window, QString::fromStdString(why)
-                                       + QStringLiteral("\n\nThis window does not start any task."));
+    quill::openMessageBox(&window, QString::fromStdString(quill::translatedMessage("quill::checks", why))
+                                       + QStringLiteral("\n\n")
+                                       + QCoreApplication::translate("quill::windowedRun",
+                                                                     "This window does not start any task."));
+}
+
+std::string qtTranslated(const char *context, const char *text)
+{
+    return QCoreApplication::translate(context, text).toStdString();
 }
 
 }  // namespace
@@ -59,6 +69,12 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
         app.emplace(argc, argv.data());
         displayFailure.opened(QGuiApplication::platformName().toStdString());
     }
+    // The windows' texts, the store's through the same translators, and Qt's own dialogs.
+    const auto translators =
+        quill::loadTranslators(quill::translationsFolder(start.appDir), quill::wantedLanguages());
+    for (const auto &translator : translators)
+        app->installTranslator(translator.get());
+    quill::setTranslator(qtTranslated);
     quill::QuitOnSignal quitOnSignal;
     quill::AppState state;
     state.settings = start.settings;

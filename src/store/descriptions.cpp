@@ -1,5 +1,7 @@
 #include "store/descriptions.h"
 
+#include "platform/text/translation.h"
+
 namespace quill {
 
 std::string twoDigits(int value)
@@ -8,39 +10,67 @@ std::string twoDigits(int value)
     return text.size() == 1 ? "0" + text : text;
 }
 
+// Marked for translation: the editor's lists show them in the user's language, while the
+// settings file's readers (--list) keep them as written.
 const std::array<std::string, kRecurrenceCodes> &recurrenceTexts()
 {
-    static const auto texts = [] {
-        std::array<std::string, kRecurrenceCodes> t;
-        const char *days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                              "Thursday", "Friday", "Saturday"};
-        const char *weeks[] = {"The 1st ", "The 2nd ", "The 3rd ", "The 4th "};
-        t[0] = "Every Day";
-        for (int d = 0; d < 7; ++d)
-            t[1 + d] = std::string("Every ") + days[d];
-        t[8] = "Every Weekday";
-        t[9] = "Every Weekend Day";
-        for (int w = 0; w < 4; ++w)
-            for (int d = 0; d < 7; ++d)
-                t[10 + 7 * w + d] = weeks[w] + std::string(days[d]);
-        return t;
-    }();
+    static const std::array<std::string, kRecurrenceCodes> texts = {
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Day"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Sunday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Monday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Tuesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Wednesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Thursday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Friday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Saturday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Weekday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Weekend Day"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 1st Sunday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 1st Monday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 1st Tuesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 1st Wednesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 1st Thursday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 1st Friday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 1st Saturday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 2nd Sunday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 2nd Monday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 2nd Tuesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 2nd Wednesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 2nd Thursday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 2nd Friday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 2nd Saturday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 3rd Sunday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 3rd Monday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 3rd Tuesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 3rd Wednesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 3rd Thursday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 3rd Friday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 3rd Saturday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 4th Sunday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 4th Monday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 4th Tuesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 4th Wednesday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 4th Thursday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 4th Friday"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "The 4th Saturday"),
+    };
     return texts;
 }
 
 const std::array<std::string, kMonthCodes> &monthTexts()
 {
     static const std::array<std::string, kMonthCodes> texts = {
-        "Every Month", "January", "February", "March",     "April",   "May",      "June",
-        "July",        "August",  "September", "October", "November", "December"};
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Month"), QT_TRANSLATE_NOOP("quill::descriptions", "January"), QT_TRANSLATE_NOOP("quill::descriptions", "February"), QT_TRANSLATE_NOOP("quill::descriptions", "March"),     QT_TRANSLATE_NOOP("quill::descriptions", "April"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "May"),         QT_TRANSLATE_NOOP("quill::descriptions", "June"),    QT_TRANSLATE_NOOP("quill::descriptions", "July"),     QT_TRANSLATE_NOOP("quill::descriptions", "August"),    QT_TRANSLATE_NOOP("quill::descriptions", "September"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "October"),     QT_TRANSLATE_NOOP("quill::descriptions", "November"), QT_TRANSLATE_NOOP("quill::descriptions", "December")};
     return texts;
 }
 
 const std::array<std::string, kWindowStyles> &windowStyleTexts()
 {
     static const std::array<std::string, kWindowStyles> texts = {
-        "Normal, with Focus", "Minimized, with Focus", "Maximized, with Focus",
-        "Normal, without Focus", "Minimized, without Focus"};
+        QT_TRANSLATE_NOOP("quill::descriptions", "Normal, with Focus"), QT_TRANSLATE_NOOP("quill::descriptions", "Minimized, with Focus"), QT_TRANSLATE_NOOP("quill::descriptions", "Maximized, with Focus"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Normal, without Focus"), QT_TRANSLATE_NOOP("quill::descriptions", "Minimized, without Focus")};
     return texts;
 }
 

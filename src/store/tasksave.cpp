@@ -2,6 +2,8 @@
 
 #include "platform/ini/textcapacity.h"
 #include "platform/launch/shellwords.h"
+#include "platform/text/translation.h"
+#include "store/dateorder.h"
 #include "store/descriptions.h"
 #include "store/namelist.h"
 #include "store/rulecodes.h"
@@ -13,32 +15,47 @@
 namespace quill {
 namespace {
 
-constexpr const char *kBadHour = "Invalid Hour number selected for execution time";
-constexpr const char *kBadMinute = "Invalid Minute number selected for execution time";
-constexpr const char *kNoPath = "No program or shortcut selected";
-constexpr const char *kBadPath =
+constexpr const char *kBadHour = QT_TRANSLATE_NOOP(
+    "quill::checks", "Invalid Hour number selected for execution time");
+constexpr const char *kBadMinute = QT_TRANSLATE_NOOP(
+    "quill::checks", "Invalid Minute number selected for execution time");
+constexpr const char *kNoPath = QT_TRANSLATE_NOOP(
+    "quill::checks", "No program or shortcut selected");
+constexpr const char *kBadPath = QT_TRANSLATE_NOOP(
+    "quill::checks",
     "That program path cannot be stored. Please choose a program whose full path has at most "
-    "249 characters, no line breaks and no blanks at either end.";
-constexpr const char *kBadCmdLine =
+    "249 characters, no line breaks and no blanks at either end.");
+constexpr const char *kBadCmdLine = QT_TRANSLATE_NOOP(
+    "quill::checks",
     "Those Command Line parameters cannot be stored. Please use at most 249 characters and no "
-    "line breaks.";
-constexpr const char *kOpenQuote = "The parameters have a quote that is not closed";
-constexpr const char *kNoName = "No task name given";
-constexpr const char *kBadName =
+    "line breaks.");
+constexpr const char *kOpenQuote = QT_TRANSLATE_NOOP(
+    "quill::checks", "The parameters have a quote that is not closed");
+constexpr const char *kNoName = QT_TRANSLATE_NOOP(
+    "quill::checks", "No task name given");
+constexpr const char *kBadName = QT_TRANSLATE_NOOP(
+    "quill::checks",
     "That Task Name cannot be stored. Please use a name of at most 249 characters, without \"]\", "
     "tabs, line breaks or other control characters, without blanks at either end, that does not "
-    "begin with \"[\" or \";\".";
-constexpr const char *kReservedName =
+    "begin with \"[\" or \";\".");
+constexpr const char *kReservedName = QT_TRANSLATE_NOOP(
+    "quill::checks",
     "That Task Name is the name of the settings file's own [General] section. Please use a "
-    "different one.";
-constexpr const char *kNameInUse = "That Task Name is already in use. Please use a different one.";
-constexpr const char *kBadYear = "Invalid Year given for Date";
-constexpr const char *kBadDay = "Invalid Day given for Date";
-constexpr const char *kBadMonth = "Invalid Month given for Date";
-constexpr const char *kBadDayNo = "Invalid Day of the Month";
-constexpr const char *kTaskGone =
+    "different one.");
+constexpr const char *kNameInUse = QT_TRANSLATE_NOOP(
+    "quill::checks", "That Task Name is already in use. Please use a different one.");
+constexpr const char *kBadYear = QT_TRANSLATE_NOOP(
+    "quill::checks", "Invalid Year given for Date");
+constexpr const char *kBadDay = QT_TRANSLATE_NOOP(
+    "quill::checks", "Invalid Day given for Date");
+constexpr const char *kBadMonth = QT_TRANSLATE_NOOP(
+    "quill::checks", "Invalid Month given for Date");
+constexpr const char *kBadDayNo = QT_TRANSLATE_NOOP(
+    "quill::checks", "Invalid Day of the Month");
+constexpr const char *kTaskGone = QT_TRANSLATE_NOOP(
+    "quill::checks",
     "This task is no longer in the task list: it was deleted or renamed while it was open here, "
-    "so nothing was saved.";
+    "so nothing was saved.");
 
 // Longer values would be read back cut (counted in characters, as the readers count).
 constexpr std::size_t kMaxStoredLength = kTextCapacity - 1;
@@ -245,7 +262,12 @@ std::string_view keyOfCheck(const TaskCheck &check)
 ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool newTask,
                         int americanDates)
 {
+    // A new file keeps the order its first task's date was given in (dateorder.h); without the
+    // key a file reads day first.
+    const bool writeDateOrder = americanDates == 1 && isNewSettingsFile(doc) && !doc.value(kGeneral, "American");
     Writes writes(doc);
+    if (writeDateOrder)
+        writes.set(kGeneral, "American", "1");
     writeRule(writes, form, americanDates);
     const std::string &section = form.name;
     // Two digits each, as the readers take the hour and the minute from fixed places.
@@ -295,7 +317,7 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
         return {Result::refused, check.error, 0};
 
     if (const SettingsFolder folder = makeSettingsFolder(state.settings); !folder)
-        return {Result::failed, "The task was not saved: " + folder.error, 0};
+        return {Result::failed, std::string(QT_TRANSLATE_NOOP("quill::checks", "The task was not saved")) + ": " + folder.error, 0};
     TaskCheck check;
     const ProfileStatus status = updateProfile(file, [&](IniDocument &doc) {
         if (ProfileStatus rebuilt = rebuildNameList(doc); !rebuilt)
@@ -308,7 +330,7 @@ SaveOutcome saveTask(const AppState &state, const TaskForm &form)
     if (!check)
         return {Result::refused, check.error, 0};
     if (!status)
-        return {Result::failed, "The task was not saved: " + status.error, 0};
+        return {Result::failed, std::string(QT_TRANSLATE_NOOP("quill::checks", "The task was not saved")) + ": " + status.error, 0};
     return {Result::saved, {}, *taskNo};
 }
 

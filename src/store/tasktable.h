@@ -3,6 +3,7 @@
 // tasks; entry 0 is unused. The table has room for 100 tasks and grows for a hand-edited file
 // with more. Entries above the last load's task count keep old values and are never read.
 
+#include "platform/text/translation.h"
 #include "store/rulecodes.h"
 #include "store/scheduleoptions.h"
 
@@ -14,7 +15,8 @@ namespace quill {
 class TaskRows;
 
 inline constexpr int kMaxTasks = 100;
-inline constexpr const char *kTooManyTasks = "A maximum of 100 Tasks is allowed. You cannot add any more.";
+inline constexpr const char *kTooManyTasks =
+    QT_TRANSLATE_NOOP("quill::checks", "A maximum of 100 Tasks is allowed. You cannot add any more.");
 
 struct TaskTable {
     std::vector<int> TaskType = std::vector<int>(kMaxTasks + 1);    // TaskTypeCode; 0: never due

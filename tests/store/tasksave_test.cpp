@@ -526,5 +526,25 @@ TEST_F(SaveWriteTest, ASaveThatCannotTakeTheLockFailsAndWritesNothing)
     EXPECT_EQ(file(), before);
 }
 
+// The first save into a new file keeps the order its date was given in: American=1 for month
+// first; day first needs no key. A file that holds keys without it keeps reading day first.
+TEST_F(SaveWriteTest, ANewFileKeepsAMonthFirstOrderAndAnExistingFileGetsNoKey)
+{
+    state.AmericanDates = 1;
+    ASSERT_EQ(saveNew(backup()).taskNo, 1);
+    EXPECT_EQ(value("General", "American"), "1");
+    EXPECT_EQ(value("Backup", "DateMonth"), "5");
+    EXPECT_EQ(value("Backup", "DateDay"), "3");
+
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=0\n");
+    ASSERT_EQ(saveNew(report()).taskNo, 1);
+    EXPECT_EQ(value("General", "American"), "<none>");
+
+    dir.write("QUILLMO.INI", "");
+    state.AmericanDates = 0;
+    ASSERT_EQ(saveNew(backup()).taskNo, 1);
+    EXPECT_EQ(value("General", "American"), "<none>");
+}
+
 }  // namespace
 }  // namespace quill

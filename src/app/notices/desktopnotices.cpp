@@ -2,6 +2,7 @@
 
 #include "platform/ini/profile.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -33,7 +34,9 @@ std::string noticeBody(const TaskFailure &failure)
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d:%02d", failure.time.hour, failure.time.minute,
                   failure.time.second);
-    return failure.result + " at " + time;
+    return QCoreApplication::translate("quill::DesktopNotices", "%1 at %2")
+        .arg(QString::fromStdString(failure.result), QString::fromLatin1(time))
+        .toStdString();
 }
 
 DesktopNotices::DesktopNotices(QDBusConnection bus, std::string settingsFile, ShowTask showTask,
@@ -85,8 +88,8 @@ void DesktopNotices::post(const TaskFailure &failure, Notice &notice)
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface,
                                                        QStringLiteral("Notify"));
     call << QStringLiteral("Quillmorrow") << notice.id << QStringLiteral("quillmorrow")
-         << text(failure.name + " failed") << text(noticeBody(failure))
-         << QStringList{kDefaultAction, QStringLiteral("Show")} << desktopEntryHint()
+         << tr("%1 failed").arg(text(failure.name)) << text(noticeBody(failure))
+         << QStringList{kDefaultAction, tr("Show")} << desktopEntryHint()
          << qint32(-1);
     notice.awaitingId = true;
     auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);

@@ -28,6 +28,8 @@ struct NoticesStart {
     // Filled in with a way to post a plain notice (Notify=0 holds these back too); none when
     // null.
     PlainNotice *plainNotice = nullptr;
+    // The folder of the program's translations, which the notices load for the user's language.
+    std::string translations = {};
 };
 
 // Connects to the session bus and tells the recorder's failures from now on.

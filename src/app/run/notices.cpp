@@ -41,7 +41,7 @@ bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *paren
     }
     PlainNotice plainNotice;
     startModule(NoticesStart{&start.recorder, start.settingsFile, start.showTask, parent,
-                             start.shownChanged, &plainNotice});
+                             start.shownChanged, &plainNotice, translationsFolder(start.appDir)});
     if (start.trust && plainNotice)
         start.trust->setNotice(std::move(plainNotice));
     return true;

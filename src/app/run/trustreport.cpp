@@ -5,12 +5,14 @@
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
 #include "platform/text/shown.h"
+#include "platform/text/translation.h"
 
 #include <filesystem>
 
 namespace quill {
-
 namespace {
+
+constexpr const char *kContext = "quill::trust";
 
 // A refused file reads as empty: what the user said in it while it was trusted still holds.
 bool noticesWanted(const std::string &settingsFile)
@@ -30,13 +32,16 @@ bool SettingsTrustReport::check()
 {
     const SettingsTrust trust = settingsTrust(settingsFile_);
     if (!trust && !refused_) {
-        const std::string why =
-            trust.error + " No task starts from it until nobody else can change it.";
+        const std::string why = translatedMessage(kContext, trust.error) + " "
+            + translated(kContext, QT_TRANSLATE_NOOP("quill::trust",
+                                                     "No task starts from it until nobody else can change it."));
         say(why, true);
         unnoticed_ = why;
         tellUnnoticed();
     } else if (trust && refused_) {
-        say("The settings file " + settingsFile_ + " is used again.", false);
+        say(withArgs(translated(kContext, QT_TRANSLATE_NOOP("quill::trust", "The settings file %1 is used again.")),
+                     {settingsFile_}),
+            false);
         unnoticed_.clear();
     }
     refused_ = !trust;
@@ -66,7 +71,9 @@ void SettingsTrustReport::tellUnnoticed()
         return;
     const std::string fileName = std::filesystem::path(settingsFile_).filename().string();
     if (noticeWanted_)
-        notice_(shown("Quillmorrow does not use " + fileName), shown(unnoticed_));
+        notice_(shown(withArgs(translated(kContext, QT_TRANSLATE_NOOP("quill::trust", "Quillmorrow does not use %1")),
+                               {fileName})),
+                shown(unnoticed_));
     unnoticed_.clear();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/regularfile.h"
 #include "platform/launch/shellwords.h"
+#include "platform/text/translation.h"
 
 #include <optional>
 
@@ -89,7 +90,7 @@ DesktopCommand failure(std::string error) { return {{}, {}, std::move(error)}; }
 std::string placeError(const DesktopCommand &command)
 {
     if (command.words.empty())
-        return "its Exec= line names no program";
+        return QT_TRANSLATE_NOOP("quill::checks", "its Exec= line names no program");
     if (isRelativeWithFolder(command.words.front()))
         return "its Exec= line names its program, " + command.words.front()
             + ", by a relative path; give the full path or the name alone";
@@ -104,10 +105,10 @@ DesktopCommand parseDesktopExec(std::string_view content)
 {
     const auto value = entryValue(content, "Exec");
     if (!value || value->empty())
-        return failure("it has no Exec= line in its [Desktop Entry] group");
+        return failure(QT_TRANSLATE_NOOP("quill::checks", "it has no Exec= line in its [Desktop Entry] group"));
     const auto words = splitShellWords(unescaped(*value));
     if (!words)
-        return failure("its Exec= line has a quote that is not closed");
+        return failure(QT_TRANSLATE_NOOP("quill::checks", "its Exec= line has a quote that is not closed"));
     DesktopCommand command;
     for (const std::string &word : *words)
         if (auto kept = withoutFieldCodes(word))
@@ -124,7 +125,7 @@ DesktopCommand readDesktopExec(const std::string &file)
     if (!start.error.empty())
         return failure(start.error);
     if (!start.whole)
-        return failure("it is larger than 1 MiB, far more than a .desktop file holds");
+        return failure(QT_TRANSLATE_NOOP("quill::checks", "it is larger than 1 MiB, far more than a .desktop file holds"));
     return parseDesktopExec(start.bytes);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/launch/desktopentry.h"
 #include "platform/launch/shellwords.h"
+#include "platform/text/translation.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,7 +98,7 @@ LaunchPlan filePlan(const std::string &program, const struct stat &info,
     if (S_ISDIR(info.st_mode))
         return failure(program + ": " + std::strerror(EISDIR));
     if (!S_ISREG(info.st_mode))
-        return failure(program + ": it is not a regular file");
+        return failure(program + ": " + QT_TRANSLATE_NOOP("quill::checks", "it is not a regular file"));
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), parameters.begin(), parameters.end());
     if (isExecutableFile(program))
@@ -106,7 +107,7 @@ LaunchPlan filePlan(const std::string &program, const struct stat &info,
         argv.insert(argv.begin(), "/bin/sh");
         return {"/bin/sh", std::move(argv), {}, {}};
     }
-    return failure(program + ": not an executable file, a .desktop file or a .sh file");
+    return failure(program + ": " + QT_TRANSLATE_NOOP("quill::checks", "not an executable file, a .desktop file or a .sh file"));
 }
 
 }  // namespace
@@ -117,12 +118,12 @@ ProgramFile findTaskProgram(const std::string &program, const std::string &setti
         return {program, {}};
     if (program.find('/') != std::string::npos) {
         if (settingsFolder.empty())
-            return {{}, program + ": a relative path, with no settings folder to take it from"};
+            return {{}, program + ": " + QT_TRANSLATE_NOOP("quill::checks", "a relative path, with no settings folder to take it from")};
         return {settingsFolder + (settingsFolder.ends_with('/') ? "" : "/") + program, {}};
     }
     if (std::string found = findAlongPath(program); !found.empty())
         return {std::move(found), {}};
-    return {{}, program + ": no such program along PATH"};
+    return {{}, program + ": " + QT_TRANSLATE_NOOP("quill::checks", "no such program along PATH")};
 }
 
 std::string settingsFolderOf(const std::string &settingsFile)
@@ -134,16 +135,16 @@ std::string settingsFolderOf(const std::string &settingsFile)
 LaunchPlan planLaunch(const LaunchRequest &request, const std::string &settingsFolder)
 {
     if (request.program.empty())
-        return failure("no program is set");
+        return failure(QT_TRANSLATE_NOOP("quill::checks", "no program is set"));
     // The system takes a path or a word only up to a NUL, so it would start a program or pass
     // words other than those the settings file names.
     if (holdsNul(request.program))
-        return failure("the program's path holds a NUL character");
+        return failure(QT_TRANSLATE_NOOP("quill::checks", "the program's path holds a NUL character"));
     if (holdsNul(request.parameters))
-        return failure("the parameters hold a NUL character");
+        return failure(QT_TRANSLATE_NOOP("quill::checks", "the parameters hold a NUL character"));
     auto parameters = splitShellWords(request.parameters);
     if (!parameters)
-        return failure("the parameters have a quote that is not closed");
+        return failure(QT_TRANSLATE_NOOP("quill::checks", "the parameters have a quote that is not closed"));
     const ProgramFile program = findTaskProgram(request.program, settingsFolder);
     if (!program)
         return failure(program.error);

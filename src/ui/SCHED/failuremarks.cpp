@@ -2,6 +2,7 @@
 
 #include "store/history.h"
 #include "store/historytail.h"
+#include "ui/SCHEDED/ruletexts.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -30,7 +31,7 @@ void describeFailure(QListWidgetItem &line, const std::string &failure)
         line.setData(Qt::AccessibleDescriptionRole, described);
         return;
     }
-    const QString said = QObject::tr("last start failed (%1)").arg(QString::fromStdString(failure));
+    const QString said = QObject::tr("last start failed (%1)").arg(startResult(failure));
     line.setData(Qt::AccessibleDescriptionRole, described.isEmpty() ? said : described + ", " + said);
 }
 

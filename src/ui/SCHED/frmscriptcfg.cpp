@@ -5,6 +5,7 @@
 #include "ui/SCHED/pausedmark.h"
 #include "ui/SCHED/tasktooltips.h"
 #include "ui/SCHED/startup.h"
+#include "ui/SCHEDED/ruletexts.h"
 #include "ui/look.h"
 #include "ui/twips.h"
 #include "ui/windowrole.h"
@@ -27,21 +28,22 @@ struct ButtonDesign {
 
 // The column of buttons, in the order of the control array cmd.
 const std::array<ButtonDesign, frmScriptcfg::kCommandCount> kButtons = {{
-    {"&New Task", {120, 120, 1575, 375}, true},
-    {"&Delete Task", {120, 480, 1575, 375}, true},
-    {"&Edit Task", {120, 840, 1575, 375}, false},
-    {"&Run Task", {120, 1200, 1575, 375}, true},
-    {"&Invisible", {120, 1680, 1575, 375}, true},
-    {"&About", {120, 2160, 1575, 375}, true},
-    {"E&xit", {120, 2520, 1575, 375}, true},
+    {QT_TRANSLATE_NOOP("quill::frmScriptcfg", "&New Task"), {120, 120, 1575, 375}, true},
+    {QT_TRANSLATE_NOOP("quill::frmScriptcfg", "&Delete Task"), {120, 480, 1575, 375}, true},
+    {QT_TRANSLATE_NOOP("quill::frmScriptcfg", "&Edit Task"), {120, 840, 1575, 375}, false},
+    {QT_TRANSLATE_NOOP("quill::frmScriptcfg", "&Run Task"), {120, 1200, 1575, 375}, true},
+    {QT_TRANSLATE_NOOP("quill::frmScriptcfg", "&Invisible"), {120, 1680, 1575, 375}, true},
+    {QT_TRANSLATE_NOOP("quill::frmScriptcfg", "&About"), {120, 2160, 1575, 375}, true},
+    {QT_TRANSLATE_NOOP("quill::frmScriptcfg", "E&xit"), {120, 2520, 1575, 375}, true},
 }};
 
 // Tab order after lstTasks: "&Run Task" comes after "&About".
 constexpr std::array<int, frmScriptcfg::kCommandCount> kButtonTabOrder = {0, 1, 2, 4, 5, 3, 6};
 
 // Nothing on the window says how a hidden window comes back.
-const char kInvisibleToolTip[] =
-    "Hides this window while the tasks go on starting; start Quillmorrow again to show it.";
+const char kInvisibleToolTip[] = QT_TRANSLATE_NOOP(
+    "quill::frmScriptcfg",
+    "Hides this window while the tasks go on starting; start Quillmorrow again to show it.");
 
 bool isEnterKey(const QEvent *event)
 {
@@ -55,6 +57,15 @@ bool isEnterKey(const QEvent *event)
 QRect pixelsOf(const QRect &twips)
 {
     return twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+// The line as the store writes it, its rule's description in the user's language.
+QString shownLine(const std::string &line, const std::string &description)
+{
+    if (description.empty() || !line.ends_with(description))
+        return QString::fromStdString(line);
+    return QString::fromStdString(line.substr(0, line.size() - description.size()))
+        + ruleDescription(description);
 }
 
 }  // namespace
@@ -107,7 +118,7 @@ void frmScriptcfg::createTaskList()
 {
     lstTasks_ = new QListWidget(this);
     lstTasks_->setObjectName("lstTasks");
-    lstTasks_->setAccessibleName("Tasks");
+    lstTasks_->setAccessibleName(tr("Tasks"));
     lstTasks_->setGeometry(twipsRect(1800, 120, 6495, 2760));
     lstTasks_->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(lstTasks_, &QListWidget::itemSelectionChanged, this, &frmScriptcfg::lstTasks_Click);
@@ -121,14 +132,15 @@ void frmScriptcfg::createTaskList()
 void frmScriptcfg::createButtons()
 {
     for (int i = 0; i < kCommandCount; ++i) {
-        auto *button = new QPushButton(QString::fromUtf8(kButtons[i].text), this);
+        auto *button = new QPushButton(tr(kButtons[i].text), this);
         button->setObjectName(QString("cmd(%1)").arg(i));
         button->setGeometry(pixelsOf(kButtons[i].twips));
         button->setEnabled(kButtons[i].enabled);
         button->setAutoDefault(false);  // the window has no default button
+        fitCaption(button);
         cmd_[i] = button;
     }
-    cmd_[InvisibleCommand]->setToolTip(kInvisibleToolTip);
+    cmd_[InvisibleCommand]->setToolTip(tr(kInvisibleToolTip));
 }
 
 void frmScriptcfg::arrangeTabOrder()
@@ -189,13 +201,15 @@ void frmScriptcfg::clearTasks()
 // the time and the rule's text follow as its description, and whether the task is paused.
 void frmScriptcfg::appendTask(const std::string &line)
 {
-    auto *item = new QListWidgetItem(QString::fromStdString(line), lstTasks_);
-    const auto number = static_cast<std::size_t>(lstTasks_->count());
+    const auto number = static_cast<std::size_t>(lstTasks_->count()) + 1;
+    const std::string &description = number < state_.table.TaskDesc.size() ? state_.table.TaskDesc[number] : std::string();
+    const QString shown = shownLine(line, description);
+    auto *item = new QListWidgetItem(shown, lstTasks_);
     const std::vector<std::string> &names = state_.table.TaskName;
     const std::string name = number < names.size() ? names[number] : std::string();
     if (!name.empty() && line.starts_with(name + " ")) {
         item->setData(Qt::AccessibleTextRole, QString::fromStdString(name));
-        item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(line.substr(name.size() + 1)));
+        item->setData(Qt::AccessibleDescriptionRole, shown.mid(QString::fromStdString(name).size() + 1));
     }
     markPaused(*item, number < state_.table.TaskPaused.size() && state_.table.TaskPaused[number]);
 }

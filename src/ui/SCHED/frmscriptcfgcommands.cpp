@@ -12,6 +12,7 @@
 #include "ui/SCHED/minutetimer.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
+#include "ui/SCHEDED/ruletexts.h"
 #include "ui/messagebox.h"
 
 #include <QCloseEvent>
@@ -24,8 +25,8 @@ namespace {
 
 QString q(const std::string &text) { return QString::fromStdString(text); }
 
-const QString kListChanged =
-    QStringLiteral("The task list has changed; nothing was done. Select the task again.");
+const char kListChanged[] = QT_TRANSLATE_NOOP(
+    "quill::frmScriptcfg", "The task list has changed; nothing was done. Select the task again.");
 
 }  // namespace
 
@@ -85,7 +86,7 @@ void frmScriptcfg::deleteSelectedTask()
     if (changed)
         reportListChanged();
     else if (!status)
-        showMessage_(QStringLiteral("The task was not deleted: ") + q(status.error));
+        showMessage_(tr("The task was not deleted: %1").arg(checkMessage(status.error)));
     else
         LoadTasks(state_, *this);
 }
@@ -108,7 +109,7 @@ void frmScriptcfg::runSelectedTask()
         return;
     // Nothing starts from a file that someone else could have changed.
     if (const SettingsTrust trust = settingsTrust(state_.settingsFile()); !trust) {
-        showMessage_(q(trust.error));
+        showMessage_(checkMessage(trust.error));
         return;
     }
     const std::optional<IniDocument> settings = snapshotHolding(*picked);
@@ -116,9 +117,9 @@ void frmScriptcfg::runSelectedTask()
         return;
     const LaunchResult result = RunTask(*settings, picked->number, launcher_);
     if (!result.started)
-        showMessage_(QStringLiteral("Task %1 (%2) could not be started: %3")
+        showMessage_(tr("Task %1 (%2) could not be started: %3")
                          .arg(picked->number)
-                         .arg(q(picked->name), q(result.reason)));
+                         .arg(q(picked->name), checkMessage(result.reason)));
 }
 
 // The timer goes on; a later start of the program shows the window again (bringToFront).
@@ -214,7 +215,7 @@ std::optional<IniDocument> frmScriptcfg::snapshotHolding(const PickedTask &picke
 void frmScriptcfg::reportListChanged()
 {
     LoadTasks(state_, *this);
-    showMessage_(kListChanged);
+    showMessage_(tr(kListChanged));
 }
 
 // A delete while the editor is open would renumber the task under it.

@@ -5,6 +5,7 @@
 
 #include "store/loadtasks.h"
 #include "ui/SCHED/startup.h"
+#include "ui/SCHEDED/ruletexts.h"
 
 #include <QListWidget>
 
@@ -48,12 +49,12 @@ void frmScriptcfg::showLoadProblems(const std::vector<LoadProblem> &problems)
     constexpr std::size_t kShown = 10;
     if (problems.empty())
         return;
-    QString text = QStringLiteral("The settings file %1 has problems:\n")
+    QString text = tr("The settings file %1 has problems:").append(QLatin1Char('\n'))
                        .arg(QString::fromStdString(state_.settingsFile()));
     for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
-        text += QStringLiteral("\n") + QString::fromStdString(problems[i].detail);
+        text += QStringLiteral("\n") + checkMessage(problems[i].detail);
     if (problems.size() > kShown)
-        text += QStringLiteral("\n… and %1 more.").arg(problems.size() - kShown);
+        text += QStringLiteral("\n") + tr("… and %1 more.").arg(problems.size() - kShown);
     showMessage_(text);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/SCHED/historywindow.h"
 
 #include "store/historyrows.h"
+#include "ui/SCHEDED/ruletexts.h"
 #include "ui/windowrole.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ QString timeText(const std::string &iso) { return q(iso).replace('T', ' '); }
 
 QString resultText(const HistoryRow &row)
 {
-    QString text = row.result.empty() ? QStringLiteral("-") : q(row.result);
+    QString text = row.result.empty() ? QStringLiteral("-") : startResult(row.result);
     if (!row.madeUpFor.empty())
         text += QObject::tr(" (made up for %1)").arg(timeText(row.madeUpFor));
     return text;

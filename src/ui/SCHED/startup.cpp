@@ -3,6 +3,7 @@
 #include "platform/files/errorlog.h"
 #include "platform/launch/processinfo.h"
 #include "platform/ini/profile.h"
+#include "store/dateorder.h"
 #include "store/taskfile.h"
 
 #include <exception>
@@ -48,7 +49,7 @@ std::vector<LoadProblem> startUp(AppState &state, TaskListView &list, const std:
     std::vector<LoadProblem> problems;
     trapped([&] { state.AppDir = withTrailingSlash(appDir); });
     trapped([&] {
-        state.AmericanDates = GetPrivateProfileInt(kGeneral, "American", 0, state.settingsFile());
+        state.AmericanDates = dateOrderOf(readProfile(state.settingsFile()));
     });
     trapped([&] {
         problems = LoadTasks(state, list);

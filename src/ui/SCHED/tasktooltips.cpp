@@ -2,6 +2,7 @@
 
 #include "platform/ini/profile.h"
 #include "store/historytail.h"
+#include "ui/SCHEDED/ruletexts.h"
 
 #include <QDateTime>
 #include <QHelpEvent>
@@ -45,7 +46,7 @@ QString lastText(const TaskOverview &task, const QLocale &locale)
     QString text = locale.toString(last.date(), QLocale::LongFormat) + " "
         + withSeconds(locale, last.time());
     if (!task.lastResult.empty())
-        text += ", " + QString::fromStdString(task.lastResult);
+        text += ", " + startResult(task.lastResult);
     return text;
 }
 

@@ -90,7 +90,7 @@ void frmAbout::setUpWindow()
 {
     setObjectName("frmAbout");
     setAccessibleWindowRole(this, QAccessible::Dialog);
-    setWindowTitle("About Quillmorrow");
+    setWindowTitle(tr("About Quillmorrow"));
     setFixedSize(twipsSize(3015, 2250));
     QPalette background = palette();
     background.setColor(QPalette::Window, kWindowBackground);
@@ -115,18 +115,18 @@ void frmAbout::createTexts()
 {
     lblTitle = createLabel("lblTitle", "Quillmorrow", twipsRect(720, 120, 2295, 255),
                            sansFont(12, true, true), kBlue);
-    lblTitle2 = createLabel("lblTitle2", "Version 1.0", twipsRect(720, 480, 2295, 255),
+    lblTitle2 = createLabel("lblTitle2", tr("Version 1.0"), twipsRect(720, 480, 2295, 255),
                             sansFont(9.75, true), kBlue);
-    lblCopyright = createLabel("lblCopyright", "Copyright \u00a9 2026 the Quillmorrow authors",
+    lblCopyright = createLabel("lblCopyright", tr("Copyright \u00a9 2026 the Quillmorrow authors"),
                                twipsRect(0, 840, 1575, 495), sansFont(6.75), kRed);
-    cmdLicense = new QPushButton("&OK", this);
+    cmdLicense = new QPushButton(tr("&OK"), this);
     cmdLicense->setObjectName("cmdLicense");
     cmdLicense->setGeometry(twipsRect(1800, 840, 1095, 375));
     cmdLicense->setAutoDefault(false);
     cmdLicense->setFocus();
-    lblInfo = createLabel("lblInfo", "For updates and product information, check :",
+    lblInfo = createLabel("lblInfo", tr("For updates and product information, check :"),
                           twipsRect(360, 1440, 2175, 375), sansFont(6));
-    lblWebsite = createLabel("lblWebsite", "Quillmorrow at quillmorrow.example",
+    lblWebsite = createLabel("lblWebsite", tr("Quillmorrow at quillmorrow.example"),
                              twipsRect(120, 1800, 2775, 375), sansFont(8.25), kBlue);
 }
 

@@ -9,6 +9,7 @@
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 #include "ui/SCHEDED/daynumberbar.h"
+#include "ui/SCHEDED/ruletexts.h"
 #include "ui/messagebox.h"
 
 #include <QCheckBox>
@@ -32,7 +33,7 @@ template <std::size_t N>
 void fillList(QComboBox *list, const std::array<std::string, N> &texts)
 {
     for (const std::string &text : texts)
-        list->addItem(q(text));
+        list->addItem(listText(text));
     list->setCurrentIndex(0);
 }
 
@@ -56,7 +57,7 @@ frmEdit::frmEdit(AppState &state, TaskListView &list, const Clock &clock, QWidge
 {
     showMessage_ = [this](const QString &text) { openMessageBox(this, text); };
     askQuestion_ = [this](const QString &question, std::function<void()> saveAnyway) {
-        openQuestionBox(this, question, QStringLiteral("Save &Anyway"), std::move(saveAnyway));
+        openQuestionBox(this, question, tr("Save &Anyway"), std::move(saveAnyway));
     };
     setAttribute(Qt::WA_DeleteOnClose);
     createControls();
@@ -128,7 +129,7 @@ void frmEdit::loadTask()
 
 void frmEdit::loadNewTask()
 {
-    setWindowTitle(QStringLiteral("New Task"));
+    setWindowTitle(tr("New Task"));
     const LocalTime now = clock_.now();
     showTime(now.hour, now.minute);
     opt[0]->setChecked(true);
@@ -138,7 +139,7 @@ void frmEdit::loadNewTask()
 // One snapshot of the file serves the whole load.
 void frmEdit::loadExistingTask()
 {
-    setWindowTitle(QStringLiteral("Edit Task"));
+    setWindowTitle(tr("Edit Task"));
     const IniDocument doc = readProfile(state_.settingsFile());
     const std::string name = profileString(doc, kGeneral, taskKey(state_.EditTaskNo), "", kTextCapacity);
     txtTaskName->setText(q(name));
@@ -280,8 +281,9 @@ std::string frmEdit::programQuestion(const TaskForm &form) const
         planLaunch({form.path, form.cmdLine, {}}, settingsFolderOf(state_.settingsFile()));
     if (plan.error.empty())
         return {};
-    return "This task could not start now: " + plan.error
-        + ".\n\nSave it anyway? It will start once its program is there.";
+    return tr("This task could not start now: %1.\n\nSave it anyway? It will start once its program is there.")
+        .arg(checkMessage(plan.error))
+        .toStdString();
 }
 
 void frmEdit::save()
@@ -301,7 +303,7 @@ void frmEdit::saveAsItStands()
 {
     const SaveOutcome outcome = saveTask(state_, taskForm());
     if (outcome.result != SaveOutcome::Result::saved) {
-        showMessage_(q(outcome.message));  // the dialog stays open, every field as it was
+        showMessage_(checkMessage(outcome.message));  // the dialog stays open, every field as it was
         return;
     }
     LoadTasks(state_, list_);  // a damaged task shows as its line with no description

@@ -23,9 +23,9 @@ const QColor kOptionText(255, 0, 0);
 
 // The style reaches a window through X11 only; a Wayland compositor lets no other program
 // place or minimize a native window, so there the program opens as it opens itself.
-const char kWindowStyleToolTip[] =
-    "On Wayland the style applies to programs whose window opens through XWayland, as on X11; "
-    "a program with a native Wayland window opens as it opens itself.";
+const char kWindowStyleToolTip[] = QT_TRANSLATE_NOOP(
+    "quill::frmEdit", "On Wayland the style applies to programs whose window opens through XWayland, as on X11; "
+    "a program with a native Wayland window opens as it opens itself.");
 
 template <typename Widget>
 Widget *make(QWidget *parent, const QString &name)
@@ -92,29 +92,31 @@ void frmEdit::createControls()
 void frmEdit::nameControls()
 {
     const bool monthFirst = state_.AmericanDates == 1;
+    const char *kDateDay = QT_TRANSLATE_NOOP("quill::frmEdit", "Once, on this day: day");
+    const char *kDateMonth = QT_TRANSLATE_NOOP("quill::frmEdit", "Once, on this day: month");
     const struct {
         QWidget *control;
         const char *name;
     } names[] = {
-        {txttim[0], "At this time: hour"},
-        {txttim[1], "At this time: minute"},
-        {txtdte[0], monthFirst ? "Once, on this day: month" : "Once, on this day: day"},
-        {txtdte[1], monthFirst ? "Once, on this day: day" : "Once, on this day: month"},
-        {txtdte[2], "Once, on this day: year"},
-        {cmbRecur[0], "Recurring:"},
-        {cmbRecur[1], "Recurring: in:"},
-        {txtmnthday, "Every month, on this day number:"},
-        {srlmnthday, "Every month, on this day number:"},
-        {txtPath, "The Program or Shortcut this task should execute:"},
-        {txtCmdline, "Any Command Line parameters:"},
-        {cmbWindow, "The style of Window the Program should run in:"},
-        {txtTaskName, "The Name of this task:"},
+        {txttim[0], QT_TRANSLATE_NOOP("quill::frmEdit", "At this time: hour")},
+        {txttim[1], QT_TRANSLATE_NOOP("quill::frmEdit", "At this time: minute")},
+        {txtdte[0], monthFirst ? kDateMonth : kDateDay},
+        {txtdte[1], monthFirst ? kDateDay : kDateMonth},
+        {txtdte[2], QT_TRANSLATE_NOOP("quill::frmEdit", "Once, on this day: year")},
+        {cmbRecur[0], QT_TRANSLATE_NOOP("quill::frmEdit", "Recurring:")},
+        {cmbRecur[1], QT_TRANSLATE_NOOP("quill::frmEdit", "Recurring: in:")},
+        {txtmnthday, QT_TRANSLATE_NOOP("quill::frmEdit", "Every month, on this day number:")},
+        {srlmnthday, QT_TRANSLATE_NOOP("quill::frmEdit", "Every month, on this day number:")},
+        {txtPath, QT_TRANSLATE_NOOP("quill::frmEdit", "The Program or Shortcut this task should execute:")},
+        {txtCmdline, QT_TRANSLATE_NOOP("quill::frmEdit", "Any Command Line parameters:")},
+        {cmbWindow, QT_TRANSLATE_NOOP("quill::frmEdit", "The style of Window the Program should run in:")},
+        {txtTaskName, QT_TRANSLATE_NOOP("quill::frmEdit", "The Name of this task:")},
     };
     for (const auto &entry : names) {
-        entry.control->setAccessibleName(QString::fromUtf8(entry.name));
+        entry.control->setAccessibleName(tr(entry.name));
         // A drop-down's popup list is a list of its own, which the reader names by this.
         if (auto *dropDown = qobject_cast<QComboBox *>(entry.control))
-            dropDown->view()->setAccessibleName(QString::fromUtf8(entry.name));
+            dropDown->view()->setAccessibleName(tr(entry.name));
     }
     // On Linux Qt names a drop-down list by its entry and leaves its label to a relation, which
     // a label's buddy gives. The labels have no mnemonic, so the buddy changes nothing else.
@@ -124,18 +126,18 @@ void frmEdit::nameControls()
 
 void frmEdit::createLabels()
 {
-    const char *labelTexts[] = {"When this task should be done:",
-                                "At this time:",
+    const char *labelTexts[] = {QT_TRANSLATE_NOOP("quill::frmEdit", "When this task should be done:"),
+                                QT_TRANSLATE_NOOP("quill::frmEdit", "At this time:"),
                                 "/",
                                 "/",
-                                "in:",
-                                "The Program or Shortcut this task should execute:",
-                                "Any Command Line parameters:",
-                                "The Name of this task:",
-                                "The style of Window the Program should run in:"};
+                                QT_TRANSLATE_NOOP("quill::frmEdit", "in:"),
+                                QT_TRANSLATE_NOOP("quill::frmEdit", "The Program or Shortcut this task should execute:"),
+                                QT_TRANSLATE_NOOP("quill::frmEdit", "Any Command Line parameters:"),
+                                QT_TRANSLATE_NOOP("quill::frmEdit", "The Name of this task:"),
+                                QT_TRANSLATE_NOOP("quill::frmEdit", "The style of Window the Program should run in:")};
     for (int i = 0; i < 9; ++i) {
         lbl[i] = make<QLabel>(this, indexed("lbl", i));
-        lbl[i]->setText(QString::fromUtf8(labelTexts[i]));
+        lbl[i]->setText(tr(labelTexts[i]));
     }
     Label2 = make<QLabel>(this, QStringLiteral("Label2"));
     Label2->setText(QStringLiteral(":"));
@@ -145,22 +147,24 @@ void frmEdit::createTimeControls()
 {
     txttim[0] = makeField(this, indexed("txttim", 0), QStringLiteral("00"), 2);
     txttim[1] = makeField(this, indexed("txttim", 1), QStringLiteral("00"), 2);
-    cmdNow = makeButton(this, QStringLiteral("cmdNow"), QStringLiteral("&Now"));
+    cmdNow = makeButton(this, QStringLiteral("cmdNow"), tr("&Now"));
 }
 
 void frmEdit::createRuleControls()
 {
-    const char *optionTexts[] = {"Once, on this day:", "Recurring:", "Every month, on this day number:"};
+    const char *optionTexts[] = {QT_TRANSLATE_NOOP("quill::frmEdit", "Once, on this day:"),
+                                 QT_TRANSLATE_NOOP("quill::frmEdit", "Recurring:"),
+                                 QT_TRANSLATE_NOOP("quill::frmEdit", "Every month, on this day number:")};
     for (int i = 0; i < 3; ++i) {
         opt[i] = make<QRadioButton>(this, indexed("opt", i));
-        opt[i]->setText(QString::fromUtf8(optionTexts[i]));
+        opt[i]->setText(tr(optionTexts[i]));
     }
     const char *dateTexts[] = {"00", "00", "0000"};
     for (int i = 0; i < 3; ++i) {
         txtdte[i] = makeField(this, indexed("txtdte", i), QString::fromUtf8(dateTexts[i]), i < 2 ? 2 : 4);
         txtdte[i]->setEnabled(false);
     }
-    cmdToday = makeButton(this, QStringLiteral("cmdToday"), QStringLiteral("&Today"));
+    cmdToday = makeButton(this, QStringLiteral("cmdToday"), tr("&Today"));
     cmdToday->setEnabled(false);
     for (int i = 0; i < 2; ++i)
         cmbRecur[i] = make<QComboBox>(this, indexed("cmbRecur", i));
@@ -182,25 +186,24 @@ void frmEdit::createProgramControls()
     lne->setFrameShape(QFrame::HLine);
     lne->setFrameShadow(QFrame::Sunken);
     txtPath = makeField(this, QStringLiteral("txtPath"), QString(), 0);  // typed, or by "&Browse"
-    cmdBrowse = makeButton(this, QStringLiteral("cmdBrowse"), QStringLiteral("&Browse"));
+    cmdBrowse = makeButton(this, QStringLiteral("cmdBrowse"), tr("&Browse"));
     txtCmdline = makeField(this, QStringLiteral("txtCmdline"), QString(), 0);
     cmbWindow = make<QComboBox>(this, QStringLiteral("cmbWindow"));
-    cmbWindow->setToolTip(QString::fromUtf8(kWindowStyleToolTip));
+    cmbWindow->setToolTip(tr(kWindowStyleToolTip));
     txtTaskName = makeField(this, QStringLiteral("txtTaskName"), QString(), 0);
-    cmd[0] = makeButton(this, indexed("cmd", 0), QStringLiteral("&Save"));
-    cmd[1] = makeButton(this, indexed("cmd", 1), QStringLiteral("&Cancel"));
+    cmd[0] = makeButton(this, indexed("cmd", 0), tr("&Save"));
+    cmd[1] = makeButton(this, indexed("cmd", 1), tr("&Cancel"));
     cmd[0]->setDefault(true);  // Enter; Esc is handled in keyPressEvent
 }
 
 // Not shown on the form: "&Browse" runs it.
 void frmEdit::createFileDialog()
 {
-    filDialog = new QFileDialog(this, QStringLiteral("Select the Program this task should Execute"));
+    filDialog = new QFileDialog(this, tr("Select the Program this task should Execute"));
     filDialog->setObjectName(QStringLiteral("filDialog"));
     filDialog->setFileMode(QFileDialog::ExistingFile);
-    filDialog->setNameFilters({QStringLiteral("Program (*)"), QStringLiteral("Shortcut (*.desktop)"),
-                               QStringLiteral("Batch File (*.sh)")});
-    filDialog->selectNameFilter(QStringLiteral("Program (*)"));
+    filDialog->setNameFilters({tr("Program (*)"), tr("Shortcut (*.desktop)"), tr("Batch File (*.sh)")});
+    filDialog->selectNameFilter(tr("Program (*)"));
 }
 
 void frmEdit::placeControls()
@@ -270,6 +273,8 @@ void frmEdit::applyLook()
         shrinkToFit(label);
     for (QRadioButton *option : opt)
         shrinkToFit(option);
+    for (QPushButton *button : {cmdNow, cmdToday, cmdBrowse, cmd[0], cmd[1]})
+        fitCaption(button);
 }
 
 void frmEdit::setTabOrderOfControls()

@@ -4,6 +4,8 @@
 //
 //     quill_screenshots <output folder>
 
+#include "app/translations/qttranslations.h"
+#include "platform/text/translation.h"
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "support/testdata.h"
@@ -50,6 +52,13 @@ int main(int argc, char **argv)
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     folder.mkpath(".");
+    // In the language LANG and the others ask for, as the program shows them.
+    const auto translators = quill::loadTranslators(QUILL_TRANSLATIONS, quill::wantedLanguages());
+    for (const auto &translator : translators)
+        QCoreApplication::installTranslator(translator.get());
+    quill::setTranslator([](const char *context, const char *text) {
+        return QCoreApplication::translate(context, text).toStdString();
+    });
 
     quill::test::TempDir dir;
     dir.write("QUILLMO.INI", kThreeTasks);

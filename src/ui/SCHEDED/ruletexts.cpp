@@ -1,0 +1,73 @@
+#include "ui/SCHEDED/ruletexts.h"
+
+#include "platform/text/translation.h"
+#include "store/descriptions.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace quill {
+namespace {
+
+constexpr const char *kContext = "quill::descriptions";
+
+QString shownText(const char *text) { return QCoreApplication::translate(kContext, text); }
+
+// "<recurrence> in <month>", split where both parts are list texts.
+QString recurringDescription(const std::string &description)
+{
+    for (const std::string &every : recurrenceTexts()) {
+        const std::string head = every + " in ";
+        if (!description.starts_with(head))
+            continue;
+        const std::string in = description.substr(head.size());
+        const auto &months = monthTexts();
+        if (std::find(months.begin(), months.end(), in) == months.end())
+            continue;
+        if (in == months.front())
+            return shownText(QT_TRANSLATE_NOOP("quill::descriptions", "%1 in Every Month")).arg(listText(every));
+        return shownText(QT_TRANSLATE_NOOP("quill::descriptions", "%1 in %2")).arg(listText(every), listText(in));
+    }
+    return {};
+}
+
+}  // namespace
+
+QString listText(const std::string &text) { return shownText(text.c_str()); }
+
+QString ruleDescription(const std::string &description)
+{
+    constexpr std::string_view kDayNumber = "Day Number: ";
+    if (description.starts_with(kDayNumber))
+        return shownText(QT_TRANSLATE_NOOP("quill::descriptions", "Day Number: %1"))
+            .arg(QString::fromStdString(description.substr(kDayNumber.size())));
+    const QString recurring = recurringDescription(description);
+    return recurring.isEmpty() ? QString::fromStdString(description) : recurring;
+}
+
+QString checkMessage(const std::string &message)
+{
+    return QString::fromStdString(translatedMessage("quill::checks", message));
+}
+
+QString startResult(const std::string &result)
+{
+    constexpr const char *kContext = "quill::results";
+    static const std::pair<std::string_view, const char *> kWithValue[] = {
+        {"exit ", QT_TRANSLATE_NOOP("quill::results", "exit %1")},
+        {"signal ", QT_TRANSLATE_NOOP("quill::results", "signal %1")},
+        {"could not start: ", QT_TRANSLATE_NOOP("quill::results", "could not start: %1")},
+    };
+    for (const auto &[head, pattern] : kWithValue)
+        if (result.starts_with(head))
+            return QCoreApplication::translate(kContext, pattern)
+                .arg(checkMessage(result.substr(head.size())));
+    if (result == "running")
+        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("quill::results", "running"));
+    if (result == "missed")
+        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("quill::results", "missed"));
+    return QString::fromStdString(result);
+}
+
+}  // namespace quill
