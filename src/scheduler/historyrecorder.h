@@ -11,7 +11,6 @@
 // and written before any later line, at the next event or wakeup of the tick: no record is
 // lost for it, and none comes out of order.
 
-#include "platform/launch/childreaper.h"
 #include "platform/time/clock.h"
 #include "platform/launch/launcher.h"
 #include "store/history.h"

@@ -1,6 +1,7 @@
 #include "ui/SCHED/tasktray.h"
 
 #include "platform/ini/profile.h"
+#include "platform/launch/processinfo.h"
 #include "scheduler/nextstart.h"
 #include "scheduler/taskoverview.h"
 #include "store/historytail.h"
@@ -100,7 +101,7 @@ void TaskTray::refresh()
     const AppState &state = window_.state();
     const LastStarts last = readLastStarts(historyFileFor(state.settingsFile()),
                                            [this](const HistoryEvent &start) {
-                                               return startedProgramRuns(start, clock_);
+                                               return startedProgramRuns(start, clock_, processAgeSeconds);
                                            });
     auto tasks = taskOverviews(state, readProfile(state.settingsFile()),
                                window_.lstTasks()->count(), last, clock_);
