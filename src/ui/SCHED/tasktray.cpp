@@ -7,6 +7,7 @@
 #include "store/historytail.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "ui/look.h"
 
 #include <QEvent>
 #include <QListWidget>
@@ -59,7 +60,7 @@ bool sameDay(const LocalTime &a, const LocalTime &b)
 
 TaskTray::TaskTray(frmScriptcfg &window, const Clock &clock, QObject *parent)
     : QObject(parent), window_(window), clock_(clock),
-      menu_(new QMenu), plain_(QIcon(":/icons/quillmorrow.png")), withEmblem_(emblemed(plain_)),
+      menu_(new QMenu), plain_(programIcon()), withEmblem_(emblemed(plain_)),
       shownAt_(isoSecond(clock.now()))
 {
     nextStart_.setSingleShot(true);
