@@ -13,6 +13,7 @@
 
 #include "platform/time/clock.h"
 #include "platform/launch/launcher.h"
+#include "scheduler/decisions.h"
 #include "store/history.h"
 
 #include <deque>
@@ -65,6 +66,9 @@ public:
     void recordMissed(int taskNo, const std::string &name, const LocalTime &due);
 
     const HistoryFile &history() const { return history_; }
+    // Told of each start, failure to start, start made up and missed start it records, with
+    // the task (decisions.h); none by default.
+    void setDecisionSink(DecisionSink sink) { decisions_ = std::move(sink); }
     // Told of each failure once it has been recorded.
     void setFailureListener(TaskFailureListener listener) { failureListener_ = std::move(listener); }
 
@@ -91,6 +95,7 @@ private:
     bool compactionReported_ = false;  // a history that cannot be compacted is said once
     std::deque<HistoryEvent> kept_;    // what the history could not take yet, oldest first
     bool keeping_ = false;             // lines were kept at an earlier try, which was said
+    DecisionSink decisions_;
 };
 
 }  // namespace quill
