@@ -26,8 +26,8 @@ void startBeforeNine(test::Copy &copy, const char *rules, sys_seconds realStart)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const sys_seconds fakeStart = test::utc(2024, 6, 3, 8, 59, 58);
-    env.insert("FAKETIME", QString::asprintf("%+lld", static_cast<long long>(
-                                                          (fakeStart - realStart).count())));
+    const long long offset = (fakeStart - realStart).count();
+    env.insert("FAKETIME", QString::asprintf("%+lld", offset));
     if (rules)
         env.insert("QT_LOGGING_RULES", rules);
     else
@@ -60,11 +60,13 @@ void DecisionLogTest::saysWhyEachTaskOfAMinuteStartsOrNot()
     const QString at = "quillmorrow.minute: 2024-06-03T09:00: ";
     QVERIFY2(log.contains(at + "on time\n"), qPrintable(log));
     QVERIFY2(log.contains(at + "task 1 (Due): due: 09:00, \"Every Day in Every Month\" holds on "
-                               "2024-06-03\n"), qPrintable(log));
+                               "2024-06-03\n"),
+             qPrintable(log));
     QVERIFY2(log.contains(at + "task 1 (Due): claimed: starts now\n"), qPrintable(log));
     QVERIFY2(log.contains(at + "task 2 (Later): not due: its time is 09:05\n"), qPrintable(log));
     QVERIFY2(log.contains(at + "task 3 (Tomorrow\\u202e): not due: \"04-06-2024\" does not hold "
-                               "on 2024-06-03\n"), qPrintable(log));
+                               "on 2024-06-03\n"),
+             qPrintable(log));
 
     QTRY_VERIFY_WITH_TIMEOUT(silent.read().size() == 1 && offByLaterRule.read().size() == 1, 15000);
     QVERIFY(withLog.running() && withoutLog.running() && turnedOff.running());

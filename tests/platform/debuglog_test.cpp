@@ -21,6 +21,8 @@ TEST_P(DebugRules, TurnTheMinuteOnOrOff)
         << GetParam().rules;
 }
 
+// One case a line, as a table.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(, DebugRules, testing::Values(
     RuleCase{"", false},
     RuleCase{"quillmorrow.*.debug=true", true},
@@ -40,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(, DebugRules, testing::Values(
     RuleCase{"quillmorrow.minute.debug", false},
     RuleCase{"quillmorrow.minute.debug=true;garbage;=true", true},
     RuleCase{"quillmorrow.minu.debug=true", false}));      // a name is matched whole
+// clang-format on
 
 }  // namespace
 }  // namespace quill

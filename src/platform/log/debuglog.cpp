@@ -26,8 +26,8 @@ bool patternMatches(std::string_view pattern, std::string_view category)
         return true;
     const bool anyBefore = pattern.starts_with('*');
     const bool anyAfter = pattern.size() > 1 && pattern.ends_with('*');
-    const std::string_view core =
-        pattern.substr(anyBefore ? 1 : 0, pattern.size() - anyBefore - anyAfter);
+    const std::size_t from = anyBefore ? 1 : 0;
+    const std::string_view core = pattern.substr(from, pattern.size() - from - anyAfter);
     if (anyBefore && anyAfter)
         return category.find(core) != std::string_view::npos;
     if (anyBefore)
