@@ -114,6 +114,7 @@ void SchedulingTick::withdrawPrepared(const WallMinute &current)
 {
     if (prepared_)
         launcher_.prepare({}, system_clock::time_point(current.instant()));
+    readiedNoted_.clear();
     prepared_ = false;
 }
 
@@ -187,13 +188,8 @@ void SchedulingTick::prepareNext()
         decisions_(minuteText(wallMinuteAt(clock_, boundary))
                    + ": handled before the clock stepped back: nothing readied");
     }
-    if (decisions_) {
-        const WallMinute next = wallMinuteAt(clock_, boundary);
-        for (const LaunchRequest &request : requests)
-            noteTask(next, request.taskNo, "readied for its boundary");
-        if (requests.empty() && prepared_)
-            decisions_(minuteText(next) + ": readied starts withdrawn, none due now");
-    }
+    if (decisions_)
+        noteReadied(wallMinuteAt(clock_, boundary), requests);
     launcher_.prepare(requests, system_clock::time_point(boundary));
     prepared_ = !requests.empty();
 }
@@ -294,6 +290,20 @@ void SchedulingTick::noteVerdict(const WallMinute &minute, int taskNo,
     else
         why = "not due: " + rule + " does not hold on " + isoMinute(readings.front()).substr(0, 10);
     noteTask(minute, taskNo, why);
+}
+
+// Each start readied now, and each readied before that this call no longer lists.
+void SchedulingTick::noteReadied(const WallMinute &minute, const std::vector<LaunchRequest> &requests)
+{
+    std::vector<std::string> readied;
+    for (const LaunchRequest &request : requests) {
+        noteTask(minute, request.taskNo, "readied for its boundary");
+        readied.push_back("task " + std::to_string(request.taskNo) + " (" + request.taskName + ")");
+    }
+    for (const std::string &task : readiedNoted_)
+        if (std::find(readied.begin(), readied.end(), task) == readied.end())
+            decisions_(minuteText(minute) + ": " + task + ": withdrawn: no longer due at its boundary");
+    readiedNoted_ = std::move(readied);
 }
 
 void SchedulingTick::noteTask(const WallMinute &minute, int taskNo, std::string_view what)

@@ -104,6 +104,7 @@ private:
     void noteVerdict(const WallMinute &minute, int taskNo, const std::vector<LocalTime> &readings,
                      bool due);
     void noteTask(const WallMinute &minute, int taskNo, std::string_view what);
+    void noteReadied(const WallMinute &minute, const std::vector<LaunchRequest> &requests);
 
     AppState &state_;
     TaskListView &list_;
@@ -121,6 +122,7 @@ private:
     SkipObserver skipObserver_;
     MinuteObserver minuteObserver_;
     DecisionSink decisions_;
+    std::vector<std::string> readiedNoted_;  // the starts last said readied, for the sink
 };
 
 }  // namespace quill
