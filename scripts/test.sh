@@ -2,7 +2,7 @@
 # Builds every test and runs them all: the debug build, the same tests under AddressSanitizer
 # and UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and the Debian package
 # (built from a Release build that compiles the tests too, and validated; as root also
-# installed and run by an ordinary user).
+# installed and run by an ordinary user), and last the sources' format (check-format.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-packages.sh
@@ -17,3 +17,5 @@ echo "== fuzzing"
 scripts/fuzz.sh "${QUILL_FUZZ_SECONDS:-30}"
 echo "== Debian package"
 scripts/check-package.sh
+echo "== format"
+scripts/check-format.sh

@@ -159,7 +159,7 @@ ListedTasks listedTasks(const SettingsLocation &location, const std::string &app
     listed.problems = LoadTasks(state, list);
     const SystemClock clock;
     const LastStarts last = readLastStarts(historyFileFor(file), [&clock](const HistoryEvent &s) {
-        return startedProgramRuns(s, clock);
+        return startedProgramRuns(s, clock, processAgeSeconds);
     });
     listed.tasks = taskOverviews(state, listed.settings, list.taskCount(), last, clock);
     return listed;

@@ -64,6 +64,12 @@ void HistoryRecorder::recordStart(const LaunchRequest &request, const LaunchResu
         event.detail = result.reason;
     }
     record(event);
+    if (decisions_)
+        decisions_(isoSecond(now) + ": task " + std::to_string(request.taskNo) + " ("
+                   + request.taskName + "): "
+                   + (result.started ? "started, process " + std::to_string(result.processId)
+                                     : "could not start: " + result.reason)
+                   + (request.madeUpFor.empty() ? "" : ", made up for " + request.madeUpFor));
     if (!result.started)
         tellFailure(request.taskNo, request.taskName, "could not start: " + result.reason, now);
 }
@@ -92,6 +98,9 @@ void HistoryRecorder::recordMissed(int taskNo, const std::string &name, const Lo
     LocalTime minute = due;
     minute.second = 0;
     record({HistoryEvent::Kind::Missed, isoSecond(minute), taskNo, name, 0, {}, 0});
+    if (decisions_)
+        decisions_(isoMinute(minute) + ": task " + std::to_string(taskNo) + " (" + name
+                   + "): missed: its minute passed with no scheduler to start it");
 }
 
 void HistoryRecorder::tellFailure(int taskNo, const std::string &name, const std::string &result,

@@ -11,9 +11,9 @@
 // and written before any later line, at the next event or wakeup of the tick: no record is
 // lost for it, and none comes out of order.
 
-#include "platform/launch/childreaper.h"
 #include "platform/time/clock.h"
 #include "platform/launch/launcher.h"
+#include "scheduler/decisions.h"
 #include "store/history.h"
 
 #include <deque>
@@ -66,6 +66,9 @@ public:
     void recordMissed(int taskNo, const std::string &name, const LocalTime &due);
 
     const HistoryFile &history() const { return history_; }
+    // Told of each start, failure to start, start made up and missed start it records, with
+    // the task (decisions.h); none by default.
+    void setDecisionSink(DecisionSink sink) { decisions_ = std::move(sink); }
     // Told of each failure once it has been recorded.
     void setFailureListener(TaskFailureListener listener) { failureListener_ = std::move(listener); }
 
@@ -92,6 +95,7 @@ private:
     bool compactionReported_ = false;  // a history that cannot be compacted is said once
     std::deque<HistoryEvent> kept_;    // what the history could not take yet, oldest first
     bool keeping_ = false;             // lines were kept at an earlier try, which was said
+    DecisionSink decisions_;
 };
 
 }  // namespace quill

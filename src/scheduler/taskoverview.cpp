@@ -1,21 +1,8 @@
 #include "scheduler/taskoverview.h"
 
-#include "platform/launch/processinfo.h"
 #include "scheduler/nextstart.h"
 
 namespace quill {
-
-std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
-                                        int count, const std::vector<HistoryEvent> &history,
-                                        const Clock &clock,
-                                        const RunningCheck &isRunning)
-{
-    const RunningCheck fromProc = [&clock](const HistoryEvent &start) {
-        return startedProgramRuns(start, clock);
-    };
-    return taskOverviews(state, settings, count,
-                         lastStarts(history, isRunning ? isRunning : fromProc), clock);
-}
 
 std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
                                         int count, const LastStarts &last, const Clock &clock)
@@ -35,9 +22,9 @@ std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument
     return tasks;
 }
 
-bool startedProgramRuns(const HistoryEvent &start, const Clock &clock)
+bool startedProgramRuns(const HistoryEvent &start, const Clock &clock, const ProcessAge &processAge)
 {
-    const auto age = processAgeSeconds(start.processId);
+    const auto age = processAge(start.processId);
     return age && isStartedProgram(*age, start.time, clock.now());
 }
 

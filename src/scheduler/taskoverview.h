@@ -28,19 +28,16 @@ struct TaskOverview {
 };
 
 // Tasks 1 to `count` of the table as last loaded, with the recurring codes from `settings` and
-// the last starts from `history` (matched by task name), as of the clock's now. Whether a
-// started program still runs is asked of `isRunning`, by default of /proc (startedProgramRuns).
-std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
-                                        int count, const std::vector<HistoryEvent> &history,
-                                        const Clock &clock,
-                                        const RunningCheck &isRunning = {});
-
-// The same with the last starts already read (readLastStarts, with startedProgramRuns).
+// the last starts already read (readLastStarts, with startedProgramRuns), as of the clock's now.
 std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument &settings,
                                         int count, const LastStarts &last, const Clock &clock);
 
+// How long ago process `processId` began, in seconds on a clock no setting of the wall clock
+// moves; nothing when there is no such process. The platform's processAgeSeconds tells it.
+using ProcessAge = std::function<std::optional<double>(int processId)>;
+
 // Whether the program `start` made still runs: its process exists and began when the start
-// was recorded (isStartedProgram), as /proc tells.
-bool startedProgramRuns(const HistoryEvent &start, const Clock &clock);
+// was recorded (isStartedProgram), as `processAge` tells.
+bool startedProgramRuns(const HistoryEvent &start, const Clock &clock, const ProcessAge &processAge);
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 #include "scheduler/daterule.h"
 #include "scheduler/nextstart.h"
 #include "scheduler/runtask.h"
+#include "store/history.h"
 #include "store/loadtasks.h"
 
 #include <algorithm>
@@ -19,6 +20,13 @@ namespace {
 // A walk that finds the file changed under the table reloads it and starts over; a file that
 // keeps changing faster than that gets no more tries in this minute.
 constexpr int kMaxReloads = 3;
+
+std::string minuteText(const WallMinute &minute)
+{
+    return isoMinute(localTimeOf(minute.local, static_cast<int>(minute.utcOffset.count())));
+}
+
+std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 
@@ -61,6 +69,10 @@ void SchedulingTick::onTimer()
         // again, so it counts as handled, as it does for a program started in it.
         const bool inSecondZero = now.second == 0;
         ledger_.reopen(inSecondZero ? current.instant() : current.instant() + minutes(1));
+        if (decisions_)
+            decisions_(minuteText(current) + ": clock set back by a minute or more"
+                       + (inSecondZero ? ", in second 0: the minute is handled again"
+                                       : ", into the minute: it counts as handled"));
         if (!inSecondZero) {
             lastHandled_ = latestHandled_ = current;
             withdrawPrepared(current);
@@ -70,6 +82,9 @@ void SchedulingTick::onTimer()
     if (lastHandled_ == current)
         return;
     if (latestHandled_ && current.instant() <= latestHandled_->instant()) {
+        if (decisions_)
+            decisions_(minuteText(current) + ": clock stepped back under a minute: its tasks "
+                       "were handled already, nothing starts again");
         lastHandled_ = current;  // a small step back: this minute's tasks have started already
         return;
     }
@@ -79,6 +94,11 @@ void SchedulingTick::onTimer()
     latestHandled_ = current;
     if (minuteObserver_)
         minuteObserver_(current);
+    if (decisions_)
+        decisions_(minuteText(current)
+                   + (late ? ": late (its second 0 passed " + std::to_string(kLateBound.count())
+                                 + " s or more ago): only what readied starts ran counts"
+                           : ": on time"));
     if (late) {
         handle(current, Starts::TakeReadiedOnly);
         reportSkipped(before, wallMinuteAt(clock_, current.instant() + minutes(1)));
@@ -94,6 +114,7 @@ void SchedulingTick::withdrawPrepared(const WallMinute &current)
 {
     if (prepared_)
         launcher_.prepare({}, system_clock::time_point(current.instant()));
+    readiedNoted_.clear();
     prepared_ = false;
 }
 
@@ -163,7 +184,12 @@ void SchedulingTick::prepareNext()
                 requests.push_back(launchRequestOf(settings(), i));
         }
         dropSnapshot();
+    } else if (decisions_) {
+        decisions_(minuteText(wallMinuteAt(clock_, boundary))
+                   + ": handled before the clock stepped back: nothing readied");
     }
+    if (decisions_)
+        noteReadied(wallMinuteAt(clock_, boundary), requests);
     launcher_.prepare(requests, system_clock::time_point(boundary));
     prepared_ = !requests.empty();
 }
@@ -191,19 +217,35 @@ SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, const WallMi
     WalkEnd end = WalkEnd::Done;
     const int count = list_.taskCount();
     for (int i = 1; i <= count; ++i) {
-        const bool isDueNow = isDue(i, dueReadingsOf(i, due));
-        if (!stillInMinute())
+        const std::vector<LocalTime> readings = dueReadingsOf(i, due);
+        const bool isDueNow = isDue(i, readings);
+        if (!stillInMinute()) {
+            if (decisions_)
+                decisions_(minuteText(minute) + ": the clock left the minute: task "
+                           + std::to_string(i) + " and those after it are not judged");
             break;  // that verdict rests on another minute's clock; the next tick handles it
+        }
+        if (decisions_)
+            noteVerdict(minute, i, readings, isDueNow);
         if (!isDueNow)
             continue;
         if (!fileHoldsJudgedTask(i)) {
+            if (decisions_)
+                noteTask(minute, i, "the file no longer holds it as loaded: reloading");
             end = WalkEnd::TableChanged;
             break;
         }
         const std::string &name = state_.table.TaskName[i];
         if (starts == Starts::Make ? !ledger_.claim(name, minute.instant())
-                                   : ledger_.claimed(name, minute.instant()))
+                                   : ledger_.claimed(name, minute.instant())) {
+            if (decisions_)
+                noteTask(minute, i, starts == Starts::Make
+                                        ? "skipped: already started for this minute"
+                                        : "skipped: started for this minute before the delay");
             continue;
+        }
+        if (decisions_ && starts == Starts::Make)
+            noteTask(minute, i, "claimed: starts now");
         toStart.push_back(i);
     }
     if (toStart.empty())
@@ -216,10 +258,58 @@ SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, const WallMi
     for (const int i : toStart)
         requests.push_back(launchRequestOf(settings(), i));
     const std::vector<bool> taken = launcher_.takeReadied(requests);
-    for (std::size_t k = 0; k < toStart.size(); ++k)
+    for (std::size_t k = 0; k < toStart.size(); ++k) {
         if (taken[k])
             ledger_.claim(state_.table.TaskName[toStart[k]], minute.instant());
+        if (decisions_)
+            noteTask(minute, toStart[k], taken[k] ? "claimed: its readied start ran"
+                                                  : "missed: too late, and no readied start ran");
+    }
     return end;
+}
+
+// Why a task is due in `minute` or not, from what the walk found: paused, no time, another time,
+// or its rule on the day.
+void SchedulingTick::noteVerdict(const WallMinute &minute, int taskNo,
+                                 const std::vector<LocalTime> &readings, bool due)
+{
+    const TaskTable &table = state_.table;
+    const int hour = table.TaskHour[taskNo];
+    const int minuteOfHour = table.TaskMinute[taskNo];
+    const std::string at = twoDigits(hour) + ":" + twoDigits(minuteOfHour);
+    const std::string rule = "\"" + table.TaskDesc[taskNo] + "\"";
+    std::string why;
+    if (due)
+        why = "due: " + at + ", " + rule + " holds on " + isoMinute(readings.front()).substr(0, 10);
+    else if (table.TaskPaused[taskNo])
+        why = "not due: paused";
+    else if (hour < 0 || hour > 23 || minuteOfHour < 0 || minuteOfHour > 59)
+        why = "not due: it has no valid time";
+    else if (readings.empty())
+        why = "not due: its time is " + at;
+    else
+        why = "not due: " + rule + " does not hold on " + isoMinute(readings.front()).substr(0, 10);
+    noteTask(minute, taskNo, why);
+}
+
+// Each start readied now, and each readied before that this call no longer lists.
+void SchedulingTick::noteReadied(const WallMinute &minute, const std::vector<LaunchRequest> &requests)
+{
+    std::vector<std::string> readied;
+    for (const LaunchRequest &request : requests) {
+        noteTask(minute, request.taskNo, "readied for its boundary");
+        readied.push_back("task " + std::to_string(request.taskNo) + " (" + request.taskName + ")");
+    }
+    for (const std::string &task : readiedNoted_)
+        if (std::find(readied.begin(), readied.end(), task) == readied.end())
+            decisions_(minuteText(minute) + ": " + task + ": withdrawn: no longer due at its boundary");
+    readiedNoted_ = std::move(readied);
+}
+
+void SchedulingTick::noteTask(const WallMinute &minute, int taskNo, std::string_view what)
+{
+    decisions_(minuteText(minute) + ": task " + std::to_string(taskNo) + " ("
+               + state_.table.TaskName[taskNo] + "): " + std::string(what));
 }
 
 // The clock is read afresh for each task judged, so a walk sees a clock change at once. A walk

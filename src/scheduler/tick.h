@@ -5,6 +5,7 @@
 #include "platform/time/clock.h"
 #include "platform/ini/inidocument.h"
 #include "platform/launch/launcher.h"
+#include "scheduler/decisions.h"
 #include "scheduler/startledger.h"
 #include "scheduler/wallminute.h"
 #include "store/appstate.h"
@@ -57,6 +58,9 @@ public:
     // that outlives this process.
     void setMinuteObserver(MinuteObserver observer) { minuteObserver_ = std::move(observer); }
 
+    // Told of each decision of a minute, with why (decisions.h); none by default.
+    void setDecisionSink(DecisionSink sink) { decisions_ = std::move(sink); }
+
     std::optional<WallMinute> lastHandled() const { return lastHandled_; }
     // The latest minute handled since the clock was last set back by hand.
     std::optional<WallMinute> latestHandled() const { return latestHandled_; }
@@ -97,6 +101,10 @@ private:
     bool isDue(int taskNo, const std::vector<LocalTime> &readings);
     const IniDocument &settings();
     void dropSnapshot();
+    void noteVerdict(const WallMinute &minute, int taskNo, const std::vector<LocalTime> &readings,
+                     bool due);
+    void noteTask(const WallMinute &minute, int taskNo, std::string_view what);
+    void noteReadied(const WallMinute &minute, const std::vector<LaunchRequest> &requests);
 
     AppState &state_;
     TaskListView &list_;
@@ -113,6 +121,8 @@ private:
     StartLedger ledger_;
     SkipObserver skipObserver_;
     MinuteObserver minuteObserver_;
+    DecisionSink decisions_;
+    std::vector<std::string> readiedNoted_;  // the starts last said readied, for the sink
 };
 
 }  // namespace quill

@@ -3,6 +3,9 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 namespace quill {
 
@@ -21,6 +24,13 @@ inline void fitCaption(QAbstractButton *button)
         font.setPointSizeF(font.pointSizeF() - 0.25);
     if (font != button->font())
         button->setFont(font);
+}
+
+// The program's icon, read as the PNG it is: a QIcon of the bare file name would probe every
+// image-format plugin (loading gif, ico and jpeg with libjpeg) to learn the format first.
+inline QIcon programIcon()
+{
+    return QIcon(QPixmap::fromImage(QImage(":/icons/quillmorrow.png", "PNG")));
 }
 
 }  // namespace quill

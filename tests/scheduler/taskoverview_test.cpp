@@ -3,6 +3,8 @@
 
 #include "scheduler/taskoverview.h"
 
+#include "platform/launch/processinfo.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,15 +26,15 @@ TEST(StartedProgram, RunsWhileItsProcessDoesAndNotForAnIdReusedSince)
         ::_exit(0);
     }
     const HistoryEvent justNow{Kind::Start, isoSecond(clock.now()), 1, "A", child, "", 0};
-    EXPECT_TRUE(startedProgramRuns(justNow, clock));
+    EXPECT_TRUE(startedProgramRuns(justNow, clock, processAgeSeconds));
     // The same id, recorded a day before this process began.
     const auto dayAgo = std::chrono::system_clock::now() - std::chrono::hours(24);
     HistoryEvent before = justNow;
     before.time = isoSecond(clock.at(std::chrono::floor<std::chrono::seconds>(dayAgo)));
-    EXPECT_FALSE(startedProgramRuns(before, clock));
+    EXPECT_FALSE(startedProgramRuns(before, clock, processAgeSeconds));
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_FALSE(startedProgramRuns(justNow, clock));
+    EXPECT_FALSE(startedProgramRuns(justNow, clock, processAgeSeconds));
 }
 
 }  // namespace

@@ -343,6 +343,32 @@ TEST_F(TickTest, ReadiesTheNextMinutesDueTasksAndDropsThemOnceItIsHandled)
     EXPECT_FALSE(tick->nextMinuteHasTimedTasks());
 }
 
+// Told to its sink, the tick says why each task of a minute starts or not: readied, withdrawn
+// once an edit moves it, not due at another time, and a minute whose tick came too late.
+TEST_F(TickTest, SaysEachDecisionOfAMinuteAndWhy)
+{
+    load({{"Due", "Type=2\nTime=13:06\n"}, {"Later", "Type=2\nTime=13:07\n"}});
+    startAt(localTime(2024, 5, 6, 13, 5, 30));
+    std::vector<std::string> said;
+    tick->setDecisionSink([&said](std::string_view line) { said.emplace_back(line); });
+    tick->prepareNext();
+    load({{"Due", "Type=2\nTime=13:08\n"}, {"Later", "Type=2\nTime=13:07\n"}});
+    tick->prepareNext();
+    tickAt(localTime(2024, 5, 6, 13, 6, 0));
+    tickAt(localTime(2024, 5, 6, 13, 7, 5));
+    EXPECT_EQ(said, (std::vector<std::string>{
+        "2024-05-06T13:06: task 1 (Due): readied for its boundary",
+        "2024-05-06T13:06: task 1 (Due): withdrawn: no longer due at its boundary",
+        "2024-05-06T13:06: on time",
+        "2024-05-06T13:06: task 1 (Due): not due: its time is 13:08",
+        "2024-05-06T13:06: task 2 (Later): not due: its time is 13:07",
+        "2024-05-06T13:07: late (its second 0 passed 3 s or more ago): only what readied starts ran counts",
+        "2024-05-06T13:07: task 1 (Due): not due: its time is 13:08",
+        "2024-05-06T13:07: task 2 (Later): due: 13:07, \"Every Day in Every Month\" holds on 2024-05-06",
+        "2024-05-06T13:07: task 2 (Later): missed: too late, and no readied start ran"}));
+    EXPECT_TRUE(launcher.programs().empty());
+}
+
 // A paused task keeps its line but neither starts nor is readied; Paused=0 or another value
 // leaves it running, and a reload after the key changes applies at the next minute.
 TEST_F(TickTest, APausedTaskIsNeitherReadiedNorStartedUntilResumed)

@@ -176,6 +176,13 @@ public:
     // Stops (SIGSTOP) or continues (SIGCONT) the program itself.
     void signal(int signal) const { ::kill(static_cast<pid_t>(process_.processId()), signal); }
 
+    // What the program has written on its standard error so far.
+    QString errors()
+    {
+        errors_ += QString::fromUtf8(process_.readAllStandardError());
+        return errors_;
+    }
+
     std::string history() const { return dir_.exists("QUILLMO.HISTORY") ? dir_.read("QUILLMO.HISTORY") : ""; }
 
 private:
@@ -183,6 +190,7 @@ private:
 
     test::TempDir dir_;
     QProcess process_;
+    QString errors_;
     seconds offset_{0};
 };
 

@@ -1,6 +1,7 @@
 #include "app/run/scheduling.h"
 
 #include "app/run/warning.h"
+#include "platform/log/debuglog.h"
 #include "scheduler/catchup.h"
 #include "scheduler/missedstarts.h"
 
@@ -9,12 +10,15 @@ namespace quill {
 RunScheduling::RunScheduling(SchedulerRole &role, const AppState &state, const Clock &clock,
                              HistoryRecorder &recorder)
     : role_(role), state_(state), clock_(clock), recorder_(recorder),
-      watch_(std::make_unique<SettingsWatch>(state.settingsFile())), trust_(state.settingsFile())
+      watch_(std::make_unique<SettingsWatch>(state.settingsFile())), trust_(state.settingsFile()),
+      decisions_(debugLineFor("quillmorrow.minute"))
 {
+    recorder_.setDecisionSink(decisions_);
 }
 
 void RunScheduling::drive(MinuteTimer &tmrSched, SchedulingTick &tick)
 {
+    tick.setDecisionSink(decisions_);
     scheduleInTurn(role_, tmrSched, tick, clock_);
     driven_ = {&tmrSched, &tick};
 }
@@ -26,6 +30,7 @@ std::function<void(MinuteTimer &, SchedulingTick &)> RunScheduling::tickDriver()
 
 void RunScheduling::recordMissedStarts(SchedulingTick &tick, const TaskListView &list)
 {
+    tick.setDecisionSink(decisions_);
     recordMissedStartsOf(tick, state_, list, clock_, recorder_);
 }
 

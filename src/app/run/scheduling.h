@@ -9,6 +9,7 @@
 #include "app/schedulerrole.h"
 #include "app/settingswatch.h"
 #include "platform/time/clock.h"
+#include "scheduler/decisions.h"
 #include "scheduler/historyrecorder.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
@@ -58,6 +59,9 @@ private:
     HistoryRecorder &recorder_;
     std::unique_ptr<SettingsWatch> watch_;
     SettingsTrustReport trust_;
+    // The minute's decisions, to standard error where QT_LOGGING_RULES turns them on; given to
+    // the recorder at once and to the tick at the first of drive() and recordMissedStarts().
+    DecisionSink decisions_;
     std::pair<MinuteTimer *, SchedulingTick *> driven_{nullptr, nullptr};
 };
 

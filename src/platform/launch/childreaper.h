@@ -11,6 +11,8 @@
 // collect the children, at the time of the call. Only the watched children are waited for,
 // never those of other code.
 
+#include "platform/launch/launcher.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -22,18 +24,6 @@
 #include <vector>
 
 namespace quill {
-
-struct ProgramEnd {
-    int processId = 0;
-    std::string commandLine;         // as the launcher was given it
-    bool bySignal = false;           // ended by a signal rather than by exiting
-    int status = 0;                  // the exit status, or the number of that signal
-    std::chrono::milliseconds ran{}; // from the start until it ended
-    std::string outputFile = {};     // what it printed (outputcapture.h); empty for none
-    std::chrono::system_clock::time_point endedAt = {};  // on the wall clock
-};
-
-using ProgramEndListener = std::function<void(const ProgramEnd &)>;
 
 class ChildReaper {
 public:

@@ -2,6 +2,7 @@
 // Starting a task's program. Implementations return at once and never wait for the program.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,19 @@ struct LaunchResult {
     // clock (its boundary, or its readying when that came later); else unset.
     std::chrono::system_clock::time_point startedAt{};
 };
+
+// How a started program ended, as whoever collects the launcher's children tells it.
+struct ProgramEnd {
+    int processId = 0;
+    std::string commandLine;         // as the launcher was given it
+    bool bySignal = false;           // ended by a signal rather than by exiting
+    int status = 0;                  // the exit status, or the number of that signal
+    std::chrono::milliseconds ran{}; // from the start until it ended
+    std::string outputFile = {};     // what it printed (outputcapture.h); empty for none
+    std::chrono::system_clock::time_point endedAt = {};  // on the wall clock
+};
+
+using ProgramEndListener = std::function<void(const ProgramEnd &)>;
 
 class Launcher {
 public:

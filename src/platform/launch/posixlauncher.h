@@ -43,7 +43,7 @@
 #include "platform/launch/outputcapture.h"
 #include "platform/launch/preparedstart.h"
 #include "platform/launch/readiedstarts.h"
-#include "platform/x11/windowstyler.h"
+#include "platform/launch/windowstyler.h"
 
 #include <functional>
 #include <optional>

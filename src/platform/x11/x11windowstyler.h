@@ -10,7 +10,7 @@
 // start as they open themselves. While no start waits for its window, the thread sleeps
 // without any wakeup.
 
-#include "platform/x11/windowstyler.h"
+#include "platform/launch/windowstyler.h"
 #include "platform/x11/x11stylesession.h"
 
 #include <chrono>

@@ -69,10 +69,16 @@ void FailureMarks::refresh()
         marked[row] = found != last.end() && isFailedResult(found->second.result);
     }
     const bool anyMarked = std::find(marked.begin(), marked.end(), true) != marked.end();
-    const QIcon failed = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    QPixmap nothing(list_->iconSize().isValid() ? list_->iconSize() : QSize(16, 16));
-    nothing.fill(Qt::transparent);
-    const QIcon blank = anyMarked ? QIcon(nothing) : QIcon();
+    // Asked for only when a line is marked: the style's icon comes from the icon theme, whose
+    // index is read and searched, a few milliseconds at every start-up otherwise.
+    QIcon failed;
+    QIcon blank;
+    if (anyMarked) {
+        failed = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        QPixmap nothing(list_->iconSize().isValid() ? list_->iconSize() : QSize(16, 16));
+        nothing.fill(Qt::transparent);
+        blank = QIcon(nothing);
+    }
     for (int row = 0; row < list_->count(); ++row) {
         QListWidgetItem *line = list_->item(row);
         line->setIcon(marked[row] ? failed : blank);

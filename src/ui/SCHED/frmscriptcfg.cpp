@@ -104,7 +104,7 @@ void frmScriptcfg::createControls()
     setObjectName("frmScriptcfg");
     setAccessibleWindowRole(this, QAccessible::Window);
     setWindowTitle("Quillmorrow");
-    setWindowIcon(QIcon(":/icons/quillmorrow.png"));
+    setWindowIcon(programIcon());
     setFixedSize(twipsSize(8430, 3015));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kWindowBackground);

@@ -1,6 +1,7 @@
 #include "ui/SCHED/tasktooltips.h"
 
 #include "platform/ini/profile.h"
+#include "platform/launch/processinfo.h"
 #include "store/historytail.h"
 #include "ui/SCHEDED/ruletexts.h"
 
@@ -87,7 +88,7 @@ QString TaskToolTips::toolTipOf(int taskNo) const
 {
     const std::string file = state_.settingsFile();
     const LastStarts last = readLastStarts(historyFileFor(file), [this](const HistoryEvent &start) {
-        return startedProgramRuns(start, clock_);
+        return startedProgramRuns(start, clock_, processAgeSeconds);
     });
     const auto tasks = taskOverviews(state_, readProfile(file), list_->count(), last, clock_);
     if (taskNo < 1 || taskNo > static_cast<int>(tasks.size()))

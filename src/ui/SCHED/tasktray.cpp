@@ -1,11 +1,13 @@
 #include "ui/SCHED/tasktray.h"
 
 #include "platform/ini/profile.h"
+#include "platform/launch/processinfo.h"
 #include "scheduler/nextstart.h"
 #include "scheduler/taskoverview.h"
 #include "store/historytail.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "ui/look.h"
 
 #include <QEvent>
 #include <QListWidget>
@@ -58,7 +60,7 @@ bool sameDay(const LocalTime &a, const LocalTime &b)
 
 TaskTray::TaskTray(frmScriptcfg &window, const Clock &clock, QObject *parent)
     : QObject(parent), window_(window), clock_(clock),
-      menu_(new QMenu), plain_(QIcon(":/icons/quillmorrow.png")), withEmblem_(emblemed(plain_)),
+      menu_(new QMenu), plain_(programIcon()), withEmblem_(emblemed(plain_)),
       shownAt_(isoSecond(clock.now()))
 {
     nextStart_.setSingleShot(true);
@@ -100,7 +102,7 @@ void TaskTray::refresh()
     const AppState &state = window_.state();
     const LastStarts last = readLastStarts(historyFileFor(state.settingsFile()),
                                            [this](const HistoryEvent &start) {
-                                               return startedProgramRuns(start, clock_);
+                                               return startedProgramRuns(start, clock_, processAgeSeconds);
                                            });
     auto tasks = taskOverviews(state, readProfile(state.settingsFile()),
                                window_.lstTasks()->count(), last, clock_);
