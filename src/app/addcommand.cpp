@@ -108,6 +108,7 @@ int addTaskFromCommandLine(const SettingsLocation &settings, const std::string &
     form.winStyle = fields.winStyle;
     // Off unless asked for, as the editor's box starts: an old section of that name keeps none.
     form.catchUp = valueOf(keys.keys, kCatchUpKey) == "1";
+    form.runPolicy = RunPolicy{};
 
     if (const SettingsFolder folder = makeSettingsFolder(settings); !folder)
         return fail(terminal::taskNotSavedLine("The task was not saved: " + folder.error));
@@ -124,6 +125,9 @@ int addTaskFromCommandLine(const SettingsLocation &settings, const std::string &
         ProfileStatus written = writeTask(doc, form, taskNo, true, american);
         if (const auto paused = valueOf(keys.keys, kPausedKey); paused && written)
             written = setProfileValue(doc, name, kPausedKey, *paused);
+        for (const std::string_view key : kRunPolicyKeys)
+            if (const auto value = valueOf(keys.keys, key); value && written)
+                written = setProfileValue(doc, name, std::string(key), *value);
         return written;
     });
     if (refused)

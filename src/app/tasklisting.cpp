@@ -89,8 +89,14 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
     return text;
 }
 
+QJsonValue numberOrNull(const std::optional<int> &number)
+{
+    return number ? QJsonValue(*number) : QJsonValue(QJsonValue::Null);
+}
+
 QJsonObject taskJson(const TaskOverview &task)
 {
+    const RunPolicy &policy = task.policy;
     return QJsonObject{{"number", task.number},
                        {"name", QString::fromStdString(task.name)},
                        {"description", QString::fromStdString(task.description)},
@@ -98,7 +104,13 @@ QJsonObject taskJson(const TaskOverview &task)
                        {"last_start", stringOrNull(task.lastStart)},
                        {"last_result", stringOrNull(task.lastResult)},
                        {"paused", task.paused},
-                       {"start_problem", stringOrNull(task.startProblem)}};
+                       {"start_problem", stringOrNull(task.startProblem)},
+                       {"if_running", numberOrNull(policy.ifRunning)},
+                       {"stop_after", numberOrNull(policy.stopAfter)},
+                       {"retry", numberOrNull(policy.retry)},
+                       {"retry_every", numberOrNull(policy.retryEvery)},
+                       {"keep_awake", numberOrNull(policy.keepAwake)},
+                       {"running", task.running}};
 }
 
 std::string taskListJson(const std::vector<TaskOverview> &tasks)

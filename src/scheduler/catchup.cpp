@@ -115,7 +115,11 @@ std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const App
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskType.size()); ++i) {
         if (!table.TaskCatchUp[i] || table.TaskPaused[i])
             continue;
-        const auto newest = newestStartIn(state, settings, i, clock, from, skipped.to());
+        // CatchUpWithin bounds how old a miss may be and still be made up.
+        const std::optional<int> within =
+            i < static_cast<int>(table.TaskPolicy.size()) ? table.TaskPolicy[i].catchUpWithin : std::nullopt;
+        const sys_seconds taskFrom = within ? std::max(from, skipped.to() - hours(*within)) : from;
+        const auto newest = newestStartIn(state, settings, i, clock, taskFrom, skipped.to());
         if (newest && !dueAt(state, settings, i, clock, skipped.resumed.instant()))
             missed.push_back({i, *newest});
     }

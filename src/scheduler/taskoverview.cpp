@@ -26,9 +26,11 @@ std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument
     for (int i = 1; i <= count && i < static_cast<int>(table.TaskName.size()); ++i) {
         TaskOverview task{i, table.TaskName[i], table.TaskDesc[i], next[i], {}, {},
                           table.TaskPaused[i] != 0};
+        task.policy = i < static_cast<int>(table.TaskPolicy.size()) ? table.TaskPolicy[i] : RunPolicy{};
         if (const auto found = last.find(task.name); found != last.end()) {
             task.lastStart = found->second.time;
             task.lastResult = found->second.result;
+            task.running = found->second.running;
         }
         tasks.push_back(std::move(task));
     }

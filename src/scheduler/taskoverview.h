@@ -6,6 +6,7 @@
 #include "platform/ini/inidocument.h"
 #include "store/appstate.h"
 #include "store/history.h"
+#include "store/runpolicy.h"
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,8 @@ struct TaskOverview {
     std::string lastResult;         // as LastStart::result; empty when none
     bool paused = false;            // Paused=1: kept, but the tick does not start it
     std::string startProblem = {};  // why its program could not be started now; empty for none
+    bool running = false;           // the program of its latest start still runs
+    RunPolicy policy = {};          // IfRunning, StopAfter, Retry... as last loaded
 };
 
 // Tasks 1 to `count` of the table as last loaded, with the recurring codes from `settings` and

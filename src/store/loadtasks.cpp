@@ -160,6 +160,7 @@ void enter(TaskTable &table, int i, const LoadedTask &task)
     table.TaskName[i] = task.name;
     table.TaskPaused[i] = task.paused;
     table.TaskCatchUp[i] = task.catchUp;
+    table.TaskPolicy[i] = task.policy;
 }
 
 }  // namespace
@@ -179,6 +180,7 @@ LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates)
     }
     entry.paused = taskFlag(doc, entry.name, kPausedKey);
     entry.catchUp = taskFlag(doc, entry.name, kCatchUpKey);
+    entry.policy = readRunPolicy(doc, entry.name);
     return entry;
 }
 

@@ -5,6 +5,8 @@
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 
+#include "store/runpolicy.h"
+
 #include <array>
 #include <set>
 #include <string>
@@ -57,6 +59,7 @@ struct LoadedTask {
     std::array<int, 3> rule{};
     bool paused = false;   // Paused=1
     bool catchUp = false;  // CatchUp=1
+    RunPolicy policy = {};
 };
 LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates);
 

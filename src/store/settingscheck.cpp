@@ -3,6 +3,7 @@
 #include "platform/ini/profile.h"
 #include "store/descriptions.h"
 #include "store/namelist.h"
+#include "store/runpolicy.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 #include "store/tasktable.h"
@@ -141,6 +142,10 @@ bool checkKeys(const IniDocument &doc, const std::string &name, Problems &proble
         if (const auto value = doc.value(name, key))
             if (const TaskCheck check = checkExtraKey(key, *value); !check)
                 problems.add(name, key, name, check.error);
+    for (const std::string_view key : kRunPolicyKeys)
+        if (const auto value = doc.value(name, key))
+            if (const RunPolicyCheck check = checkRunPolicyValue(key, *value); !check)
+                problems.add(name, key, name, check.error);
     return badTime;
 }
 
@@ -239,12 +244,22 @@ TaskForm taskFormOf(const IniDocument &doc, int taskNo, int americanDates)
     return form;
 }
 
-bool isTaskKey(std::string_view key) { return isOneOf(key, kFieldKeys) || isOneOf(key, kExtraKeys); }
+bool isTaskKey(std::string_view key)
+{
+    return isOneOf(key, kFieldKeys) || isOneOf(key, kExtraKeys) || isOneOf(key, kRunPolicyKeys);
+}
 
-std::vector<std::string_view> extraTaskKeys() { return {kExtraKeys.begin(), kExtraKeys.end()}; }
+std::vector<std::string_view> extraTaskKeys()
+{
+    std::vector<std::string_view> keys(kExtraKeys.begin(), kExtraKeys.end());
+    keys.insert(keys.end(), kRunPolicyKeys.begin(), kRunPolicyKeys.end());
+    return keys;
+}
 
 TaskCheck checkExtraKey(std::string_view key, std::string_view value)
 {
+    if (isOneOf(key, kRunPolicyKeys))
+        return {checkRunPolicyValue(key, value).error};
     if (!isOneOf(key, kExtraKeys))
         return {"unknown key '" + std::string(key) + "'"};
     // Paused and CatchUp are flags: only 1 turns them on, and 0 is how they are turned off.

@@ -251,6 +251,11 @@ ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool
     const bool paused = !newTask && form.openedName && taskFlag(doc, *form.openedName, kPausedKey);
     if (paused || doc.value(section, kPausedKey))
         writes.set(section, kPausedKey, paused ? "1" : "0");
+    const RunPolicy current = readRunPolicy(doc, section);
+    const RunPolicy opened =
+        !newTask && form.openedName ? readRunPolicy(doc, *form.openedName) : RunPolicy{};
+    for (const auto &[key, value] : runPolicyWrites(form.runPolicy.value_or(opened), current))
+        writes.set(section, key, value);
     if (newTask)
         writes.set(kGeneral, "NoTasks", std::to_string(taskNo));
     writes.set(kGeneral, taskKey(taskNo), form.name);

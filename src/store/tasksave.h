@@ -5,6 +5,8 @@
 #include "platform/ini/profile.h"
 #include "store/appstate.h"
 
+#include "store/runpolicy.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -33,6 +35,9 @@ struct TaskForm {
     std::optional<std::string> openedName;
     // The "start when missed" check box: CatchUp=1 or 0. Nothing leaves the key as it is.
     std::optional<bool> catchUp = {};
+    // The run's policy as the editor's fields give it (runpolicyfields.h). Nothing keeps the
+    // policy the task had, under its new name too.
+    std::optional<RunPolicy> runPolicy = {};
 };
 
 // The number the task is saved under: for a new task (NewTask = 1) the number after the last

@@ -14,6 +14,7 @@ void TaskTable::reserve(int n)
     TaskName.resize(size);
     TaskPaused.resize(size);
     TaskCatchUp.resize(size);
+    TaskPolicy.resize(size);
 }
 
 }  // namespace quill

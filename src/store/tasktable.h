@@ -3,6 +3,8 @@
 // tasks; entry 0 is unused. The table has room for 100 tasks and grows for a hand-edited file
 // with more. Entries above the last load's task count keep old values and are never read.
 
+#include "store/runpolicy.h"
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ struct TaskTable {
     // CatchUp=1 makes up a start that was missed (taskflags.h).
     std::vector<char> TaskPaused = std::vector<char>(kMaxTasks + 1);
     std::vector<char> TaskCatchUp = std::vector<char>(kMaxTasks + 1);
+    // What its runs may do beyond starting: IfRunning, StopAfter, Retry... (runpolicy.h).
+    std::vector<RunPolicy> TaskPolicy = std::vector<RunPolicy>(kMaxTasks + 1);
 
     // Makes room for entries 1 to n.
     void reserve(int n);

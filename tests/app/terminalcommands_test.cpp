@@ -208,7 +208,10 @@ void TerminalCommandsTest::addRefusesWhatAnyCheckRefusesAndWritesNothing_data()
                                          "[General] section. Please use a different one.\n";
     QTest::newRow("unknown key") << QStringList{"--set", "Pasued=1"} << 1
                                  << settingsBad.arg("Pasued=1", "unknown key 'Pasued' (the keys --set takes: "
-                                                                "Paused, CatchUp)");
+                                                                "Paused, CatchUp, IfRunning, StopAfter, "
+                                                                "Retry, RetryEvery, KeepAwake, CatchUpWithin)");
+    QTest::newRow("policy value") << QStringList{"--set", "StopAfter=0"} << 1
+                                  << settingsBad.arg("StopAfter=0", "StopAfter must be a whole number from 1 to 10080");
     QTest::newRow("flag value") << QStringList{"--set", "CatchUp=yes"} << 1
                                 << settingsBad.arg("CatchUp=yes", "CatchUp must be 0 or 1");
     QTest::newRow("key of an option") << QStringList{"--set", "Time=08:00"} << 1

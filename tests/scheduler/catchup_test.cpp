@@ -38,6 +38,13 @@ const GapCase kGaps[] = {
      localTime(2024, 4, 9, 11, 0, 0), ""},
     {"MissedWithin31Days", "Type=1\nDateDay=8\nDateMonth=3\nDateYear=2024\nTime=10:30\nCatchUp=1\n",
      localTime(2024, 4, 7, 11, 0, 0), "2024-03-08T10:30"},
+    // CatchUpWithin bounds it in hours: the newest miss is what counts.
+    {"MissedWithinCatchUpWithin", "Type=2\nTime=10:30\nCatchUp=1\nCatchUpWithin=1\n",
+     localTime(2024, 3, 8, 11, 0, 0), "2024-03-08T10:30"},
+    {"MissedBeyondCatchUpWithin", "Type=2\nTime=10:30\nCatchUp=1\nCatchUpWithin=1\n",
+     localTime(2024, 3, 8, 11, 31, 0), ""},
+    {"OlderMissesBeyondItNewestWithin", "Type=2\nTime=10:30\nCatchUp=1\nCatchUpWithin=2\n",
+     localTime(2024, 3, 10, 11, 0, 0), "2024-03-10T10:30"},
 };
 
 class MadeUpAfterAGap : public testing::TestWithParam<GapCase> {
