@@ -106,6 +106,7 @@ int runWindowless(char *programName, const std::string &appDir,
     scheduling.drive(tmrSched, tick);
     scheduling.makeUpAfterStart(tick, list);
     services.policy.adoptRunning();
+    services.logind.onResume([&scheduling] { scheduling.tickNow(); });
     return app.exec();
 }
 

@@ -78,6 +78,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     scheduling.recordMissedStarts(window.tick(), window);
     scheduling.makeUpAfterStart(window.tick(), window);
     services.policy.adoptRunning();
+    services.logind.onResume([&scheduling] { scheduling.tickNow(); });
     quill::startNotices(bus,
                         {services.recorder, state.settingsFile(), start.appDir,
                          [&window](int taskNo) { window.showTask(taskNo); }, {},

@@ -105,7 +105,7 @@ void RunPolicyLauncher::started(const LaunchRequest &request, const RunPolicy &p
         return;
     runs_.push_back({request, policy, result.processId, clock_.steadyNow()});
     if (runListener_)
-        runListener_(request.taskName, true);
+        runListener_(request.taskName, policy, true);
 }
 
 // A failed run is tried again RetryEvery minutes later, up to Retry times in a row.
@@ -134,11 +134,12 @@ void RunPolicyLauncher::recordOutcome(const LaunchRequest &request, const Launch
         const auto run = std::find_if(runs_.begin(), runs_.end(),
                                       [&](const Run &r) { return r.processId == result.processId; });
         const RunPolicy policy = run != runs_.end() ? run->policy : policyOf(request);
-        if (run != runs_.end())
+        const bool wasRunning = run != runs_.end();
+        if (wasRunning)
             runs_.erase(run);
         failed(request, policy);
-        if (runListener_)
-            runListener_(request.taskName, false);
+        if (runListener_ && wasRunning)
+            runListener_(request.taskName, policy, false);
     }
     deadlineMoved();
 }
@@ -169,7 +170,7 @@ void RunPolicyLauncher::recordEnd(const ProgramEnd &end)
     else
         triesUsed_.erase(ended.request.taskName);
     if (runListener_)
-        runListener_(ended.request.taskName, false);
+        runListener_(ended.request.taskName, ended.policy, false);
     deadlineMoved();
 }
 

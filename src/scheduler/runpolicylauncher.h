@@ -29,8 +29,10 @@ class RunPolicyLauncher : public Launcher {
 public:
     using PolicyOf = std::function<RunPolicy(const LaunchRequest &)>;
     using SteadyTime = std::chrono::steady_clock::time_point;
-    // Told when a task's program begins or ends a run: for what holds while it runs.
-    using RunListener = std::function<void(const std::string &name, bool running)>;
+    // Told when a program this copy started begins or ends its run, with the policy it was
+    // started under: for what holds while it runs (KeepAwake).
+    using RunListener =
+        std::function<void(const std::string &name, const RunPolicy &policy, bool running)>;
 
     RunPolicyLauncher(HistoryRecorder &recorder, const Clock &clock);
 

@@ -8,7 +8,7 @@ namespace quill {
 RunServices::RunServices(const std::string &appDir, const std::string &settingsFile)
     : programEndWatch(launcher),
       recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock), policy(recorder, clock),
-      policyTimer(policy)
+      policyTimer(policy), logind(policy)
 {
     launcher.setStarter(ownFilePath(appDir, kStarterName));
     launcher.setWindowStyler(&windowStyles);

@@ -6,6 +6,7 @@
 // the tasks' run policies make of their starts.
 
 #include "app/programendwatch.h"
+#include "app/run/logindwatch.h"
 #include "app/run/policytimer.h"
 #include "platform/launch/posixlauncher.h"
 #include "platform/time/clock.h"
@@ -32,6 +33,7 @@ struct RunServices {
     HistoryRecorder recorder;  // writes every start, end and failure to the history
     RunPolicyLauncher policy;  // the launcher the tick and "&Run Task" start programs through
     PolicyTimer policyTimer;
+    LogindWatch logind;  // sleep locks of KeepAwake tasks, and word of a resume
 
     // The tasks' run policies are those of `table` as last loaded.
     void usePolicies(const TaskTable &table);
