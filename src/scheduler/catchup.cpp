@@ -139,9 +139,9 @@ void makeUp(const std::vector<MissedStart> &missed, const AppState &state,
         requests.push_back(launchRequestOf(settings, *inFile));
         requests.back().madeUpFor = isoMinute(clock.at(start.minute));
     }
-    const std::vector<LaunchResult> results = recorder.launchAll(requests);
+    const std::vector<LaunchResult> results = recorder.startsThrough().launchAll(requests);
     for (std::size_t i = 0; i < results.size(); ++i)
-        if (!results[i].started)
+        if (!results[i].started && !results[i].skipped)
             reportStartFailure(requests[i].taskNo, requests[i].taskName, results[i].reason);
 }
 

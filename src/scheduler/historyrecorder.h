@@ -72,6 +72,10 @@ public:
     void recordStop(int taskNo, const std::string &name, int processId, const std::string &why);
 
     const HistoryFile &history() const { return history_; }
+    // What the starts made up after a miss go through, so that the tasks' run policies hold
+    // for them too (runpolicylauncher.h); this recorder itself unless set.
+    void setStartsThrough(Launcher *front) { front_ = front; }
+    Launcher &startsThrough() { return front_ ? *front_ : *this; }
     // Told of each failure once it has been recorded.
     void setFailureListener(TaskFailureListener listener) { failureListener_ = std::move(listener); }
 
@@ -87,6 +91,7 @@ private:
     void tellOutcome(const HistoryAppend &appended);
 
     Launcher &launcher_;
+    Launcher *front_ = nullptr;
     HistoryFile history_;
     const Clock &clock_;
     std::unordered_map<int, StartedTask> started_;  // by process id, until the program ends

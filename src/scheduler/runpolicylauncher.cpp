@@ -49,10 +49,16 @@ std::vector<LaunchResult> RunPolicyLauncher::launchAll(const std::vector<LaunchR
     std::vector<LaunchResult> results(requests.size());
     std::vector<LaunchRequest> toLaunch;
     std::vector<std::size_t> launchedAt;
+    int madeUp = 0;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const LaunchRequest &request = requests[i];
+        if (!request.madeUpFor.empty() && madeUp++ > 0) {
+            retries_.push_back({request, policies[i], clock_.steadyNow() + (madeUp - 1) * kMadeUpApart});
+            results[i] = {.started = false, .reason = "to start in a moment", .skipped = true};
+            continue;
+        }
         const bool readied = std::find(readied_.begin(), readied_.end(), request) != readied_.end();
-        if (request.retry.empty()) {  // a start of its own: no try is pending any more
+        if (request.retry.empty() && request.madeUpFor.empty()) {  // a start of its own: no try is pending
             std::erase_if(retries_, [&](const Retry &r) { return sameTask(r.request.taskName, request.taskName); });
             triesUsed_.erase(request.taskName);
         }
@@ -269,7 +275,7 @@ void RunPolicyLauncher::onDeadline()
             ++retry;
         }
     for (const Retry &retry : due)
-        launchAll({retry.request});
+        launchAll({retry.request});  // a made-up start alone in its batch starts at once
     deadlineMoved();
 }
 

@@ -5,7 +5,9 @@
 // too long (StopAfter: SIGTERM to its process group, SIGKILL kStopGrace later), and starts a
 // failed run again (Retry, RetryEvery). What it does goes to the history in the words --list
 // and the windows show: "skipped: still running", "stopped to start again", "stopped after 30
-// min", "retry 2 of 3".
+// min", "retry 2 of 3". Of several starts made up after one gap, the first starts at once and
+// each other kMadeUpApart after the one before, so that a resume does not start them all in
+// the same instant.
 //
 // It knows the runs of its own starts and, from the history and the process table, those of
 // other copies of the program (runningstarts.h), so that the policy holds across a take-over
@@ -24,6 +26,8 @@
 #include <vector>
 
 namespace quill {
+
+inline constexpr std::chrono::seconds kMadeUpApart{3};
 
 class RunPolicyLauncher : public Launcher {
 public:
@@ -96,7 +100,7 @@ private:
     std::function<void()> deadlineListener_;
     RunListener runListener_;
     std::vector<Run> runs_;
-    std::vector<Retry> retries_;
+    std::vector<Retry> retries_;  // tries after a failure, and made-up starts still to come
     std::map<std::string, int, NameOrder> triesUsed_;  // retries since the last run that went well
     std::vector<LaunchRequest> readied_;               // handed to prepare() for the next minute
     std::optional<SteadyTime> lastAdoption_;

@@ -124,8 +124,9 @@ void KeepAwakeTest::withoutLogindTheTasksRunAndItIsSaidOnce()
     QCOMPARE(err.count("the computer may sleep while a KeepAwake task runs"), 1);
 }
 
-// The machine sleeps from 17:00:05 to 17:30:05: at the resume the miss of 17:10 is recorded
-// and made up within moments, not at the next minute's wakeup.
+// The machine sleeps from 17:00:05 to 17:30:05: at the resume the misses of 17:10 and 17:20
+// are recorded and made up within moments, not at the next minute's wakeup, a few seconds
+// apart.
 void KeepAwakeTest::aResumeHandlesTheMissedStartsAtOnce()
 {
     test::TestSystemBus bus;
@@ -133,9 +134,10 @@ void KeepAwakeTest::aResumeHandlesTheMissedStartsAtOnce()
         QSKIP("dbus-daemon cannot be started here");
     test::FakeLogind logind(bus.address());
     QVERIFY(logind.registered());
-    startScheduler("[General]\nNoTasks=2\nTask1=First\nTask2=Missed\n"
+    startScheduler("[General]\nNoTasks=3\nTask1=First\nTask2=Missed\nTask3=Later\n"
                        + daily("First", "17:00", "Path=/bin/true\n")
-                       + daily("Missed", "17:10", "Path=/bin/true\nCatchUp=1\n"),
+                       + daily("Missed", "17:10", "Path=/bin/true\nCatchUp=1\n")
+                       + daily("Later", "17:20", "Path=/bin/true\nCatchUp=1\n"),
                    bus.address());
     QTRY_VERIFY_WITH_TIMEOUT(history().find("\tstart\t1\tFirst\t") != std::string::npos, 20000);
     QTest::qWait(2000);
@@ -145,6 +147,14 @@ void KeepAwakeTest::aResumeHandlesTheMissedStartsAtOnce()
                               history().c_str(), 10000);
     QVERIFY2(history().find("2024-03-08T17:10:00\tmissed\t2\tMissed\t") != std::string::npos,
              history().c_str());
+    QTRY_VERIFY2_WITH_TIMEOUT(history().find("\tstart\t3\tLater\t") != std::string::npos,
+                              history().c_str(), 10000);
+    const auto secondOf = [this](const std::string &task) {
+        const std::string text = history();
+        const std::size_t line = text.rfind('\n', text.find("\tstart\t" + task));
+        return QDateTime::fromString(QString::fromStdString(text.substr(line + 1, 19)), Qt::ISODate);
+    };
+    QVERIFY(secondOf("2\tMissed").secsTo(secondOf("3\tLater")) >= 2);
 }
 
 }  // namespace quill

@@ -145,5 +145,27 @@ TEST_F(RunPolicyLauncherTest, AStartOfItsOwnDropsTheTryToCome)
     EXPECT_FALSE(policy.nextDeadline());
 }
 
+// Starts made up after one gap start a few seconds apart, the first at once.
+TEST_F(RunPolicyLauncherTest, MadeUpStartsAreSpreadOut)
+{
+    std::vector<LaunchRequest> madeUp;
+    for (const char *name : {"A", "B", "C"}) {
+        madeUp.push_back(request(name));
+        madeUp.back().madeUpFor = "2024-03-08T16:30";
+    }
+    const std::vector<LaunchResult> results = policy.launchAll(madeUp);
+    EXPECT_TRUE(results[0].started);
+    EXPECT_TRUE(results[1].skipped);
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    const auto start = clock.steadyNow();
+    toDeadline();
+    toDeadline();
+    EXPECT_EQ(clock.steadyNow() - start, 2 * kMadeUpApart);
+    ASSERT_EQ(launcher.launches.size(), 3u);
+    EXPECT_EQ(launcher.launches[2].request.taskName, "C");
+    EXPECT_EQ(launcher.launches[2].request.madeUpFor, "2024-03-08T16:30");
+    EXPECT_FALSE(policy.nextDeadline());
+}
+
 }  // namespace
 }  // namespace quill

@@ -10,6 +10,7 @@ RunServices::RunServices(const std::string &appDir, const std::string &settingsF
       recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock), policy(recorder, clock),
       policyTimer(policy), logind(policy)
 {
+    recorder.setStartsThrough(&policy);
     launcher.setStarter(ownFilePath(appDir, kStarterName));
     launcher.setWindowStyler(&windowStyles);
     launcher.setEndListener([this](const ProgramEnd &end) { policy.recordEnd(end); });
