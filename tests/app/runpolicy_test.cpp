@@ -60,6 +60,7 @@ private slots:
     void stopAfterEndsARunThatGoesOnTooLong();
     void stopEndsTheRunningProgramOfATask();
     void aFailedRunIsTriedAgain();
+    void aCopyThatTakesOverKeepsThePolicyOfRunsItDidNotStart();
 
 private:
     // The windowless scheduler, its clock at 16:59:57 of a Friday.
@@ -225,6 +226,31 @@ void RunPolicyTest::aFailedRunIsTriedAgain()
     QVERIFY2(historyHas("\t\tretry 1 of 2\n"), history().c_str());
     QCOMPARE(listed("Flaky")["last_result"].toString(), "exit 0 (retry 1 of 2)");
     QCOMPARE(dir_->read("count"), "2\n");
+}
+
+// The scheduler that started the run ends; the one started after it finds the run in the
+// history and the process table, skips a start while it goes on and stops it after its minute.
+void RunPolicyTest::aCopyThatTakesOverKeepsThePolicyOfRunsItDidNotStart()
+{
+    startScheduler(taskFile({{"Sleeper", kSleeper + std::string("IfRunning=1\nStopAfter=1\n")}}));
+    QTRY_VERIFY_WITH_TIMEOUT(historyHas("\tstart\t1\tSleeper\t"), 20000);
+    const int id = startedIds(history()).front();
+    scheduler_->terminate();
+    QVERIFY(scheduler_->waitForFinished(5000));
+    scheduler_ = command({"invisible"});
+    QVERIFY(scheduler_->waitForStarted(5000));
+    QTest::qWait(2000);
+
+    auto run = command({"--run", "Sleeper"});
+    QVERIFY(run->waitForFinished(10000));
+    QCOMPARE(run->exitCode(), 1);
+    QVERIFY2(historyHas("\tskipped\t1\tSleeper\t" + std::to_string(id) + "\tstill running\n"), history().c_str());
+    QTRY_VERIFY2_WITH_TIMEOUT(historyHas("\tstop\t1\tSleeper\t" + std::to_string(id) + "\tstopped after 1 min\n"),
+                              history().c_str(), 100000);
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(id, 0) != 0, 15000);
+    const QJsonObject task = listed("Sleeper");
+    QCOMPARE(task["last_result"].toString(), "skipped: still running");
+    QCOMPARE(task["running"].toBool(), false);
 }
 
 }  // namespace quill
