@@ -7,6 +7,7 @@
 #include "platform/ini/profile.h"
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/historyrecorder.h"
+#include "scheduler/runpolicylauncher.h"
 #include "scheduler/runtask.h"
 #include "scheduler/tick.h"
 #include "store/loadtasks.h"
@@ -66,7 +67,7 @@ private:
 };
 
 // `count` recurring tasks, every day at 13:05, each starting the helper with its own stamp file.
-void writeSettings(const Folder &folder, int count)
+void writeSettings(const Folder &folder, int count, const std::string &keys = {})
 {
     std::ofstream ini(folder.path() / "QUILLMO.INI");
     ini << "[General]\nNoTasks=" << count << "\n";
@@ -74,7 +75,7 @@ void writeSettings(const Folder &folder, int count)
         ini << "Task" << i << "=Task " << i << "\n";
     for (int i = 1; i <= count; ++i)
         ini << "\n[Task " << i << "]\nType=2\nEvery=1\nIn=1\nTime=13:05\nPath=" << STAMP_HELPER
-            << "\nCmdLine=" << folder.stamp(i) << "\nWinStyle=1\n";
+            << "\nCmdLine=" << folder.stamp(i) << "\nWinStyle=1\n" << keys;
 }
 
 void report(benchmark::State &state, const std::vector<long long> &stamps, long long start,
@@ -110,13 +111,13 @@ std::vector<quill::LaunchRequest> readiedRequests(const quill::AppState &app, in
 // spawned at the tick, or readied a moment before it as the program readies them. With
 // `capture`, each program writes to a pipe that is drained into a file of its run, as the
 // program has it; without, to our own output.
-enum class Starts { Spawned, Recorded, Readied };
+enum class Starts { Spawned, Recorded, Readied, ThroughPolicy, IfRunningSkips };
 
 void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture)
 {
     const int count = static_cast<int>(state.range(0));
     Folder folder;
-    writeSettings(folder, count);
+    writeSettings(folder, count, starts == Starts::IfRunningSkips ? "IfRunning=1\n" : "");
     quill::AppState app;
     app.AppDir = folder.path().string() + "/";
     app.settings.file = (folder.path() / "QUILLMO.INI").string();
@@ -127,12 +128,17 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture)
         launcher.setStarter(STARTER);
     quill::FixedClock clock;
     quill::HistoryRecorder recorder(launcher, quill::HistoryFile(quill::historyFileFor(app.settingsFile())), clock);
-    launcher.setEndListener([&recorder](const quill::ProgramEnd &end) { recorder.recordEnd(end); });
+    quill::RunPolicyLauncher policy(recorder, clock);
+    policy.setPolicies([&app](const quill::LaunchRequest &r) { return app.table.TaskPolicy[r.taskNo]; });
+    launcher.setEndListener([&policy](const quill::ProgramEnd &end) { policy.recordEnd(end); });
     launcher.setOutputFolder(capture ? (folder.path() / "QUILLMO.OUTPUT").string() : std::string());
     launcher.setOutcomeListener([&recorder](const quill::LaunchRequest &r, const quill::LaunchResult &result) {
         recorder.recordOutcome(r, result);
     });
-    quill::Launcher &starter = starts != Starts::Spawned ? static_cast<quill::Launcher &>(recorder) : launcher;
+    const bool policed = starts == Starts::ThroughPolicy || starts == Starts::IfRunningSkips;
+    quill::Launcher &starter = policed ? static_cast<quill::Launcher &>(policy)
+        : starts != Starts::Spawned  ? static_cast<quill::Launcher &>(recorder)
+                                     : launcher;
     double firstTotal = 0, lastTotal = 0;
     for (auto _ : state) {
         clock.set({2024, 5, 6, 2, 13, 4, 59});
@@ -157,6 +163,10 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture)
 void BM_TickStartsDueTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Spawned, false); }
 void BM_TickStartsAndRecords(benchmark::State &state) { tickStartsDueTasks(state, Starts::Recorded, false); }
 void BM_TickStartsReadiedTasks(benchmark::State &state) { tickStartsDueTasks(state, Starts::Readied, false); }
+// Through the run policy in front of the recorder, as the program starts them: with no policy
+// key, and with IfRunning=1 on every task, which asks the history and /proc what still runs.
+void BM_TickStartsThroughPolicy(benchmark::State &state) { tickStartsDueTasks(state, Starts::ThroughPolicy, false); }
+void BM_TickStartsIfRunning1(benchmark::State &state) { tickStartsDueTasks(state, Starts::IfRunningSkips, false); }
 // The same with the output captured, as the program starts them.
 void BM_TickStartsCaptured(benchmark::State &state) { tickStartsDueTasks(state, Starts::Spawned, true); }
 void BM_TickStartsReadiedCaptured(benchmark::State &state) { tickStartsDueTasks(state, Starts::Readied, true); }
@@ -250,6 +260,8 @@ void BM_PosixLauncherAlone(benchmark::State &state)
 
 BENCHMARK(BM_TickStartsDueTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsAndRecords)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsThroughPolicy)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsIfRunning1)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsReadiedTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsCaptured)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsReadiedCaptured)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
