@@ -32,8 +32,8 @@ std::string taskFile(const std::vector<std::pair<std::string, std::string>> &tas
     return text;
 }
 
-// The process ids of the history's start lines.
-std::vector<int> startedIds(const std::string &history)
+// The process ids of the history's start lines, of task `task` when one is named.
+std::vector<int> startedIds(const std::string &history, const std::string &task = {})
 {
     std::vector<int> ids;
     std::istringstream lines(history);
@@ -42,7 +42,7 @@ std::vector<int> startedIds(const std::string &history)
         std::istringstream parts(line);
         for (std::string field; std::getline(parts, field, '\t');)
             fields.push_back(field);
-        if (fields.size() > 4 && fields[1] == "start")
+        if (fields.size() > 4 && fields[1] == "start" && (task.empty() || fields[3] == task))
             ids.push_back(std::stoi(fields[4]));
     }
     return ids;
@@ -169,7 +169,8 @@ void RunPolicyTest::stopAfterEndsARunThatGoesOnTooLong()
     startScheduler(taskFile({{"Calm", kSleeper + std::string("StopAfter=1\n")},
                              {"Stubborn", kStubborn + std::string("StopAfter=1\n")}}));
     QTRY_COMPARE_WITH_TIMEOUT(test::countOf(history(), "\tstart\t"), 2, 20000);
-    const std::vector<int> ids = startedIds(history());
+    // The two start side by side, recorded in either order.
+    const std::vector<int> ids{startedIds(history(), "Calm").at(0), startedIds(history(), "Stubborn").at(0)};
     QTest::qWait(50000);
     QVERIFY2(!historyHas("\tstop\t"), history().c_str());  // not before its minute
     QTRY_VERIFY2_WITH_TIMEOUT(historyHas("\tend\t1\tCalm\t"), history().c_str(), 30000);
