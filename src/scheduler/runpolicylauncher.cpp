@@ -201,7 +201,8 @@ void RunPolicyLauncher::dropGoneRuns()
 void RunPolicyLauncher::adoptRunning()
 {
     lastAdoption_ = clock_.steadyNow();
-    for (const auto &[name, start] : runningStarts(recorder_.history().read(), clock_)) {
+    for (const auto &entry : runningStarts(recorder_.history().read(), clock_)) {
+        const HistoryEvent &start = entry.second;
         if (std::any_of(runs_.begin(), runs_.end(), [&](const Run &r) { return r.processId == start.processId; }))
             continue;
         LaunchRequest request;
