@@ -8,6 +8,7 @@
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/historyrecorder.h"
 #include "scheduler/nextstart.h"
+#include "scheduler/runpolicylauncher.h"
 #include "scheduler/runtask.h"
 #include "scheduler/tick.h"
 #include "store/loadtasks.h"
@@ -67,8 +68,9 @@ private:
 };
 
 // `count` recurring tasks, every day at 13:05 (or, `repeating`, from 00:00 every minute, a
-// series whose start at 13:05 is its 786th), each starting the helper with its own stamp file.
-void writeSettings(const Folder &folder, int count, bool repeating = false)
+// series whose start at 13:05 is its 786th), each starting the helper with its own stamp file
+// and with `keys` added to its section.
+void writeSettings(const Folder &folder, int count, bool repeating = false, const std::string &keys = {})
 {
     const char *time = repeating ? "Time=00:00\nRepeat=1\n" : "Time=13:05\n";
     std::ofstream ini(folder.path() / "QUILLMO.INI");
@@ -77,7 +79,7 @@ void writeSettings(const Folder &folder, int count, bool repeating = false)
         ini << "Task" << i << "=Task " << i << "\n";
     for (int i = 1; i <= count; ++i)
         ini << "\n[Task " << i << "]\nType=2\nEvery=1\nIn=1\n" << time << "Path=" << STAMP_HELPER
-            << "\nCmdLine=" << folder.stamp(i) << "\nWinStyle=1\n";
+            << "\nCmdLine=" << folder.stamp(i) << "\nWinStyle=1\n" << keys;
 }
 
 void report(benchmark::State &state, const std::vector<long long> &stamps, long long start,
@@ -113,13 +115,13 @@ std::vector<quill::LaunchRequest> readiedRequests(const quill::AppState &app, in
 // spawned at the tick, or readied a moment before it as the program readies them. With
 // `capture`, each program writes to a pipe that is drained into a file of its run, as the
 // program has it; without, to our own output.
-enum class Starts { Spawned, Recorded, Readied };
+enum class Starts { Spawned, Recorded, Readied, ThroughPolicy, IfRunningSkips };
 
 void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture, bool repeating = false)
 {
     const int count = static_cast<int>(state.range(0));
     Folder folder;
-    writeSettings(folder, count, repeating);
+    writeSettings(folder, count, repeating, starts == Starts::IfRunningSkips ? "IfRunning=1\n" : "");
     quill::AppState app;
     app.AppDir = folder.path().string() + "/";
     app.settings.file = (folder.path() / "QUILLMO.INI").string();
@@ -130,12 +132,17 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture, bo
         launcher.setStarter(STARTER);
     quill::FixedClock clock;
     quill::HistoryRecorder recorder(launcher, quill::HistoryFile(quill::historyFileFor(app.settingsFile())), clock);
-    launcher.setEndListener([&recorder](const quill::ProgramEnd &end) { recorder.recordEnd(end); });
+    quill::RunPolicyLauncher policy(recorder, clock);
+    policy.setPolicies([&app](const quill::LaunchRequest &r) { return app.table.TaskPolicy[r.taskNo]; });
+    launcher.setEndListener([&policy](const quill::ProgramEnd &end) { policy.recordEnd(end); });
     launcher.setOutputFolder(capture ? (folder.path() / "QUILLMO.OUTPUT").string() : std::string());
     launcher.setOutcomeListener([&recorder](const quill::LaunchRequest &r, const quill::LaunchResult &result) {
         recorder.recordOutcome(r, result);
     });
-    quill::Launcher &starter = starts != Starts::Spawned ? static_cast<quill::Launcher &>(recorder) : launcher;
+    const bool policed = starts == Starts::ThroughPolicy || starts == Starts::IfRunningSkips;
+    quill::Launcher &starter = policed ? static_cast<quill::Launcher &>(policy)
+        : starts != Starts::Spawned  ? static_cast<quill::Launcher &>(recorder)
+                                     : launcher;
     double firstTotal = 0, lastTotal = 0;
     for (auto _ : state) {
         clock.set({2024, 5, 6, 2, 13, 4, 59});
@@ -169,6 +176,10 @@ void BM_TickStartsReadiedRepeatingTasks(benchmark::State &state)
 {
     tickStartsDueTasks(state, Starts::Readied, false, true);
 }
+// Through the run policy in front of the recorder, as the program starts them: with no policy
+// key, and with IfRunning=1 on every task, which asks the history and /proc what still runs.
+void BM_TickStartsThroughPolicy(benchmark::State &state) { tickStartsDueTasks(state, Starts::ThroughPolicy, false); }
+void BM_TickStartsIfRunning1(benchmark::State &state) { tickStartsDueTasks(state, Starts::IfRunningSkips, false); }
 // The same with the output captured, as the program starts them.
 void BM_TickStartsCaptured(benchmark::State &state) { tickStartsDueTasks(state, Starts::Spawned, true); }
 void BM_TickStartsReadiedCaptured(benchmark::State &state) { tickStartsDueTasks(state, Starts::Readied, true); }
@@ -303,6 +314,8 @@ void BM_PosixLauncherAlone(benchmark::State &state)
 
 BENCHMARK(BM_TickStartsDueTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsAndRecords)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsThroughPolicy)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStartsIfRunning1)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsReadiedTasks)->Arg(1)->Arg(20)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsRepeatingTasks)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStartsReadiedRepeatingTasks)->Arg(100)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -114,6 +114,7 @@ int addTaskFromCommandLine(const SettingsLocation &settings, const std::string &
         valueOf(keys.keys, kWeekdaysKey), valueOf(keys.keys, kOrLastDayKey),
         valueOf(keys.keys, kFromKey), valueOf(keys.keys, kUntilKey),
         valueOf(keys.keys, kEveryWeeksKey)};
+    form.runPolicy = RunPolicy{};
 
     if (const SettingsFolder folder = makeSettingsFolder(settings); !folder)
         return fail(terminal::taskNotSavedLine("The task was not saved: " + folder.error));
@@ -130,6 +131,9 @@ int addTaskFromCommandLine(const SettingsLocation &settings, const std::string &
         ProfileStatus written = writeTask(doc, form, taskNo, true, american);
         if (const auto paused = valueOf(keys.keys, kPausedKey); paused && written)
             written = setProfileValue(doc, name, kPausedKey, *paused);
+        for (const std::string_view key : kRunPolicyKeys)
+            if (const auto value = valueOf(keys.keys, key); value && written)
+                written = setProfileValue(doc, name, std::string(key), *value);
         return written;
     });
     if (refused)

@@ -51,6 +51,8 @@ const std::array kOptions{
            [](CommandLine &line, const std::string &) { line.json = true; }},
     Option{"--run", "NAME", QT_TRANSLATE_NOOP("quill::usage", "start task NAME now, whatever its rule, and exit"),
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::runTask, value); }},
+    Option{"--stop", "NAME", QT_TRANSLATE_NOOP("quill::usage", "end the running program of task NAME, and exit"),
+           [](CommandLine &line, const std::string &value) { actOnTask(line, Action::stopTask, value); }},
     Option{"--pause", "NAME", QT_TRANSLATE_NOOP("quill::usage", "keep task NAME from starting at its times until it is resumed"),
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::pause, value); }},
     Option{"--resume", "NAME", QT_TRANSLATE_NOOP("quill::usage", "let a paused task NAME start at its times again"),
@@ -77,7 +79,7 @@ const std::array kOptions{
            [](const std::string &value) -> const char * {
                return windowStyleCode(value) ? nullptr : QT_TRANSLATE_NOOP("quill::usage", "takes normal, minimized, maximized or hidden");
            }},
-    Option{"--set", "KEY=VALUE", QT_TRANSLATE_NOOP("quill::usage", "with --add: one more key of the task (Paused, CatchUp); repeatable"),
+    Option{"--set", "KEY=VALUE", QT_TRANSLATE_NOOP("quill::usage", "with --add: one more key of the task (Paused, CatchUp, Repeat, RepeatUntil, Weekdays, OrLastDay, From, Until, EveryWeeks, IfRunning, StopAfter, Retry, RetryEvery, KeepAwake, CatchUpWithin); repeatable"),
            [](CommandLine &line, const std::string &value) { line.newTask.keys.push_back(value); }, false, true,
            [](const std::string &value) -> const char * {
                return value.find('=') == std::string::npos ? QT_TRANSLATE_NOOP("quill::usage", "needs a value: --set KEY=VALUE") : nullptr;
@@ -225,7 +227,7 @@ std::string usageText()
 {
     std::string text = std::string("Usage: quillmorrow [OPTION]... [invisible]\n"
                        "  or:  quillmorrow [--settings FILE] --list [--json] [NAME]\n"
-                       "  or:  quillmorrow [--settings FILE] --run|--pause|--resume|--delete NAME\n"
+                       "  or:  quillmorrow [--settings FILE] --run|--stop|--pause|--resume|--delete NAME\n"
                        "  or:  quillmorrow [--settings FILE] --edit | --export | --import FILE|-\n"
                        "  or:  quillmorrow [--settings FILE] --add NAME --at HH:MM --on RULE --program PATH\n"
                        "         [--args TEXT] [--style normal|minimized|maximized|hidden] [--set KEY=VALUE]...\n")

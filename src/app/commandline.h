@@ -11,7 +11,7 @@ namespace quill {
 
 struct CommandLine {
     enum class Action {
-        run, help, version, list, pause, resume, runTask, edit, add, deleteTask, exportTasks,
+        run, help, version, list, pause, resume, runTask, stopTask, edit, add, deleteTask, exportTasks,
         importTasks, refuse
     };
     Action action = Action::run;
@@ -19,7 +19,7 @@ struct CommandLine {
     std::string settingsFile;  // --settings FILE, as given; empty when not given
     std::string error;         // for refuse: one line naming the option, ending in "\n"
     bool json = false;         // for list: as JSON rather than one line of text per task
-    std::string taskName;      // for pause, resume, runTask, add and deleteTask; for list, the one
+    std::string taskName;      // for pause, resume, runTask, stopTask, add and deleteTask; for list, the one
                                // task to list
     std::string importFile;    // for importTasks: the file, or "-" for standard input
 

@@ -97,7 +97,8 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::LoadProblemMemory said;
     said.unsaid(quill::startUp(state, list, appDir));
     scheduling.reloadOnChange(&app, [&] { reload(state, list, scheduling.trustReport(), said); });
-    quill::SchedulingTick tick(state, list, services.clock, services.recorder);
+    services.usePolicies(state.table);
+    quill::SchedulingTick tick(state, list, services.clock, services.policy);
     scheduling.recordMissedStarts(tick, list);
     quill::TaskWindowOpener opener(state.settingsFile());
     quill::NoticesOnceTheBusAnswers notices({services.recorder, state.settingsFile(), appDir,
@@ -107,6 +108,8 @@ int runWindowless(char *programName, const std::string &appDir,
     quill::MinuteTimer tmrSched;
     scheduling.drive(tmrSched, tick);
     scheduling.makeUpAfterStart(tick, list);
+    services.policy.adoptRunning();
+    services.logind.onResume([&scheduling] { scheduling.tickNow(); });
     return app.exec();
 }
 
@@ -155,6 +158,7 @@ std::optional<int> answerCommandLine(const quill::CommandLine &line)
     case Action::pause:
     case Action::resume:
     case Action::runTask:
+    case Action::stopTask:
     case Action::edit:
     case Action::add:
     case Action::deleteTask:
@@ -182,6 +186,8 @@ std::optional<int> actOnTasks(const quill::CommandLine &line, const quill::Setti
                                                line.action == Action::pause);
     case Action::runTask:
         return quill::runFromCommandLine(state.settingsFile(), line.taskName, appDir);
+    case Action::stopTask:
+        return quill::stopFromCommandLine(state.settingsFile(), line.taskName);
     case Action::edit:
         return quill::editSettingsFile(settings);
     case Action::add:

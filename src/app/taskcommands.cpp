@@ -6,15 +6,20 @@
 #include "app/run/taskwindowopener.h"
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
+#include "platform/launch/processstop.h"
 #include "platform/text/shown.h"
 #include "platform/text/translation.h"
+#include "scheduler/runningstarts.h"
 #include "scheduler/runtask.h"
+#include "store/runpolicy.h"
+#include "store/taskfile.h"
 #include "store/taskflags.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,14 +95,18 @@ void runUntil(Done done, PosixLauncher &launcher)
                              },
                              [&noticeShown](bool showing) { noticeShown = showing; }};
     startNotices(checkSessionBus(), notices, &app);
-    const LaunchResult result = RunTask(settings, taskNo, services.recorder);
-    const std::string message = result.started ? "1" : "0" + result.reason;
+    services.policy.setPolicies(
+        [&settings](const LaunchRequest &request) { return readRunPolicy(settings, request.taskName); });
+    const LaunchResult result = RunTask(settings, taskNo, services.policy);
+    const std::string message = result.started ? "1" : result.skipped ? "s" : "0" + result.reason;
     [[maybe_unused]] const auto written = ::write(report, message.data(), message.size());
     ::close(report);
     leaveTheCaller();
     PosixLauncher &launcher = services.launcher;
-    runUntil([&] { return launcher.running().empty() && launcher.outputCapture().openCount() == 0; },
-             launcher);
+    runUntil([&] {
+        return launcher.running().empty() && launcher.outputCapture().openCount() == 0
+            && !services.policy.nextDeadline();
+    }, launcher);
     QTimer stay;
     stay.setSingleShot(true);
     stay.start(kNoticeStay);
@@ -148,6 +157,9 @@ int startDetached(const IniDocument &settings, int taskNo, const std::string &se
     ::close(pipeFds[0]);
     if (answer == "1")
         return 0;
+    if (answer == "s")
+        return fail("task '" + profileString(settings, kGeneral, taskKey(taskNo), "", kTextCapacity)
+                    + "' is still running, and its IfRunning=1 skips a start meanwhile");
     return 1;  // RunTask has said why on standard error and in the log
 }
 
@@ -161,6 +173,29 @@ int setPausedFromCommandLine(const std::string &settingsFile, const std::string 
     if (!status)
         return fail(std::string(paused ? "the task was not paused: " : "the task was not resumed: ")
                     + status.error);
+    return 0;
+}
+
+int stopFromCommandLine(const std::string &settingsFile, const std::string &name)
+{
+    if (const SettingsTrust trust = settingsTrust(settingsFile); !trust)
+        return fail(trust.error);
+    const IniDocument settings = readProfile(settingsFile);
+    const std::optional<int> taskNo = taskNumberNamed(settings, name);
+    if (!taskNo)
+        return fail(noSuchTaskLine(settingsFile, name));
+    const std::string stored = profileString(settings, kGeneral, taskKey(*taskNo), "", kTextCapacity);
+    const SystemClock clock;
+    const TaskStop stop = stopRunningTask(HistoryFile(historyFileFor(settingsFile)), stored, clock);
+    if (!stop)
+        return fail(stop.error);
+    const auto killAt = std::chrono::steady_clock::now() + kStopGrace;
+    while (programStillThere(stop.processId) && std::chrono::steady_clock::now() < killAt)
+        ::usleep(50'000);
+    if (programStillThere(stop.processId))
+        signalProgram(stop.processId, SIGKILL);
+    std::fprintf(stdout, "quillmorrow: stopped task '%s' (process %d)\n", shown(stored).c_str(),
+                 stop.processId);
     return 0;
 }
 

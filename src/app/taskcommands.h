@@ -20,4 +20,10 @@ int setPausedFromCommandLine(const std::string &settingsFile, const std::string 
 int runFromCommandLine(const std::string &settingsFile, const std::string &name,
                        const std::string &appDir);
 
+// Ends the running program of the task as StopAfter does (SIGTERM to its process group, then
+// SIGKILL if it is still there kStopGrace later), whichever copy started it; the history
+// records "stopped by the user". Waits until it has gone. A task that runs no program now is
+// said in one line, with status 1.
+int stopFromCommandLine(const std::string &settingsFile, const std::string &name);
+
 }  // namespace quill

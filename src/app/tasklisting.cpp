@@ -116,16 +116,28 @@ std::string taskListText(const std::vector<TaskOverview> &tasks)
     return text;
 }
 
+JsonValue numberOrNull(const std::optional<int> &number)
+{
+    return number ? JsonValue(*number) : JsonValue();
+}
+
 JsonObject taskJson(const TaskOverview &task)
 {
+    const RunPolicy &policy = task.policy;
     JsonObject object{{"number", task.number},
-                       {"name", task.name},
-                       {"description", task.description},
-                       {"next", textOrNull(nextText(task))},
-                       {"last_start", textOrNull(task.lastStart)},
-                       {"last_result", textOrNull(task.lastResult)},
-                       {"paused", task.paused},
-                       {"start_problem", textOrNull(task.startProblem)}};
+                      {"name", task.name},
+                      {"description", task.description},
+                      {"next", textOrNull(nextText(task))},
+                      {"last_start", textOrNull(task.lastStart)},
+                      {"last_result", textOrNull(task.lastResult)},
+                      {"paused", task.paused},
+                      {"start_problem", textOrNull(task.startProblem)},
+                      {"if_running", numberOrNull(policy.ifRunning)},
+                      {"stop_after", numberOrNull(policy.stopAfter)},
+                      {"retry", numberOrNull(policy.retry)},
+                      {"retry_every", numberOrNull(policy.retryEvery)},
+                      {"keep_awake", numberOrNull(policy.keepAwake)},
+                      {"running", task.running}};
     addScheduleOptions(object, task.options);
     return object;
 }

@@ -88,10 +88,13 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     role.tryTake();
     quill::RunServices services(start.appDir, state.settingsFile());
     quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
-    quill::frmScriptcfg window(state, services.recorder, services.clock, start.appDir,
+    services.usePolicies(state.table);
+    quill::frmScriptcfg window(state, services.policy, services.clock, start.appDir,
                                scheduling.tickDriver());
     scheduling.recordMissedStarts(window.tick(), window);
     scheduling.makeUpAfterStart(window.tick(), window);
+    services.policy.adoptRunning();
+    services.logind.onResume([&scheduling] { scheduling.tickNow(); });
     quill::startNotices(bus,
                         {services.recorder, state.settingsFile(), start.appDir,
                          [&window](int taskNo) { window.showTask(taskNo); }, {},

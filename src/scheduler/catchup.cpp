@@ -109,7 +109,10 @@ std::vector<MissedStart> missedCatchUps(const SkippedMinutes &skipped, const App
     for (const TaskRow task : state.table.rows(count)) {
         if (!task.catchUp() || task.paused())
             continue;
-        const auto newest = newestStartIn(state, settings, task, clock, from, skipped.to());
+        // CatchUpWithin bounds how old a miss may be and still be made up.
+        const std::optional<int> within = task.policy().catchUpWithin;
+        const sys_seconds taskFrom = within ? std::max(from, skipped.to() - hours(*within)) : from;
+        const auto newest = newestStartIn(state, settings, task, clock, taskFrom, skipped.to());
         if (newest && !dueAt(state, settings, task, clock, skipped.resumed.instant()))
             missed.push_back({task.taskNo(), *newest});
     }
@@ -129,9 +132,9 @@ void makeUp(const std::vector<MissedStart> &missed, const AppState &state,
         requests.push_back(launchRequestOf(settings, *inFile));
         requests.back().madeUpFor = isoMinute(clock.at(start.minute));
     }
-    const std::vector<LaunchResult> results = recorder.launchAll(requests);
+    const std::vector<LaunchResult> results = recorder.startsThrough().launchAll(requests);
     for (std::size_t i = 0; i < results.size(); ++i)
-        if (!results[i].started)
+        if (!results[i].started && !results[i].skipped)
             reportStartFailure(requests[i].taskNo, requests[i].taskName, results[i].reason);
 }
 

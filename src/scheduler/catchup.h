@@ -2,7 +2,8 @@
 // Starts made up after a miss: a task with CatchUp=1 whose starts were missed (the program was
 // not running, the machine slept, the clock was set forward) starts once as soon as the
 // scheduler runs again or notices the gap, however many were missed, for the newest of them
-// and only when that one lies within kCatchUpSpan. The history records the start as made up
+// and only when that one lies within kCatchUpSpan, or within the task's CatchUpWithin hours
+// when it has them. The history records the start as made up
 // for that minute; the missed lines stay. A paused task makes up nothing, and a task due in the
 // minute the scheduler goes on with starts there and then only.
 

@@ -55,6 +55,7 @@ void HistoryRecorder::recordStart(const LaunchRequest &request, const LaunchResu
         : clock_.at(std::chrono::floor<std::chrono::seconds>(result.startedAt));
     HistoryEvent event{.time = isoSecond(now), .taskNo = request.taskNo, .name = request.taskName};
     event.madeUpFor = request.madeUpFor;
+    event.retry = request.retry;
     if (result.started) {
         started_[result.processId] = {request.taskNo, request.taskName};
         event.processId = result.processId;
@@ -74,7 +75,7 @@ void HistoryRecorder::recordStart(const LaunchRequest &request, const LaunchResu
         tellFailure(request.taskNo, request.taskName, "could not start: " + result.reason, now);
 }
 
-void HistoryRecorder::recordEnd(const ProgramEnd &end)
+void HistoryRecorder::recordEnd(const ProgramEnd &end, bool stopped)
 {
     const auto found = started_.find(end.processId);
     if (found == started_.end())
@@ -89,7 +90,7 @@ void HistoryRecorder::recordEnd(const ProgramEnd &end)
     record({.kind = HistoryEvent::Kind::End, .time = isoSecond(now), .taskNo = task.taskNo,
             .name = task.name, .processId = end.processId, .detail = how,
             .seconds = end.ran.count() / 1000.0, .outputFile = end.outputFile});
-    if (end.bySignal || end.status != 0)
+    if ((end.bySignal || end.status != 0) && !stopped)
         tellFailure(task.taskNo, task.name, how, now);
 }
 
@@ -101,6 +102,19 @@ void HistoryRecorder::recordMissed(int taskNo, const std::string &name, const Lo
     if (decisions_)
         decisions_(isoMinute(minute) + ": task " + std::to_string(taskNo) + " (" + name
                    + "): missed: its minute passed with no scheduler to start it");
+}
+
+void HistoryRecorder::recordSkipped(int taskNo, const std::string &name, int processId)
+{
+    record({.kind = HistoryEvent::Kind::Skipped, .time = isoSecond(clock_.now()), .taskNo = taskNo,
+            .name = name, .processId = processId, .detail = "still running"});
+}
+
+void HistoryRecorder::recordStop(int taskNo, const std::string &name, int processId,
+                                 const std::string &why)
+{
+    record({.kind = HistoryEvent::Kind::Stop, .time = isoSecond(clock_.now()), .taskNo = taskNo,
+            .name = name, .processId = processId, .detail = why});
 }
 
 void HistoryRecorder::tellFailure(int taskNo, const std::string &name, const std::string &result,

@@ -60,15 +60,25 @@ public:
 
     // How a start that launchAll() gave as pending went.
     void recordOutcome(const LaunchRequest &request, const LaunchResult &result);
-    // A program this recorder saw started has ended.
-    void recordEnd(const ProgramEnd &end);
+    // A program this recorder saw started has ended. One the program stopped (`stopped`) is
+    // no failure: its stop line has said why.
+    void recordEnd(const ProgramEnd &end, bool stopped = false);
     // Task `taskNo` was due at `due` but the minute passed with no tick to start it.
     void recordMissed(int taskNo, const std::string &name, const LocalTime &due);
+    // A start of task `taskNo` was skipped, as its program `processId` still ran.
+    void recordSkipped(int taskNo, const std::string &name, int processId);
+    // The program `processId` of task `taskNo` is being stopped, `why` as the history words it
+    // ("stopped after 30 min"); its end line follows when it has ended.
+    void recordStop(int taskNo, const std::string &name, int processId, const std::string &why);
 
     const HistoryFile &history() const { return history_; }
     // Told of each start, failure to start, start made up and missed start it records, with
     // the task (decisions.h); none by default.
     void setDecisionSink(DecisionSink sink) { decisions_ = std::move(sink); }
+    // What the starts made up after a miss go through, so that the tasks' run policies hold
+    // for them too (runpolicylauncher.h); this recorder itself unless set.
+    void setStartsThrough(Launcher *front) { front_ = front; }
+    Launcher &startsThrough() { return front_ ? *front_ : *this; }
     // Told of each failure once it has been recorded.
     void setFailureListener(TaskFailureListener listener) { failureListener_ = std::move(listener); }
 
@@ -84,6 +94,7 @@ private:
     void tellOutcome(const HistoryAppend &appended);
 
     Launcher &launcher_;
+    Launcher *front_ = nullptr;
     HistoryFile history_;
     const Clock &clock_;
     std::unordered_map<int, StartedTask> started_;  // by process id, until the program ends

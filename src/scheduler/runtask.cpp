@@ -50,7 +50,7 @@ std::vector<LaunchResult> RunTasks(const IniDocument &doc, const std::vector<int
         requests.push_back(launchRequestOf(doc, taskNo));
     std::vector<LaunchResult> results = launcher.launchAll(requests);
     for (std::size_t i = 0; i < results.size(); ++i)
-        if (!results[i].started)
+        if (!results[i].started && !results[i].skipped)
             reportStartFailure(requests[i].taskNo, requests[i].taskName, results[i].reason);
     return results;
 }

@@ -13,9 +13,11 @@ std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument
         TaskOverview task{row.taskNo(), row.name(), row.desc(), next[row.taskNo()], {}, {},
                           row.paused()};
         task.options = row.options();
+        task.policy = row.policy();
         if (const auto found = last.find(task.name); found != last.end()) {
             task.lastStart = found->second.time;
             task.lastResult = found->second.result;
+            task.running = found->second.running;
         }
         tasks.push_back(std::move(task));
     }

@@ -7,6 +7,7 @@
 #include "store/appstate.h"
 #include "store/history.h"
 #include "store/scheduleoptions.h"
+#include "store/runpolicy.h"
 
 #include <functional>
 #include <optional>
@@ -25,6 +26,8 @@ struct TaskOverview {
     bool paused = false;            // Paused=1: kept, but the tick does not start it
     std::string startProblem = {};  // why its program could not be started now; empty for none
     ScheduleOptions options = {};   // as loaded; none set for a task whose keys are at fault
+    bool running = false;           // the program of its latest start still runs
+    RunPolicy policy = {};          // IfRunning, StopAfter, Retry... as last loaded
 };
 
 // Tasks 1 to `count` of the table as last loaded, with the recurring codes from `settings` and

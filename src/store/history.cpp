@@ -30,7 +30,8 @@ constexpr std::size_t kMaxText = 400;
 // many in a row is not a busy history but a file someone keeps replacing.
 constexpr int kAppendAttempts = 100;
 
-constexpr std::string_view kKindNames[] = {"start", "end", "could not start", "missed"};
+constexpr std::string_view kKindNames[] = {"start",   "end",     "could not start",
+                                           "missed",  "skipped", "stop"};
 
 // A text cut to kMaxText bytes, at a character boundary of UTF-8.
 std::string_view cut(std::string_view text)
@@ -325,8 +326,10 @@ std::string historyLine(const HistoryEvent &e)
         line += seconds;
         if (!e.outputFile.empty())
             line += "\t" + escaped(e.outputFile);
-    } else if (e.kind == HistoryEvent::Kind::Start && !e.madeUpFor.empty()) {
+    } else if (e.kind == HistoryEvent::Kind::Start && (!e.madeUpFor.empty() || !e.retry.empty())) {
         line += "\t" + escaped(e.madeUpFor);
+        if (!e.retry.empty())
+            line += "\t" + escaped(e.retry);
     }
     return line;
 }
@@ -355,6 +358,7 @@ bool parseHistoryLineInto(std::string_view line, HistoryEvent &e)
     const bool madeUp = e.kind == HistoryEvent::Kind::Start && fields.size() > 6;
     unescapeInto(madeUp ? fields[6] : std::string_view(), e.madeUpFor);
     unescapeInto(isEnd && fields.size() > 7 ? fields[7] : std::string_view(), e.outputFile);
+    unescapeInto(madeUp && fields.size() > 7 ? fields[7] : std::string_view(), e.retry);
     return true;
 }
 
@@ -475,11 +479,24 @@ public:
             Started &started = started_[e.name];
             started.start = e;
             started.open = true;
+            started.stoppedAs.clear();
             break;
         }
         case HistoryEvent::Kind::End:
             ended(e);
             break;
+        case HistoryEvent::Kind::Stop:
+            if (const auto started = started_.find(e.name); started != started_.end()
+                && started->second.open && started->second.start.processId == e.processId)
+                started->second.stoppedAs = e.detail;
+            break;
+        case HistoryEvent::Kind::Skipped: {
+            // The run it found still going keeps going, and its end is no longer the last word.
+            LastStart &last = last_[e.name];
+            last.time = e.time;
+            last.result = "skipped: " + e.detail;
+            break;
+        }
         case HistoryEvent::Kind::Failure:
             settle(e, "could not start: " + e.detail);
             break;
@@ -492,17 +509,27 @@ public:
     // A program whose end is not recorded and that runs no more has no known result.
     LastStarts result(const RunningCheck &isRunning)
     {
-        for (const auto &[name, started] : started_)
-            if (started.open && !isRunning(started.start))
-                last_[name].result.clear();
+        for (auto &[name, started] : started_) {
+            LastStart &last = last_[name];
+            const bool isLast = started.start.time == last.time;
+            if (started.open) {
+                last.running = isRunning(started.start);
+                if (!last.running && isLast)
+                    last.result = started.stoppedAs;
+            }
+            if (isLast && !started.start.retry.empty() && !last.result.empty())
+                last.result += " (" + started.start.retry + ")";
+        }
         return std::move(last_);
     }
 
 private:
     struct Started {
         HistoryEvent start;
-        bool open = false;  // its end is not recorded (yet)
+        bool open = false;      // its end is not recorded (yet)
+        std::string stoppedAs;  // the program stopped it: why, as the stop line says
     };
+
 
     // Only the end of the program the last start made is that start's result.
     void ended(const HistoryEvent &e)
@@ -511,7 +538,9 @@ private:
         if (started == started_.end() || !started->second.open
             || started->second.start.processId != e.processId)
             return;
-        last_[e.name].result = e.detail;
+        LastStart &last = last_[e.name];
+        if (last.time == started->second.start.time)
+            last.result = started->second.stoppedAs.empty() ? e.detail : started->second.stoppedAs;
         started->second.open = false;
     }
 

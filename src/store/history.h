@@ -16,6 +16,19 @@
 //
 //   2024-03-09T08:00:03  start           4  Payroll 4712  /opt/payroll  2024-03-08T17:00
 //
+// A task's run policy adds three kinds. A start its policy skipped, as the task still ran:
+//
+//   2024-03-09T08:05:00  skipped         4  Payroll 4712  still running
+//
+// a run the program stopped, before its end line, with why (the end line then says the signal):
+//
+//   2024-03-09T08:35:00  stop            4  Payroll 4712  stopped after 30 min
+//
+// and a start made again after a failed one carries which try it is as an eighth field (the
+// seventh, the minute made up for, may then be empty):
+//
+//   2024-03-09T08:10:00  start           4  Payroll 4713  /opt/payroll    retry 1 of 3
+//
 // Lines are appended whole, one write each, so two copies may append at once and a reader
 // never sees half a line (it skips an unfinished last line). When the file passes kHistoryLimit
 // it is rewritten with its newest lines (at least the last kHistoryKept events) and atomically
@@ -38,7 +51,7 @@ inline constexpr std::size_t kHistoryLimit = 2 * 1024 * 1024;
 inline constexpr std::size_t kHistoryKept = 1000;
 
 struct HistoryEvent {
-    enum class Kind { Start, End, Failure, Missed };
+    enum class Kind { Start, End, Failure, Missed, Skipped, Stop };
     Kind kind = Kind::Start;
     std::string time = {};  // local, 2024-03-08T17:00:05
     int taskNo = 0;
@@ -48,6 +61,7 @@ struct HistoryEvent {
     double seconds = 0;  // End: how long the program ran
     std::string madeUpFor = {};  // Start: the missed minute it makes up for (ISO); else empty
     std::string outputFile = {};  // End: the file that kept what the program printed, if any
+    std::string retry = {};       // Start: "retry 2 of 3" for a start made again after a failure
 
     bool operator==(const HistoryEvent &) const = default;
 };
@@ -117,8 +131,11 @@ std::optional<HistoryEvent> parseHistoryLine(std::string_view line);
 // What the history says of one task's last start (a start made, failed or missed).
 struct LastStart {
     std::string time;    // local ISO 8601 with seconds
-    std::string result;  // "exit N", "signal N", "running", "missed", "could not start: why";
+    std::string result;  // "exit N", "signal N", "running", "missed", "could not start: why",
+                         // "skipped: still running", "stopped after N min", "stopped by the
+                         // user", "stopped to start again"; a retry's with " (retry 2 of 3)";
                          // empty when a started program's end is unknown and it runs no more
+    bool running = false;  // the program of the task's latest start still runs
 };
 
 // Task names in the order of the settings file's name comparison (ASCII case ignored).

@@ -187,6 +187,7 @@ void enter(TaskTable &table, int i, const LoadedTask &task)
     table.TaskPaused[i] = task.paused;
     table.TaskCatchUp[i] = task.catchUp;
     table.TaskOptions[i] = task.options;
+    table.TaskPolicy[i] = task.policy;
 }
 
 }  // namespace
@@ -212,6 +213,7 @@ LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates)
         entry.options = options.options;
         entry.optionFaults = std::move(options.faults);
     }
+    entry.policy = readRunPolicy(doc, entry.name);
     return entry;
 }
 

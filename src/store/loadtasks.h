@@ -6,6 +6,8 @@
 #include "store/scheduleoptions.h"
 #include "store/tasklistview.h"
 
+#include "store/runpolicy.h"
+
 #include <array>
 #include <set>
 #include <string>
@@ -62,6 +64,7 @@ struct LoadedTask {
     bool catchUp = false;  // CatchUp=1
     ScheduleOptions options;  // none when a key of them is at fault (scheduleoptions.h)
     std::vector<ScheduleOptionFault> optionFaults;
+    RunPolicy policy = {};
 };
 LoadedTask readTask(const IniDocument &doc, int taskNo, int americanDates);
 

@@ -5,6 +5,7 @@
 #include "store/namelist.h"
 #include "store/rulecodes.h"
 #include "store/scheduleoptions.h"
+#include "store/runpolicy.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
 #include "store/tasktable.h"
@@ -146,6 +147,10 @@ bool checkKeys(const IniDocument &doc, const std::string &name, Problems &proble
     const std::optional<int> taskMinute = badTime ? std::nullopt : minuteOfDay(time);
     for (const ScheduleOptionFault &fault : readScheduleOptions(doc, name, taskMinute).faults)
         problems.add(name, fault.key, name, fault.message);
+    for (const std::string_view key : kRunPolicyKeys)
+        if (const auto value = doc.value(name, key))
+            if (const RunPolicyCheck check = checkRunPolicyValue(key, *value); !check)
+                problems.add(name, key, name, check.error);
     return badTime;
 }
 
@@ -257,7 +262,8 @@ bool isScheduleOptionKey(std::string_view key)
 
 bool isTaskKey(std::string_view key)
 {
-    return isOneOf(key, kFieldKeys) || isOneOf(key, kExtraKeys) || isScheduleOptionKey(key);
+    return isOneOf(key, kFieldKeys) || isOneOf(key, kExtraKeys) || isScheduleOptionKey(key)
+        || isOneOf(key, kRunPolicyKeys);
 }
 
 std::vector<std::string_view> extraTaskKeys()
@@ -265,6 +271,7 @@ std::vector<std::string_view> extraTaskKeys()
     std::vector<std::string_view> keys(kExtraKeys.begin(), kExtraKeys.end());
     for (const std::string_view key : scheduleOptionKeys())
         keys.push_back(key);
+    keys.insert(keys.end(), kRunPolicyKeys.begin(), kRunPolicyKeys.end());
     return keys;
 }
 
@@ -274,6 +281,8 @@ TaskCheck checkExtraKey(std::string_view key, std::string_view value)
 {
     if (isScheduleOptionKey(key))
         return {};
+    if (isOneOf(key, kRunPolicyKeys))
+        return {checkRunPolicyValue(key, value).error};
     if (!isOneOf(key, kExtraKeys))
         return {"unknown key '" + std::string(key) + "'"};
     // Paused and CatchUp are flags: only 1 turns them on, and 0 is how they are turned off.

@@ -286,6 +286,11 @@ ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool
         writes.set(section, kPausedKey, paused ? "1" : "0");
     if (form.scheduleOptions && writes.status() && !writeScheduleOptions(doc, section, optionsOf(form).options))
         return ProfileStatus::failure("the schedule options could not be written");
+    const RunPolicy current = readRunPolicy(doc, section);
+    const RunPolicy opened =
+        !newTask && form.openedName ? readRunPolicy(doc, *form.openedName) : RunPolicy{};
+    for (const auto &[key, value] : runPolicyWrites(form.runPolicy.value_or(opened), current))
+        writes.set(section, key, value);
     if (newTask)
         writes.set(kGeneral, "NoTasks", std::to_string(taskNo));
     writes.set(kGeneral, taskKey(taskNo), form.name);

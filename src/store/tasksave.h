@@ -6,6 +6,8 @@
 #include "store/appstate.h"
 #include "store/scheduleoptions.h"
 
+#include "store/runpolicy.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -37,6 +39,9 @@ struct TaskForm {
     // The "Schedule options" dialog's fields as typed (Repeat, Weekdays, From ...): checked with
     // the rest and written, the keys not set taken out. Nothing leaves the keys as they are.
     std::optional<ScheduleOptionTexts> scheduleOptions = {};
+    // The run's policy as the editor's fields give it (runpolicyfields.h). Nothing keeps the
+    // policy the task had, under its new name too.
+    std::optional<RunPolicy> runPolicy = {};
 };
 
 // The number the task is saved under: for a new task (NewTask = 1) the number after the last

@@ -17,6 +17,7 @@ void TaskTable::reserve(int n)
     TaskPaused.resize(size);
     TaskCatchUp.resize(size);
     TaskOptions.resize(size);
+    TaskPolicy.resize(size);
 }
 
 TaskRows TaskTable::rows(int count) const

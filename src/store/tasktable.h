@@ -6,6 +6,7 @@
 #include "platform/text/translation.h"
 #include "store/rulecodes.h"
 #include "store/scheduleoptions.h"
+#include "store/runpolicy.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct TaskTable {
     // Repeats, weekdays, a span of dates and the like (scheduleoptions.h); none set for a task
     // whose keys could not be read as they stand.
     std::vector<ScheduleOptions> TaskOptions = std::vector<ScheduleOptions>(kMaxTasks + 1);
+    // What its runs may do beyond starting: IfRunning, StopAfter, Retry... (runpolicy.h).
+    std::vector<RunPolicy> TaskPolicy = std::vector<RunPolicy>(kMaxTasks + 1);
 
     // Makes room for entries 1 to n.
     void reserve(int n);
@@ -60,6 +63,7 @@ public:
     bool paused() const { return table_->TaskPaused[taskNo_] != 0; }
     bool catchUp() const { return table_->TaskCatchUp[taskNo_] != 0; }
     const ScheduleOptions &options() const { return table_->TaskOptions[taskNo_]; }
+    const RunPolicy &policy() const { return table_->TaskPolicy[taskNo_]; }
 
 private:
     const TaskTable *table_;

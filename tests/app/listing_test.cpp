@@ -101,9 +101,13 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     const QJsonArray tasks = QJsonDocument::fromJson(json->readAllStandardOutput()).array();
     QCOMPARE(tasks.size(), 3);
     const QJsonObject first = tasks[0].toObject();
-    QCOMPARE(first.keys(), (QStringList{"description", "every_weeks", "from", "last_result", "last_start",
-                                        "name", "next", "number", "or_last_day", "paused", "repeat",
-                                        "repeat_until", "start_problem", "until", "weekdays"}));
+    QCOMPARE(first.keys(), (QStringList{"description", "every_weeks", "from", "if_running", "keep_awake",
+                                        "last_result", "last_start", "name", "next", "number",
+                                        "or_last_day", "paused", "repeat", "repeat_until", "retry",
+                                        "retry_every", "running", "start_problem", "stop_after",
+                                        "until", "weekdays"}));
+    for (const QString key : {"if_running", "stop_after", "retry", "retry_every", "keep_awake"})
+        QVERIFY2(first[key].isNull(), qPrintable(key));
     QVERIFY(first["start_problem"].isNull());
     QCOMPARE(first["number"].toInt(), 1);
     QCOMPARE(first["last_start"].toString(), "2024-03-08T17:00:00");

@@ -227,11 +227,14 @@ void TerminalCommandsTest::addRefusesWhatAnyCheckRefusesAndWritesNothing_data()
     QTest::newRow("unknown key") << QStringList{"--set", "Pasued=1"} << 1
                                  << settingsBad.arg("Pasued=1", "unknown key 'Pasued' (the keys --set takes: "
                                                                 "Paused, CatchUp, Repeat, RepeatUntil, Weekdays, "
-                                                                "OrLastDay, From, Until, EveryWeeks)");
+                                                                "OrLastDay, From, Until, EveryWeeks, IfRunning, StopAfter, "
+                                                                "Retry, RetryEvery, KeepAwake, CatchUpWithin)");
     QTest::newRow("repeat") << QStringList{"--set", "Repeat=0"} << 1
                             << "quillmorrow: Invalid Repeat: give the minutes between starts, from 1 to 720\n";
     QTest::newRow("every weeks without from") << QStringList{"--set", "EveryWeeks=2"} << 1
                                               << "quillmorrow: Every Weeks needs a From date to count the weeks from\n";
+    QTest::newRow("policy value") << QStringList{"--set", "StopAfter=0"} << 1
+                                  << settingsBad.arg("StopAfter=0", "StopAfter must be a whole number from 1 to 10080");
     QTest::newRow("flag value") << QStringList{"--set", "CatchUp=yes"} << 1
                                 << settingsBad.arg("CatchUp=yes", "CatchUp must be 0 or 1");
     QTest::newRow("key of an option") << QStringList{"--set", "Time=08:00"} << 1

@@ -47,6 +47,13 @@ const GapCase kGaps[] = {
      localTime(2024, 3, 20, 10, 0, 30), "2024-03-15T23:00"},
     {"PausedSeriesNothing", "Type=2\nTime=09:00\nRepeat=1\nCatchUp=1\nPaused=1\n",
      localTime(2024, 3, 8, 11, 0, 0), ""},
+    // CatchUpWithin bounds it in hours: the newest miss is what counts.
+    {"MissedWithinCatchUpWithin", "Type=2\nTime=10:30\nCatchUp=1\nCatchUpWithin=1\n",
+     localTime(2024, 3, 8, 11, 0, 0), "2024-03-08T10:30"},
+    {"MissedBeyondCatchUpWithin", "Type=2\nTime=10:30\nCatchUp=1\nCatchUpWithin=1\n",
+     localTime(2024, 3, 8, 11, 31, 0), ""},
+    {"OlderMissesBeyondItNewestWithin", "Type=2\nTime=10:30\nCatchUp=1\nCatchUpWithin=2\n",
+     localTime(2024, 3, 10, 11, 0, 0), "2024-03-10T10:30"},
 };
 
 class MadeUpAfterAGap : public testing::TestWithParam<GapCase>, protected test::SettingsFolder {

@@ -66,7 +66,14 @@ TEST_F(HistoryFileTest, ReadsBackEveryKindOfEventWithAwkwardTexts)
         {Kind::Start, "2024-03-08T17:00:00", 2, "Tab\there", 4711, "/bin/echo a\\b", 0},
         {Kind::End, "2024-03-08T17:00:01", 2, "Tab\there", 4711, "signal 9", 0.25},
         {Kind::Failure, "2024-03-08T17:05:00", 3, "Zürich\r\nline", 0, "/x: No such file or directory", 0},
-        {Kind::Missed, "2024-03-09T08:00:00", 4, "Payroll", 0, "", 0}};
+        {Kind::Missed, "2024-03-09T08:00:00", 4, "Payroll", 0, "", 0},
+        {Kind::Skipped, "2024-03-09T08:05:00", 4, "Payroll", 4712, "still running", 0},
+        {Kind::Stop, "2024-03-09T08:35:00", 4, "Payroll", 4712, "stopped after 30 min", 0},
+        {.kind = Kind::Start, .time = "2024-03-09T08:40:00", .taskNo = 4, .name = "Payroll",
+         .processId = 4713, .detail = "/opt/payroll", .retry = "retry 1 of 3"},
+        {.kind = Kind::Start, .time = "2024-03-09T08:45:00", .taskNo = 4, .name = "Payroll",
+         .processId = 4714, .detail = "/opt/payroll", .madeUpFor = "2024-03-09T08:00",
+         .retry = "retry 2 of 3"}};
     for (const HistoryEvent &e : events)
         ASSERT_TRUE(history.append(e));
     EXPECT_EQ(history.read(), events);
@@ -352,6 +359,15 @@ INSTANTIATE_TEST_SUITE_P(
         LastStartCase{"CouldNotStart", {kStart, kExit, event(Kind::Failure, "T3", "Report", 0, "no program is set")}, false, "T3", "could not start: no program is set"},
         LastStartCase{"Missed", {kStart, event(Kind::Missed, "T3", "Report")}, false, "T3", "missed"},
         LastStartCase{"TheEarlierProgramEndingLater", {kStart, event(Kind::Start, "T3", "Report", 11), kExit}, true, "T3", "running"},
+        // What a run policy did: a skipped start leaves the running one running, and a run the
+        // program stopped reads as why, its end line's signal or not.
+        LastStartCase{"SkippedWhileRunning", {kStart, event(Kind::Skipped, "T3", "Report", 10, "still running")}, true, "T3", "skipped: still running"},
+        LastStartCase{"SkippedThenTheRunEnds", {kStart, event(Kind::Skipped, "T3", "Report", 10, "still running"), kExit}, false, "T3", "skipped: still running"},
+        LastStartCase{"StoppedAndEnded", {kStart, event(Kind::Stop, "T2", "Report", 10, "stopped after 30 min"), event(Kind::End, "T3", "Report", 10, "signal 15")}, false, "T1", "stopped after 30 min"},
+        LastStartCase{"StoppedAndGone", {kStart, event(Kind::Stop, "T2", "Report", 10, "stopped by the user")}, false, "T1", "stopped by the user"},
+        LastStartCase{"AnotherProgramsStop", {kStart, event(Kind::Stop, "T2", "Report", 99, "stopped by the user"), kExit}, false, "T1", "exit 3"},
+        LastStartCase{"ARetry", {kExit, HistoryEvent{.kind = Kind::Start, .time = "T4", .name = "Report", .processId = 12, .retry = "retry 2 of 3"}, event(Kind::End, "T5", "Report", 12, "exit 0")}, false, "T4", "exit 0 (retry 2 of 3)"},
+        LastStartCase{"ARetryRunning", {HistoryEvent{.kind = Kind::Start, .time = "T4", .name = "Report", .processId = 12, .retry = "retry 1 of 3"}}, true, "T4", "running (retry 1 of 3)"},
         LastStartCase{"NameInOtherLetterCase", {event(Kind::Start, "T1", "REPORT", 10), event(Kind::End, "T2", "report", 10, "exit 0")}, false, "T1", "exit 0"}),
     [](const auto &row) { return std::string(row.param.name); });
 

@@ -417,6 +417,32 @@ TEST_F(SaveWriteTest, PauseAndCatchUpFollowTheTask)
     EXPECT_EQ(value("Report", "CatchUp"), "<none>");
 }
 
+// The policy goes with a renamed task unless the form gives one; a key the form no longer sets
+// is emptied; a new task takes nothing from an old section of its name.
+TEST_F(SaveWriteTest, RunPolicyFollowsTheTask)
+{
+    dir.write("QUILLMO.INI", "[General]\nNoTasks=1\nTask1=B\n\n[B]\nType=3\nDayNo=9\nIfRunning=1\nStopAfter=30\n\n"
+                             "[Backup]\nRetry=3\n");
+    TaskForm renamed = report();
+    renamed.name = "Renamed";
+    renamed.openedName = "B";
+    ASSERT_EQ(saveExisting(1, renamed).result, SaveOutcome::Result::saved);
+    EXPECT_EQ(value("Renamed", "IfRunning"), "1");
+    EXPECT_EQ(value("Renamed", "StopAfter"), "30");
+    EXPECT_EQ(value("Renamed", "Retry"), "<none>");
+
+    renamed.openedName = "Renamed";
+    renamed.runPolicy = RunPolicy{.ifRunning = 2, .retryEvery = 15};
+    ASSERT_EQ(saveExisting(1, renamed).result, SaveOutcome::Result::saved);
+    EXPECT_EQ(value("Renamed", "IfRunning"), "2");
+    EXPECT_EQ(value("Renamed", "StopAfter"), "");
+    EXPECT_EQ(value("Renamed", "RetryEvery"), "15");
+    EXPECT_EQ(readRunPolicy(readProfile(state.settingsFile()), "Renamed"), *renamed.runPolicy);
+
+    ASSERT_EQ(saveNew(backup()).result, SaveOutcome::Result::saved);
+    EXPECT_EQ(value("Backup", "Retry"), "");
+}
+
 // Another copy deleted task 1 while task 2, B, was open here: B is now task 1 and C task 2.
 TEST_F(SaveWriteTest, EditedTaskThatAnotherCopyMovedIsSavedIntoItsOwnEntry)
 {

@@ -7,15 +7,30 @@ namespace quill {
 
 RunServices::RunServices(const std::string &appDir, const std::string &settingsFile)
     : programEndWatch(launcher),
-      recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock)
+      recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock), policy(recorder, clock),
+      policyTimer(policy), logind(policy)
 {
+    recorder.setStartsThrough(&policy);
     launcher.setStarter(ownFilePath(appDir, kStarterName));
     launcher.setWindowStyler(&windowStyles);
-    launcher.setEndListener([this](const ProgramEnd &end) { recorder.recordEnd(end); });
+    launcher.setEndListener([this](const ProgramEnd &end) { policy.recordEnd(end); });
     launcher.setOutputFolder(outputFolderFor(settingsFile));
     launcher.setSettingsFolder(settingsFolderOf(settingsFile));
     launcher.setOutcomeListener([this](const LaunchRequest &request, const LaunchResult &result) {
-        recorder.recordOutcome(request, result);
+        policy.recordOutcome(request, result);
+    });
+}
+
+// A request names its task by number and name; a table whose entry there holds another task
+// gives it no policy.
+void RunServices::usePolicies(const TaskTable &table)
+{
+    policy.setPolicies([&table](const LaunchRequest &request) {
+        const auto no = static_cast<std::size_t>(request.taskNo);
+        if (no == 0 || no >= table.TaskName.size()
+            || !IniDocument::sameName(table.TaskName[no], request.taskName))
+            return RunPolicy{};
+        return table.TaskPolicy[no];
     });
 }
 

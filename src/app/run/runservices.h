@@ -2,13 +2,18 @@
 // The services both runs start programs with, made in this order and kept for the whole run:
 // the clock, the window styles, the launcher with its starter and the folder for what the
 // programs print, the watch that collects ended programs and drains their output, and the
-// recorder that writes every start, end and failure to the history.
+// recorder that writes every start, end and failure to the history, and in front of it what
+// the tasks' run policies make of their starts.
 
 #include "app/programendwatch.h"
+#include "app/run/logindwatch.h"
+#include "app/run/policytimer.h"
 #include "platform/launch/posixlauncher.h"
 #include "platform/time/clock.h"
 #include "platform/x11/x11windowstyler.h"
 #include "scheduler/historyrecorder.h"
+#include "scheduler/runpolicylauncher.h"
+#include "store/tasktable.h"
 
 #include <string>
 
@@ -25,7 +30,13 @@ struct RunServices {
     X11WindowStyler windowStyles;
     PosixLauncher launcher;
     ProgramEndWatch programEndWatch;
-    HistoryRecorder recorder;  // the launcher the tick and "&Run Task" start programs through
+    HistoryRecorder recorder;  // writes every start, end and failure to the history
+    RunPolicyLauncher policy;  // the launcher the tick and "&Run Task" start programs through
+    PolicyTimer policyTimer;
+    LogindWatch logind;  // sleep locks of KeepAwake tasks, and word of a resume
+
+    // The tasks' run policies are those of `table` as last loaded.
+    void usePolicies(const TaskTable &table);
 };
 
 }  // namespace quill

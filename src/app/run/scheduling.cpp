@@ -28,6 +28,12 @@ std::function<void(MinuteTimer &, SchedulingTick &)> RunScheduling::tickDriver()
     return [this](MinuteTimer &tmrSched, SchedulingTick &tick) { drive(tmrSched, tick); };
 }
 
+void RunScheduling::tickNow()
+{
+    if (role_.held() && driven_.second)
+        driven_.second->onTimer();
+}
+
 void RunScheduling::recordMissedStarts(SchedulingTick &tick, const TaskListView &list)
 {
     tick.setDecisionSink(decisions_);

@@ -45,6 +45,10 @@ public:
     // starts its CatchUp tasks missed while no copy ran.
     void makeUpAfterStart(SchedulingTick &tick, const TaskListView &list);
 
+    // Runs the driven tick now, while this copy holds the turn: after a resume, so that the
+    // minutes the machine slept through are handled at once, not at the next wakeup.
+    void tickNow();
+
     // Calls `reload`, in `context`'s thread, each time the settings file changes (its mode or
     // its folder's too), once the trust report has judged the file; then readies the next
     // minute's starts again from the reloaded table (readyNextMinute).

@@ -16,6 +16,7 @@ struct LaunchRequest {
     int taskNo = 0;           // the task it starts and its name, for the history
     std::string taskName = {};
     std::string madeUpFor = {};  // a start made up for a missed one: that minute, for the history
+    std::string retry = {};      // a start made again after a failure: "retry 2 of 3"
 
     bool operator==(const LaunchRequest &) const = default;
 };
@@ -31,6 +32,8 @@ struct LaunchResult {
     // For the outcome of a pending start: when its program started, or failed to, on the wall
     // clock (its boundary, or its readying when that came later); else unset.
     std::chrono::system_clock::time_point startedAt{};
+    // Not started, by the task's own choice (its previous run still runs): no failure.
+    bool skipped = false;
 };
 
 // How a started program ended, as whoever collects the launcher's children tells it.

@@ -37,10 +37,12 @@ void describeFailure(QListWidgetItem &line, const std::string &failure)
 
 }  // namespace
 
+// A retry's result carries which try it was: "exit 0 (retry 2 of 3)" went well.
 bool isFailedResult(const std::string &result)
 {
-    return result.starts_with("could not start") || result.starts_with("signal ")
-        || (result.starts_with("exit ") && result != "exit 0");
+    const std::string how = result.substr(0, result.find(" (retry "));
+    return how.starts_with("could not start") || how.starts_with("signal ")
+        || (how.starts_with("exit ") && how != "exit 0");
 }
 
 FailureMarks::FailureMarks(QListWidget *list, const AppState &state)

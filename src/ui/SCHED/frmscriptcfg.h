@@ -96,6 +96,7 @@ public:
     // The selected line's task paused or resumed (Paused in its section), as the line's context
     // menu does; a failure to write is told.
     void setPaused(bool paused);
+    void stopPickedTask();
     // Opens the history window (Ctrl+H, and the line's menu) on the selected task's starts, or
     // every task's when no line is selected; an open one turns to them.
     void showHistory();

@@ -1,8 +1,10 @@
-// The context menu of a task's line: the line's commands in one place, with the pause and the
-// history; and the history window.
+// The context menu of a task's line: the line's commands in one place, with the pause, the
+// stop of a running program and the history; and the history window.
 
 #include "ui/SCHED/frmscriptcfg.h"
 
+#include "platform/launch/processstop.h"
+#include "scheduler/runningstarts.h"
 #include "store/history.h"
 #include "store/taskflags.h"
 #include "ui/SCHED/historywindow.h"
@@ -11,6 +13,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
+
+#include <csignal>
 
 namespace quill {
 
@@ -58,6 +63,11 @@ QMenu *frmScriptcfg::taskMenu(bool paused)
     menu->setObjectName("taskMenu");
     menu->addAction(tr("&Edit"), this, [this] { cmd_Click(EditCommand); });
     menu->addAction(tr("&Run"), this, [this] { cmd_Click(RunCommand); });
+    QAction *stop = menu->addAction(tr("&Stop"), this, &frmScriptcfg::stopPickedTask);
+    const std::optional<PickedTask> picked = pickedTask();
+    stop->setEnabled(picked
+                     && runningStarts(HistoryFile(historyFileFor(state_.settingsFile())).read(), clock_)
+                            .contains(picked->name));
     menu->addAction(paused ? tr("Res&ume") : tr("&Pause"), this, [this, paused] { setPaused(!paused); });
     menu->addSeparator();
     menu->addAction(tr("&History…"), this, &frmScriptcfg::showHistory);
@@ -74,6 +84,27 @@ void frmScriptcfg::setPaused(bool paused)
     if (!status)
         showMessage_((paused ? tr("The task was not paused: ") : tr("The task was not resumed: "))
                      + QString::fromStdString(status.error));
+    refreshTasks();
+}
+
+// As --stop does, whichever copy started the program: SIGTERM now, SIGKILL if it is still
+// there kStopGrace later; the history says "stopped by the user".
+void frmScriptcfg::stopPickedTask()
+{
+    const std::optional<PickedTask> picked = pickedTask();
+    if (!picked)
+        return;
+    const TaskStop stop =
+        stopRunningTask(HistoryFile(historyFileFor(state_.settingsFile())), picked->name, clock_);
+    if (!stop) {
+        showMessage_(tr("The task was not stopped: ") + QString::fromStdString(stop.error));
+        return;
+    }
+    const int processId = stop.processId;
+    QTimer::singleShot(std::chrono::milliseconds(kStopGrace), this, [processId] {
+        if (programStillThere(processId))
+            signalProgram(processId, SIGKILL);
+    });
     refreshTasks();
 }
 

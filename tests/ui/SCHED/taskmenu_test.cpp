@@ -2,6 +2,7 @@
 
 #include "support/recordinglauncher.h"
 #include "support/settingsfile.h"
+#include "store/history.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/minutetimer.h"
@@ -14,7 +15,13 @@
 #include <QMenu>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace quill {
 namespace {
@@ -37,6 +44,7 @@ private slots:
     void menuEntriesActOnTheLineUnderThePointer();
     void noMenuBelowTheLines();
     void shiftF10OpensTheMenuOfTheCurrentLine();
+    void stopEndsTheProgramOfARunningTask();
 
 private:
     QMenu *menuAt(int row);
@@ -160,6 +168,47 @@ void TaskMenuTest::shiftF10OpensTheMenuOfTheCurrentLine()
     resume->trigger();
     menu->close();
     QVERIFY(!pausedMark(1));
+}
+
+// A's program runs (a child of the test, recorded as A's start); B runs nothing.
+void TaskMenuTest::stopEndsTheProgramOfARunningTask()
+{
+    // Spawned, not forked: a fork of this process may hang in the toolkit's handlers.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    char program[] = "/bin/sleep", seconds[] = "100";
+    char *argv[] = {program, seconds, nullptr};
+    pid_t child = 0;
+    QCOMPARE(::posix_spawn(&child, program, nullptr, &attributes, argv, environ), 0);
+    posix_spawnattr_destroy(&attributes);
+    const HistoryFile history(historyFileFor(state_.settingsFile()));
+    QVERIFY(history.append({.time = isoSecond(kNow), .taskNo = 1, .name = "A", .processId = child,
+                            .detail = "/opt/a"}));
+
+    QMenu *other = menuAt(1);
+    QVERIFY(other);
+    QAction *notRunning = entry(other, "&Stop");
+    QVERIFY(notRunning);
+    QVERIFY(!notRunning->isEnabled());
+    other->close();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // it goes on closing
+
+    QMenu *menu = menuAt(0);
+    QAction *stop = entry(menu, "&Stop");
+    QVERIFY(stop);
+    QVERIFY(stop->isEnabled());
+    stop->trigger();
+    menu->close();
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGTERM);
+    const std::vector<HistoryEvent> events = history.read();
+    QCOMPARE(events.back().kind, HistoryEvent::Kind::Stop);
+    QCOMPARE(events.back().detail, "stopped by the user");
+    QCOMPARE(events.back().processId, child);
 }
 
 }  // namespace quill

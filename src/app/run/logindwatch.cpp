@@ -1,0 +1,44 @@
+#include "app/run/logindwatch.h"
+
+#include "platform/text/shown.h"
+
+#include <cstdio>
+
+namespace quill {
+
+LogindWatch::LogindWatch(RunPolicyLauncher &policy)
+{
+    if (logind_.descriptor() >= 0) {
+        readable_ = std::make_unique<QSocketNotifier>(logind_.descriptor(), QSocketNotifier::Read);
+        connect(readable_.get(), &QSocketNotifier::activated, this, [this] { logind_.process(); });
+        logind_.process();  // what the connection has to send goes out
+    }
+    policy.setRunListener([this](const std::string &name, const RunPolicy &p, bool running) {
+        ran(name, p, running);
+    });
+}
+
+// One lock per task, however many of its runs go on at once.
+void LogindWatch::ran(const std::string &name, const RunPolicy &policy, bool running)
+{
+    if (!policy.keepsAwake())
+        return;
+    if (!running) {
+        const auto found = held_.find(name);
+        if (found != held_.end() && --found->second.runs <= 0)
+            held_.erase(found);  // the lock goes with it
+        return;
+    }
+    Held &held = held_[name];
+    if (held.runs++ > 0)
+        return;
+    held.lock = logind_.inhibitSleep("Quillmorrow", name + " is running");
+    if (!held.lock && !saidWhyNot_) {
+        std::fprintf(stderr, "quillmorrow: the computer may sleep while a KeepAwake task runs: %s\n",
+                     shown(held.lock.error).c_str());
+        saidWhyNot_ = true;
+    }
+    logind_.process();
+}
+
+}  // namespace quill
