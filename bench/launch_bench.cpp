@@ -12,6 +12,7 @@
 #include "scheduler/runtask.h"
 #include "scheduler/tick.h"
 #include "store/loadtasks.h"
+#include "platform/launch/processinfo.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,7 +133,7 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture, bo
         launcher.setStarter(STARTER);
     quill::FixedClock clock;
     quill::HistoryRecorder recorder(launcher, quill::HistoryFile(quill::historyFileFor(app.settingsFile())), clock);
-    quill::RunPolicyLauncher policy(recorder, clock);
+    quill::RunPolicyLauncher policy(recorder, clock, quill::processAgeSeconds);
     policy.setPolicies([&app](const quill::LaunchRequest &r) { return app.table.TaskPolicy[r.taskNo]; });
     launcher.setEndListener([&policy](const quill::ProgramEnd &end) { policy.recordEnd(end); });
     launcher.setOutputFolder(capture ? (folder.path() / "QUILLMO.OUTPUT").string() : std::string());

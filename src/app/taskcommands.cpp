@@ -14,6 +14,7 @@
 #include "store/runpolicy.h"
 #include "store/taskfile.h"
 #include "store/taskflags.h"
+#include "platform/launch/processinfo.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -186,7 +187,7 @@ int stopFromCommandLine(const std::string &settingsFile, const std::string &name
         return fail(noSuchTaskLine(settingsFile, name));
     const std::string stored = profileString(settings, kGeneral, taskKey(*taskNo), "", kTextCapacity);
     const SystemClock clock;
-    const TaskStop stop = stopRunningTask(HistoryFile(historyFileFor(settingsFile)), stored, clock);
+    const TaskStop stop = stopRunningTask(HistoryFile(historyFileFor(settingsFile)), stored, clock, processAgeSeconds);
     if (!stop)
         return fail(stop.error);
     const auto killAt = std::chrono::steady_clock::now() + kStopGrace;

@@ -7,7 +7,8 @@
 
 namespace quill {
 
-RunningStarts runningStarts(const std::vector<HistoryEvent> &events, const Clock &clock)
+RunningStarts runningStarts(const std::vector<HistoryEvent> &events, const Clock &clock,
+                            const ProcessAge &processAge)
 {
     RunningStarts open;
     for (const HistoryEvent &e : events) {
@@ -18,7 +19,7 @@ RunningStarts runningStarts(const std::vector<HistoryEvent> &events, const Clock
                 found != open.end() && found->second.processId == e.processId)
                 open.erase(found);
     }
-    std::erase_if(open, [&](const auto &entry) { return !startedProgramRuns(entry.second, clock); });
+    std::erase_if(open, [&](const auto &entry) { return !startedProgramRuns(entry.second, clock, processAge); });
     return open;
 }
 
@@ -35,9 +36,10 @@ std::string recordedStopOf(const std::vector<HistoryEvent> &events, const Histor
     return why;
 }
 
-TaskStop stopRunningTask(const HistoryFile &history, const std::string &name, const Clock &clock)
+TaskStop stopRunningTask(const HistoryFile &history, const std::string &name, const Clock &clock,
+                         const ProcessAge &processAge)
 {
-    const RunningStarts running = runningStarts(history.read(), clock);
+    const RunningStarts running = runningStarts(history.read(), clock, processAge);
     const auto found = running.find(name);
     if (found == running.end())
         return {0, "task '" + name + "' is not running"};

@@ -4,6 +4,7 @@
 // (--stop), knows of the programs it did not start itself.
 
 #include "platform/time/clock.h"
+#include "scheduler/taskoverview.h"
 #include "store/history.h"
 
 #include <map>
@@ -13,9 +14,10 @@
 namespace quill {
 
 // Of each task, the last start whose end the history does not hold and whose program still
-// runs (startedProgramRuns), by task name.
+// runs (startedProgramRuns, asking `processAge`), by task name.
 using RunningStarts = std::map<std::string, HistoryEvent, NameOrder>;
-RunningStarts runningStarts(const std::vector<HistoryEvent> &events, const Clock &clock);
+RunningStarts runningStarts(const std::vector<HistoryEvent> &events, const Clock &clock,
+                            const ProcessAge &processAge);
 
 // Why the program of `start` was stopped, as the stop line after it says; empty when none does.
 std::string recordedStopOf(const std::vector<HistoryEvent> &events, const HistoryEvent &start);
@@ -29,7 +31,8 @@ struct TaskStop {
 // Stops the running program of the task named `name` as the user asks it to: records
 // "stopped by the user" and sends it SIGTERM. The caller sends SIGKILL if it is still there
 // after kStopGrace. Fails when the task runs no program now.
-TaskStop stopRunningTask(const HistoryFile &history, const std::string &name, const Clock &clock);
+TaskStop stopRunningTask(const HistoryFile &history, const std::string &name, const Clock &clock,
+                         const ProcessAge &processAge);
 
 // How long a stopped program has to end before it is killed.
 inline constexpr std::chrono::seconds kStopGrace{10};

@@ -1,6 +1,5 @@
 #include "scheduler/runpolicylauncher.h"
 
-#include "platform/launch/processinfo.h"
 #include "platform/launch/processstop.h"
 #include "scheduler/runningstarts.h"
 #include "scheduler/taskoverview.h"
@@ -24,8 +23,8 @@ bool sameTask(const std::string &a, const std::string &b) { return IniDocument::
 
 }  // namespace
 
-RunPolicyLauncher::RunPolicyLauncher(HistoryRecorder &recorder, const Clock &clock)
-    : recorder_(recorder), clock_(clock)
+RunPolicyLauncher::RunPolicyLauncher(HistoryRecorder &recorder, const Clock &clock, ProcessAge processAge)
+    : recorder_(recorder), clock_(clock), processAge_(std::move(processAge))
 {
 }
 
@@ -195,13 +194,13 @@ bool RunPolicyLauncher::runs(const std::string &name) { return runOf(name) != nu
 // Another copy's runs are known only while their process is the one their start made.
 void RunPolicyLauncher::dropGoneRuns()
 {
-    std::erase_if(runs_, [&](const Run &r) { return !r.own && !startedProgramRuns(r.start, clock_); });
+    std::erase_if(runs_, [&](const Run &r) { return !r.own && !startedProgramRuns(r.start, clock_, processAge_); });
 }
 
 void RunPolicyLauncher::adoptRunning()
 {
     lastAdoption_ = clock_.steadyNow();
-    for (const auto &entry : runningStarts(recorder_.history().read(), clock_)) {
+    for (const auto &entry : runningStarts(recorder_.history().read(), clock_, processAge_)) {
         const HistoryEvent &start = entry.second;
         if (std::any_of(runs_.begin(), runs_.end(), [&](const Run &r) { return r.processId == start.processId; }))
             continue;
@@ -209,7 +208,7 @@ void RunPolicyLauncher::adoptRunning()
         request.taskNo = start.taskNo;
         request.taskName = start.name;
         request.commandLine = start.detail;
-        const auto age = processAgeSeconds(start.processId);
+        const auto age = processAge_(start.processId);
         const auto began = clock_.steadyNow() - duration_cast<steady_clock::duration>(duration<double>(age.value_or(0)));
         runs_.push_back({request, policyOf(request), start.processId, began, false, start});
     }

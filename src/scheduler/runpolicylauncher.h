@@ -16,6 +16,7 @@
 
 #include "platform/time/clock.h"
 #include "scheduler/historyrecorder.h"
+#include "scheduler/taskoverview.h"
 #include "store/runpolicy.h"
 
 #include <chrono>
@@ -38,7 +39,9 @@ public:
     using RunListener =
         std::function<void(const std::string &name, const RunPolicy &policy, bool running)>;
 
-    RunPolicyLauncher(HistoryRecorder &recorder, const Clock &clock);
+    // `processAge` tells how long a process has run (none when it is gone), for the runs that
+    // other copies started.
+    RunPolicyLauncher(HistoryRecorder &recorder, const Clock &clock, ProcessAge processAge);
 
     // Where the policy of a request's task comes from; without it no task has one.
     void setPolicies(PolicyOf policyOf) { policyOf_ = std::move(policyOf); }
@@ -96,6 +99,7 @@ private:
 
     HistoryRecorder &recorder_;
     const Clock &clock_;
+    ProcessAge processAge_;
     PolicyOf policyOf_;
     std::function<void()> deadlineListener_;
     RunListener runListener_;

@@ -7,6 +7,7 @@
 #include "support/currentdirectory.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
+#include "platform/launch/processinfo.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ protected:
     SteppedClock clock{LocalTime{2024, 3, 8, 17, 0, 0}};
     test::RecordingLauncher launcher{clock};
     HistoryRecorder recorder{launcher, HistoryFile(dir.file("QUILLMO.HISTORY")), clock};
-    RunPolicyLauncher policy{recorder, clock};
+    RunPolicyLauncher policy{recorder, clock, processAgeSeconds};
     std::map<std::string, RunPolicy> policies;
 };
 

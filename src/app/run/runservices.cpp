@@ -2,12 +2,13 @@
 
 #include "app/ownfiles.h"
 #include "store/history.h"
+#include "platform/launch/processinfo.h"
 
 namespace quill {
 
 RunServices::RunServices(const std::string &appDir, const std::string &settingsFile)
     : programEndWatch(launcher),
-      recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock), policy(recorder, clock),
+      recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock), policy(recorder, clock, processAgeSeconds),
       policyTimer(policy), logind(policy)
 {
     recorder.setStartsThrough(&policy);

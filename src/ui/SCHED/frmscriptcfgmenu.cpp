@@ -9,6 +9,7 @@
 #include "store/taskflags.h"
 #include "ui/SCHED/historywindow.h"
 #include "ui/SCHED/pausedmark.h"
+#include "platform/launch/processinfo.h"
 
 #include <QListWidget>
 #include <QMenu>
@@ -66,7 +67,7 @@ QMenu *frmScriptcfg::taskMenu(bool paused)
     QAction *stop = menu->addAction(tr("&Stop"), this, &frmScriptcfg::stopPickedTask);
     const std::optional<PickedTask> picked = pickedTask();
     stop->setEnabled(picked
-                     && runningStarts(HistoryFile(historyFileFor(state_.settingsFile())).read(), clock_)
+                     && runningStarts(HistoryFile(historyFileFor(state_.settingsFile())).read(), clock_, processAgeSeconds)
                             .contains(picked->name));
     menu->addAction(paused ? tr("Res&ume") : tr("&Pause"), this, [this, paused] { setPaused(!paused); });
     menu->addSeparator();
@@ -95,7 +96,7 @@ void frmScriptcfg::stopPickedTask()
     if (!picked)
         return;
     const TaskStop stop =
-        stopRunningTask(HistoryFile(historyFileFor(state_.settingsFile())), picked->name, clock_);
+        stopRunningTask(HistoryFile(historyFileFor(state_.settingsFile())), picked->name, clock_, processAgeSeconds);
     if (!stop) {
         showMessage_(tr("The task was not stopped: ") + QString::fromStdString(stop.error));
         return;

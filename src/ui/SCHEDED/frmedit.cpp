@@ -156,6 +156,7 @@ void frmEdit::loadExistingTask()
     selectCode(cmbWindow, profileInt(doc, name, "WinStyle", 1));
     chkCatchUp->setChecked(taskFlag(doc, name, kCatchUpKey));
     scheduleOptions_ = scheduleOptionTexts(doc, name);
+    openedRunPolicy_ = readRunPolicy(doc, name);
 }
 
 void frmEdit::loadRule(const IniDocument &doc, const std::string &name)
@@ -266,6 +267,7 @@ TaskForm frmEdit::taskForm() const
     form.openedName = openedName_;
     form.catchUp = chkCatchUp->isChecked();
     form.scheduleOptions = scheduleOptions_;
+    form.runPolicy = runPolicy_;
     return form;
 }
 

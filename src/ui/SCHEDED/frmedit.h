@@ -147,6 +147,10 @@ private:
     // back (the task's keys as loaded until then); Save writes them, Cancel drops them.
     QPushButton *cmdMore = nullptr;
     ScheduleOptionTexts scheduleOptions_;
+    // The task's run policy as it was opened, and as the schedule options' OK last gave it;
+    // none until then, which keeps the keys as they stand.
+    RunPolicy openedRunPolicy_;
+    std::optional<RunPolicy> runPolicy_;
 };
 
 }  // namespace quill

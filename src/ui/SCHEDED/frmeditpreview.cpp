@@ -8,6 +8,7 @@
 #include "store/taskfile.h"
 #include "ui/SCHEDED/scheduleoptionsdialog.h"
 #include "ui/twips.h"
+#include "ui/SCHEDED/runpolicyfields.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -91,8 +92,12 @@ void frmEdit::cmdMoreClicked()
 {
     auto *dialog = new ScheduleOptionsDialog(scheduleOptions_, [this] { return taskMinute(); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    auto *policyFields = new RunPolicyFields(dialog);
+    policyFields->load(runPolicy_.value_or(openedRunPolicy_));
+    dialog->addSection(policyFields, [policyFields] { return policyFields->check().toStdString(); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog, policyFields] {
         scheduleOptions_ = dialog->texts();
+        runPolicy_ = policyFields->policy();
         showPreview();
     });
     emit scheduleOptionsOpening(dialog);

@@ -43,11 +43,19 @@ RunPolicyFields::RunPolicyFields(QWidget *parent)
     chkKeepAwake_->setObjectName("chkKeepAwake");
     auto *form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(tr("If it is still &running:"), cmbIfRunning_);
-    form->addRow(tr("S&top it after (minutes):"), stopAfter_.edit);
-    form->addRow(tr("If it fails, try &again (times):"), retry_.edit);
-    form->addRow(tr("Try again &every (minutes):"), retryEvery_.edit);
-    form->addRow(tr("Make up a missed start &within (hours):"), catchUpWithin_.edit);
+    // A screen reader names each field by its label, without the mnemonic's mark and the colon.
+    const auto addNamedRow = [form](const QString &label, QWidget *field) {
+        form->addRow(label, field);
+        QString name = QString(label).remove(QLatin1Char('&'));
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        field->setAccessibleName(name.trimmed());
+    };
+    addNamedRow(tr("If it is still &running:"), cmbIfRunning_);
+    addNamedRow(tr("S&top it after (minutes):"), stopAfter_.edit);
+    addNamedRow(tr("If it fails, try &again (times):"), retry_.edit);
+    addNamedRow(tr("Try again &every (minutes):"), retryEvery_.edit);
+    addNamedRow(tr("Make up a missed start &within (hours):"), catchUpWithin_.edit);
     form->addRow(chkKeepAwake_);
 }
 
