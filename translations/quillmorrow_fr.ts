@@ -653,6 +653,62 @@ En pause&#xa0;: seul «&#xa0;Lancer la tâche&#xa0;» la démarre jusqu&apos;à 
         <source>Day Number: %1</source>
         <translation>Jour du mois&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>Sun</source>
+        <translation>dim.</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>lun.</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>mar.</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>mer.</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>jeu.</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>ven.</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sam.</translation>
+    </message>
+    <message>
+        <source>every %1 min until %2</source>
+        <translation>toutes les %1 min jusqu&apos;à %2</translation>
+    </message>
+    <message>
+        <source>every %1 min</source>
+        <translation>toutes les %1 min</translation>
+    </message>
+    <message>
+        <source>on %1</source>
+        <translation>seulement %1</translation>
+    </message>
+    <message>
+        <source>or the last day</source>
+        <translation>ou le dernier jour</translation>
+    </message>
+    <message>
+        <source>every %1 weeks</source>
+        <translation>toutes les %1 semaines</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>à partir du %1</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>jusqu&apos;au %1</translation>
+    </message>
 </context>
 <context>
     <name>quill::frmAbout</name>

@@ -41,10 +41,11 @@ namespace quill {
 namespace {
 
 constexpr const char *kTasks = R"([General]
-NoTasks=3
+NoTasks=4
 Task1=Payroll
 Task2=Report
 Task3=Backup
+Task4=Standup
 
 [Payroll]
 Type=3
@@ -72,6 +73,21 @@ Path=/bin/true
 CmdLine=
 WinStyle=1
 Paused=1
+
+[Standup]
+Type=3
+DayNo=31
+Time=09:00
+Path=/bin/true
+CmdLine=
+WinStyle=1
+Repeat=15
+RepeatUntil=17:00
+Weekdays=2,4,6
+OrLastDay=1
+From=2027-01-04
+Until=2027-06-30
+EveryWeeks=2
 )";
 
 constexpr LocalTime kNow{1997, 3, 5, 3, 8, 0, 0};
@@ -451,6 +467,9 @@ void TranslationsTest::underCOrEnglishNothingIsLoaded()
     QCOMPARE(texts.at("cmd(6)"), QStringLiteral("E&xit"));
     QCOMPARE(texts.at("lstTasks.1"), QStringLiteral("Report 17:00 The 1st Tuesday in March"));
     QCOMPARE(texts.at("lstTasks.0"), QStringLiteral("Payroll 08:00 Day Number: 05"));
+    QCOMPARE(texts.at("lstTasks.3"), QStringLiteral("Standup 09:00 Day Number: 31, every 15 min until 17:00, on Mon "
+                                                    "Wed Fri, or the last day, every 2 weeks, from 2027-01-04, "
+                                                    "until 2027-06-30"));
     QCOMPARE(textsOf(frmAbout::showAbout(window_.get())).at("frmAbout.title"), QStringLiteral("About Quillmorrow"));
 }
 
