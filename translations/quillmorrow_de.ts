@@ -107,6 +107,129 @@ Angehalten: bis zum Fortsetzen startet sie nur „Aufgabe ausführen“</transla
     </message>
 </context>
 <context>
+    <name>quill::ScheduleOptionsDialog</name>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>So</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>Di</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Schedule options</source>
+        <translation>Zeitplanoptionen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>When it starts</source>
+        <translation>Wann die Aufgabe startet</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat every (minutes, 1 to 720):</source>
+        <translation>&amp;Wiederholen alle n Minuten (1 bis 720):</translation>
+    </message>
+    <message>
+        <source>Repeat every, in minutes</source>
+        <translation>Abstand der Wiederholungen, in Minuten</translation>
+    </message>
+    <message>
+        <source>Repeat &amp;until (HH:MM):</source>
+        <translation>Wiederholen &amp;bis (HH:MM):</translation>
+    </message>
+    <message>
+        <source>Repeat until, a time of day</source>
+        <translation>Wiederholen bis, eine Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Only on these &amp;weekdays:</source>
+        <translation>Nur an diesen Wochen&amp;tagen:</translation>
+    </message>
+    <message>
+        <source>With a day number: or the &amp;last day of a shorter month</source>
+        <translation>Bei Monatstag: oder am &amp;letzten Tag eines kürzeren Monats</translation>
+    </message>
+    <message>
+        <source>&amp;From (YYYY-MM-DD):</source>
+        <translation>&amp;Von (JJJJ-MM-TT):</translation>
+    </message>
+    <message>
+        <source>From, the first date</source>
+        <translation>Von, das erste Datum</translation>
+    </message>
+    <message>
+        <source>U&amp;ntil (YYYY-MM-DD):</source>
+        <translation>Bi&amp;s (JJJJ-MM-TT):</translation>
+    </message>
+    <message>
+        <source>Until, the last date</source>
+        <translation>Bis, das letzte Datum</translation>
+    </message>
+    <message>
+        <source>Every n wee&amp;ks from From (2 to 52):</source>
+        <translation>Nur jede n-te Wo&amp;che ab „Von“ (2 bis 52):</translation>
+    </message>
+    <message>
+        <source>Every how many weeks, counted from the week of From</source>
+        <translation>Jede wievielte Woche, gezählt ab der Woche von „Von“</translation>
+    </message>
+</context>
+<context>
     <name>quill::TaskTray</name>
     <message>
         <source>Quillmorrow: no start ahead</source>
@@ -246,6 +369,50 @@ Angehalten: bis zum Fortsetzen startet sie nur „Aufgabe ausführen“</transla
     <message>
         <source>A maximum of 100 Tasks is allowed. You cannot add any more.</source>
         <translation>Es sind höchstens 100 Aufgaben erlaubt. Sie können keine weitere hinzufügen.</translation>
+    </message>
+    <message>
+        <source>Invalid Repeat: give the minutes between starts, from 1 to 720</source>
+        <translation>Ungültige Wiederholung: Geben Sie die Minuten zwischen zwei Starts an, von 1 bis 720</translation>
+    </message>
+    <message>
+        <source>Invalid time given for Repeat Until (HH:MM, 00:00 to 23:59)</source>
+        <translation>Ungültige Uhrzeit für „Wiederholen bis“ (HH:MM, 00:00 bis 23:59)</translation>
+    </message>
+    <message>
+        <source>Repeat Until must not be before the task&apos;s time</source>
+        <translation>„Wiederholen bis“ darf nicht vor der Uhrzeit der Aufgabe liegen</translation>
+    </message>
+    <message>
+        <source>No weekday selected</source>
+        <translation>Kein Wochentag gewählt</translation>
+    </message>
+    <message>
+        <source>Invalid Weekdays: give weekday numbers from 1 (Sunday) to 7 (Saturday), separated by commas</source>
+        <translation>Ungültige Wochentage: Geben Sie Nummern von 1 (Sonntag) bis 7 (Samstag) an, durch Kommas getrennt</translation>
+    </message>
+    <message>
+        <source>Invalid Or Last Day: it must be 1 (or 0 for off)</source>
+        <translation>Ungültiger Wert für „Oder letzter Tag“: Er muss 1 sein (oder 0 für aus)</translation>
+    </message>
+    <message>
+        <source>Invalid From date (YYYY-MM-DD, a day of the calendar)</source>
+        <translation>Ungültiges Von-Datum (JJJJ-MM-TT, ein Tag im Kalender)</translation>
+    </message>
+    <message>
+        <source>Invalid Until date (YYYY-MM-DD, a day of the calendar)</source>
+        <translation>Ungültiges Bis-Datum (JJJJ-MM-TT, ein Tag im Kalender)</translation>
+    </message>
+    <message>
+        <source>The Until date must not be before the From date</source>
+        <translation>Das Bis-Datum darf nicht vor dem Von-Datum liegen</translation>
+    </message>
+    <message>
+        <source>Invalid Every Weeks number: give one from 2 to 52</source>
+        <translation>Ungültige Zahl für „Jede n-te Woche“: Geben Sie eine von 2 bis 52 an</translation>
+    </message>
+    <message>
+        <source>Every Weeks needs a From date to count the weeks from</source>
+        <translation>„Jede n-te Woche“ braucht ein Von-Datum, ab dem die Wochen gezählt werden</translation>
     </message>
 </context>
 <context>
@@ -486,6 +653,62 @@ Angehalten: bis zum Fortsetzen startet sie nur „Aufgabe ausführen“</transla
         <source>Day Number: %1</source>
         <translation>Monatstag: %1</translation>
     </message>
+    <message>
+        <source>Sun</source>
+        <translation>So</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>Di</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>Mi</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>Sa</translation>
+    </message>
+    <message>
+        <source>every %1 min until %2</source>
+        <translation>alle %1 Min. bis %2</translation>
+    </message>
+    <message>
+        <source>every %1 min</source>
+        <translation>alle %1 Min.</translation>
+    </message>
+    <message>
+        <source>on %1</source>
+        <translation>nur %1</translation>
+    </message>
+    <message>
+        <source>or the last day</source>
+        <translation>oder am letzten Tag</translation>
+    </message>
+    <message>
+        <source>every %1 weeks</source>
+        <translation>alle %1 Wochen</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>ab %1</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>bis %1</translation>
+    </message>
 </context>
 <context>
     <name>quill::frmAbout</name>
@@ -641,12 +864,24 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
         <translation>Die nächsten Starts nach der Regel, wie sie jetzt steht</translation>
     </message>
     <message>
-        <source>Start when &amp;missed (once, as soon as it can)</source>
+        <source>Once, on this day:</source>
+        <translation>Einmal, an diesem Tag:</translation>
+    </message>
+    <message>
+        <source>Start when m&amp;issed (once, as soon as it can)</source>
         <translation>&amp;Verpasste Starts nachholen (einmal, sobald es geht)</translation>
     </message>
     <message>
-        <source>Once, on this day:</source>
-        <translation>Einmal, an diesem Tag:</translation>
+        <source>&amp;More…</source>
+        <translation>&amp;Mehr…</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Opens the schedule options: repeats, weekdays, dates</source>
+        <translation>Öffnet die Zeitplanoptionen: Wiederholungen, Wochentage, Daten</translation>
     </message>
 </context>
 <context>

@@ -107,6 +107,129 @@ En pause&#xa0;: seul «&#xa0;Lancer la tâche&#xa0;» la démarre jusqu&apos;à 
     </message>
 </context>
 <context>
+    <name>quill::ScheduleOptionsDialog</name>
+    <message>
+        <source>Sunday</source>
+        <translation>dimanche</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>dim.</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>lundi</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>lun.</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>mardi</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>mar.</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>mercredi</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>mer.</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>jeudi</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>jeu.</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>vendredi</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>ven.</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>samedi</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sam.</translation>
+    </message>
+    <message>
+        <source>Schedule options</source>
+        <translation>Options de planification</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>When it starts</source>
+        <translation>Quand la tâche démarre</translation>
+    </message>
+    <message>
+        <source>&amp;Repeat every (minutes, 1 to 720):</source>
+        <translation>&amp;Répéter toutes les n minutes (1 à 720)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Repeat every, in minutes</source>
+        <translation>Intervalle de répétition, en minutes</translation>
+    </message>
+    <message>
+        <source>Repeat &amp;until (HH:MM):</source>
+        <translation>Répéter &amp;jusqu&apos;à (HH:MM)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Repeat until, a time of day</source>
+        <translation>Répéter jusqu&apos;à, une heure de la journée</translation>
+    </message>
+    <message>
+        <source>Only on these &amp;weekdays:</source>
+        <translation>Seulement ces jours de la &amp;semaine&#xa0;:</translation>
+    </message>
+    <message>
+        <source>With a day number: or the &amp;last day of a shorter month</source>
+        <translation>Avec un jour du mois&#xa0;: ou le &amp;dernier jour d&apos;un mois plus court</translation>
+    </message>
+    <message>
+        <source>&amp;From (YYYY-MM-DD):</source>
+        <translation>À &amp;partir du (AAAA-MM-JJ)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>From, the first date</source>
+        <translation>À partir du, la première date</translation>
+    </message>
+    <message>
+        <source>U&amp;ntil (YYYY-MM-DD):</source>
+        <translation>Jusq&amp;u&apos;au (AAAA-MM-JJ)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Until, the last date</source>
+        <translation>Jusqu&apos;au, la dernière date</translation>
+    </message>
+    <message>
+        <source>Every n wee&amp;ks from From (2 to 52):</source>
+        <translation>Une semaine sur &amp;n, comptée depuis «&#xa0;À partir du&#xa0;» (2 à 52)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Every how many weeks, counted from the week of From</source>
+        <translation>Une semaine sur combien, comptée depuis la semaine de «&#xa0;À partir du&#xa0;»</translation>
+    </message>
+</context>
+<context>
     <name>quill::TaskTray</name>
     <message>
         <source>Quillmorrow: no start ahead</source>
@@ -246,6 +369,50 @@ En pause&#xa0;: seul «&#xa0;Lancer la tâche&#xa0;» la démarre jusqu&apos;à 
     <message>
         <source>A maximum of 100 Tasks is allowed. You cannot add any more.</source>
         <translation>100 tâches au plus sont permises. Vous ne pouvez plus en ajouter.</translation>
+    </message>
+    <message>
+        <source>Invalid Repeat: give the minutes between starts, from 1 to 720</source>
+        <translation>Répétition non valable&#xa0;: indiquez les minutes entre deux démarrages, de 1 à 720</translation>
+    </message>
+    <message>
+        <source>Invalid time given for Repeat Until (HH:MM, 00:00 to 23:59)</source>
+        <translation>Heure non valable pour «&#xa0;Répéter jusqu&apos;à&#xa0;» (HH:MM, de 00:00 à 23:59)</translation>
+    </message>
+    <message>
+        <source>Repeat Until must not be before the task&apos;s time</source>
+        <translation>«&#xa0;Répéter jusqu&apos;à&#xa0;» ne doit pas précéder l&apos;heure de la tâche</translation>
+    </message>
+    <message>
+        <source>No weekday selected</source>
+        <translation>Aucun jour de la semaine choisi</translation>
+    </message>
+    <message>
+        <source>Invalid Weekdays: give weekday numbers from 1 (Sunday) to 7 (Saturday), separated by commas</source>
+        <translation>Jours de la semaine non valables&#xa0;: indiquez des numéros de 1 (dimanche) à 7 (samedi), séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>Invalid Or Last Day: it must be 1 (or 0 for off)</source>
+        <translation>Valeur non valable pour «&#xa0;Ou le dernier jour&#xa0;»&#xa0;: elle doit être 1 (ou 0 pour non)</translation>
+    </message>
+    <message>
+        <source>Invalid From date (YYYY-MM-DD, a day of the calendar)</source>
+        <translation>Date «&#xa0;À partir du&#xa0;» non valable (AAAA-MM-JJ, un jour du calendrier)</translation>
+    </message>
+    <message>
+        <source>Invalid Until date (YYYY-MM-DD, a day of the calendar)</source>
+        <translation>Date «&#xa0;Jusqu&apos;au&#xa0;» non valable (AAAA-MM-JJ, un jour du calendrier)</translation>
+    </message>
+    <message>
+        <source>The Until date must not be before the From date</source>
+        <translation>La date «&#xa0;Jusqu&apos;au&#xa0;» ne doit pas précéder la date «&#xa0;À partir du&#xa0;»</translation>
+    </message>
+    <message>
+        <source>Invalid Every Weeks number: give one from 2 to 52</source>
+        <translation>Nombre non valable pour «&#xa0;Une semaine sur n&#xa0;»&#xa0;: indiquez-en un de 2 à 52</translation>
+    </message>
+    <message>
+        <source>Every Weeks needs a From date to count the weeks from</source>
+        <translation>«&#xa0;Une semaine sur n&#xa0;» demande une date «&#xa0;À partir du&#xa0;» depuis laquelle compter les semaines</translation>
     </message>
 </context>
 <context>
@@ -486,6 +653,62 @@ En pause&#xa0;: seul «&#xa0;Lancer la tâche&#xa0;» la démarre jusqu&apos;à 
         <source>Day Number: %1</source>
         <translation>Jour du mois&#xa0;: %1</translation>
     </message>
+    <message>
+        <source>Sun</source>
+        <translation>dim.</translation>
+    </message>
+    <message>
+        <source>Mon</source>
+        <translation>lun.</translation>
+    </message>
+    <message>
+        <source>Tue</source>
+        <translation>mar.</translation>
+    </message>
+    <message>
+        <source>Wed</source>
+        <translation>mer.</translation>
+    </message>
+    <message>
+        <source>Thu</source>
+        <translation>jeu.</translation>
+    </message>
+    <message>
+        <source>Fri</source>
+        <translation>ven.</translation>
+    </message>
+    <message>
+        <source>Sat</source>
+        <translation>sam.</translation>
+    </message>
+    <message>
+        <source>every %1 min until %2</source>
+        <translation>toutes les %1 min jusqu&apos;à %2</translation>
+    </message>
+    <message>
+        <source>every %1 min</source>
+        <translation>toutes les %1 min</translation>
+    </message>
+    <message>
+        <source>on %1</source>
+        <translation>seulement %1</translation>
+    </message>
+    <message>
+        <source>or the last day</source>
+        <translation>ou le dernier jour</translation>
+    </message>
+    <message>
+        <source>every %1 weeks</source>
+        <translation>toutes les %1 semaines</translation>
+    </message>
+    <message>
+        <source>from %1</source>
+        <translation>à partir du %1</translation>
+    </message>
+    <message>
+        <source>until %1</source>
+        <translation>jusqu&apos;au %1</translation>
+    </message>
 </context>
 <context>
     <name>quill::frmAbout</name>
@@ -641,12 +864,24 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
         <translation>Les prochains démarrages selon la règle telle qu&apos;elle est</translation>
     </message>
     <message>
-        <source>Start when &amp;missed (once, as soon as it can)</source>
+        <source>Once, on this day:</source>
+        <translation>Une fois, le&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Start when m&amp;issed (once, as soon as it can)</source>
         <translation>Démarrer si ma&amp;nquée (une fois, dès que possible)</translation>
     </message>
     <message>
-        <source>Once, on this day:</source>
-        <translation>Une fois, le&#xa0;:</translation>
+        <source>&amp;More…</source>
+        <translation>&amp;Plus…</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Opens the schedule options: repeats, weekdays, dates</source>
+        <translation>Ouvre les options de planification&#xa0;: répétitions, jours de la semaine, dates</translation>
     </message>
 </context>
 <context>

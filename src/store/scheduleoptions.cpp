@@ -1,5 +1,6 @@
 #include "store/scheduleoptions.h"
 
+#include "platform/text/translation.h"
 #include "store/taskfile.h"
 
 #include <chrono>
@@ -48,7 +49,7 @@ public:
         if (const auto value = numberIn(*text, 1, kMaxRepeat))
             read_.options.repeat = *value;
         else
-            fault(kRepeatKey, "Invalid Repeat: give the minutes between starts, from 1 to 720");
+            fault(kRepeatKey, QT_TRANSLATE_NOOP("quill::checks", "Invalid Repeat: give the minutes between starts, from 1 to 720"));
     }
     void repeatUntil(const std::optional<std::string> &text)
     {
@@ -56,9 +57,9 @@ public:
             return;
         const auto value = minuteOfDay(*text);
         if (!value)
-            fault(kRepeatUntilKey, "Invalid time given for Repeat Until (HH:MM, 00:00 to 23:59)");
+            fault(kRepeatUntilKey, QT_TRANSLATE_NOOP("quill::checks", "Invalid time given for Repeat Until (HH:MM, 00:00 to 23:59)"));
         else if (taskMinute_ && *value < *taskMinute_)
-            fault(kRepeatUntilKey, "Repeat Until must not be before the task's time");
+            fault(kRepeatUntilKey, QT_TRANSLATE_NOOP("quill::checks", "Repeat Until must not be before the task's time"));
         else
             read_.options.repeatUntil = value;
     }
@@ -67,37 +68,41 @@ public:
         if (!text)
             return;
         if (text->find_first_not_of(" ,") == std::string::npos)
-            fault(kWeekdaysKey, "No weekday selected");
+            fault(kWeekdaysKey, QT_TRANSLATE_NOOP("quill::checks", "No weekday selected"));
         else if (const auto set = weekdaySet(*text))
             read_.options.weekdays = *set;
         else
-            fault(kWeekdaysKey, "Invalid Weekdays: give weekday numbers from 1 (Sunday) to 7 "
-                                "(Saturday), separated by commas");
+            fault(kWeekdaysKey, QT_TRANSLATE_NOOP("quill::checks", "Invalid Weekdays: give weekday numbers from 1 "
+                                                                    "(Sunday) to 7 (Saturday), separated by commas"));
     }
     void orLastDay(const std::optional<std::string> &text)
     {
         if (text && *text != "0" && *text != "1")
-            fault(kOrLastDayKey, "Invalid Or Last Day: it must be 1 (or 0 for off)");
+            fault(kOrLastDayKey, QT_TRANSLATE_NOOP("quill::checks", "Invalid Or Last Day: it must be 1 (or 0 for off)"));
         else
             read_.options.orLastDay = text && *text == "1";
     }
-    std::optional<CalendarDate> date(const char *key, const char *label,
-                                     const std::optional<std::string> &text)
+    // The message is whole, as the user's language words it.
+    std::optional<CalendarDate> date(const char *key, const char *invalid, const std::optional<std::string> &text)
     {
         if (!text)
             return std::nullopt;
         const auto value = isoDate(*text);
         if (!value)
-            fault(key, std::string("Invalid ") + label + " date (YYYY-MM-DD, a day of the calendar)");
+            fault(key, invalid);
         return value;
     }
     void span(const ScheduleOptionTexts &texts)
     {
-        read_.options.from = date(kFromKey, "From", texts.from);
-        read_.options.until = date(kUntilKey, "Until", texts.until);
+        read_.options.from = date(
+            kFromKey, QT_TRANSLATE_NOOP("quill::checks", "Invalid From date (YYYY-MM-DD, a day of the calendar)"),
+            texts.from);
+        read_.options.until = date(
+            kUntilKey, QT_TRANSLATE_NOOP("quill::checks", "Invalid Until date (YYYY-MM-DD, a day of the calendar)"),
+            texts.until);
         const ScheduleOptions &options = read_.options;
         if (options.from && options.until && *options.until < *options.from)
-            fault(kUntilKey, "The Until date must not be before the From date");
+            fault(kUntilKey, QT_TRANSLATE_NOOP("quill::checks", "The Until date must not be before the From date"));
     }
     void everyWeeks(const ScheduleOptionTexts &texts)
     {
@@ -106,9 +111,9 @@ public:
         if (const auto value = numberIn(*texts.everyWeeks, kMinEveryWeeks, kMaxEveryWeeks))
             read_.options.everyWeeks = *value;
         else
-            fault(kEveryWeeksKey, "Invalid Every Weeks number: give one from 2 to 52");
+            fault(kEveryWeeksKey, QT_TRANSLATE_NOOP("quill::checks", "Invalid Every Weeks number: give one from 2 to 52"));
         if (!texts.from && read_.options.everyWeeks)
-            fault(kEveryWeeksKey, "Every Weeks needs a From date to count the weeks from");
+            fault(kEveryWeeksKey, QT_TRANSLATE_NOOP("quill::checks", "Every Weeks needs a From date to count the weeks from"));
     }
 
     ScheduleOptionsRead take()

@@ -14,16 +14,20 @@
 #include "ui/SCHED/tasktray.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
+#include "ui/SCHEDED/scheduleoptionsdialog.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -37,10 +41,11 @@ namespace quill {
 namespace {
 
 constexpr const char *kTasks = R"([General]
-NoTasks=3
+NoTasks=4
 Task1=Payroll
 Task2=Report
 Task3=Backup
+Task4=Standup
 
 [Payroll]
 Type=3
@@ -68,6 +73,21 @@ Path=/bin/true
 CmdLine=
 WinStyle=1
 Paused=1
+
+[Standup]
+Type=3
+DayNo=31
+Time=09:00
+Path=/bin/true
+CmdLine=
+WinStyle=1
+Repeat=15
+RepeatUntil=17:00
+Weekdays=2,4,6
+OrLastDay=1
+From=2027-01-04
+Until=2027-06-30
+EveryWeeks=2
 )";
 
 constexpr LocalTime kNow{1997, 3, 5, 3, 8, 0, 0};
@@ -77,7 +97,7 @@ constexpr LocalTime kNow{1997, 3, 5, 3, 8, 0, 0};
 bool sameInTheLanguage(const QString &text, const QString &lang)
 {
     static const QStringList kEveryLanguage = {QStringLiteral("Quillmorrow"), QStringLiteral("Version 1.0"),
-                                               QStringLiteral("&OK")};
+                                               QStringLiteral("&OK"), QStringLiteral("OK")};
     static const std::map<QString, QStringList> kShared = {
         {QStringLiteral("de"), {"April", "August", "September", "November"}},
         {QStringLiteral("fr"), {"&Invisible", "signal 9"}},
@@ -158,12 +178,16 @@ QString clashingMnemonics(const QStringList &captions)
     return clashes;
 }
 
+// The buttons' captions and those of the labels that lead to a field.
 QStringList captionsOf(QWidget *window)
 {
     QStringList captions;
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
         if (!qobject_cast<QFileDialog *>(button->window()))
             captions << button->text();
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->buddy() && !qobject_cast<QFileDialog *>(label->window()))
+            captions << label->text();
     if (auto *menu = qobject_cast<QMenu *>(window))
         for (QAction *action : menu->actions())
             captions << action->text();
@@ -183,6 +207,18 @@ constexpr FailedCheck kFailedChecks[] = {
     {"name", "txtTaskName", ""},
     {"name in use", "txtTaskName", "Payroll"},
     {"open quote", "txtCmdline", "\"unclosed"},
+};
+
+// What the schedule options say of fields that fail their checks; the task's time is 17:00.
+constexpr FailedCheck kFailedOptions[] = {
+    {"repeat", "txtRepeat", "0"},
+    {"repeat until", "txtRepeatUntil", "25:00"},
+    {"repeat until before the time", "txtRepeatUntil", "16:59"},
+    {"no weekday", "chkWeekdays", ""},
+    {"from", "txtFrom", "2027-02-30"},
+    {"until", "txtUntil", "2027-13-01"},
+    {"every weeks", "txtEveryWeeks", "1"},
+    {"every weeks without from", "txtEveryWeeks", "2"},
 };
 
 }  // namespace
@@ -206,6 +242,7 @@ private:
     void quiet();
     Texts windowTexts(const QString &which);
     QStringList editorMessages();
+    ScheduleOptionsDialog *openScheduleOptions();
 
     std::vector<std::unique_ptr<QTranslator>> translators_;
     std::unique_ptr<test::TempDir> dir_;
@@ -297,10 +334,23 @@ Texts TranslationsTest::windowTexts(const QString &which)
         auto *tray = new TaskTray(*window_, clock_, window_.get());
         return textsOf(tray->menu());
     }
+    if (which == "schedule options") {
+        ScheduleOptionsDialog *dialog = openScheduleOptions();
+        return dialog ? textsOf(dialog) : Texts{};
+    }
     state_.NewTask = which == "new task" ? 1 : 0;
     state_.EditTaskNo = 2;
     auto *editor = new frmEdit(state_, *window_, clock_, window_.get());
     return textsOf(editor);
+}
+
+// The dialog behind the editor's "More" for the task "Report" (17:00), opened as a user opens it.
+ScheduleOptionsDialog *TranslationsTest::openScheduleOptions()
+{
+    windowTexts("edit task");
+    auto *editor = window_->findChild<frmEdit *>();
+    editor->findChild<QAbstractButton *>("cmdMore")->click();
+    return editor->findChild<ScheduleOptionsDialog *>();
 }
 
 QStringList TranslationsTest::editorMessages()
@@ -314,6 +364,18 @@ QStringList TranslationsTest::editorMessages()
         editor->findChild<QLineEdit *>(check.field)->setText(QString::fromUtf8(check.value));
         editor->findChild<QAbstractButton *>("cmd(0)")->click();
         if (messages.size() != static_cast<qsizetype>(&check - kFailedChecks + 1))
+            messages << QStringLiteral("(%1 said nothing)").arg(check.tag);
+    }
+    for (const FailedCheck &check : kFailedOptions) {
+        ScheduleOptionsDialog *dialog = openScheduleOptions();
+        const qsizetype before = messages.size();
+        dialog->setMessageSink([&](const QString &message) { messages << message; });
+        if (auto *field = dialog->findChild<QLineEdit *>(check.field))
+            field->setText(QString::fromUtf8(check.value));
+        else
+            dialog->findChild<QCheckBox *>(check.field)->setChecked(true);
+        dialog->findChild<QDialogButtonBox *>("buttons")->button(QDialogButtonBox::Ok)->click();
+        if (messages.size() != before + 1)
             messages << QStringLiteral("(%1 said nothing)").arg(check.tag);
     }
     // A program that is not there: the question before "Save Anyway".
@@ -331,7 +393,7 @@ void TranslationsTest::noTextOfAWindowIsEnglish_data()
     QTest::addColumn<QString>("which");
     for (const char *lang : {"de_DE.UTF-8", "fr_FR.UTF-8"})
         for (const char *which : {"main window", "line menu", "paused line menu", "new task", "edit task",
-                                  "about box", "history window", "tray menu"})
+                                  "about box", "history window", "tray menu", "schedule options"})
             QTest::addRow("%s %s", lang, which) << QString::fromLatin1(lang) << QString::fromLatin1(which);
 }
 
@@ -405,6 +467,9 @@ void TranslationsTest::underCOrEnglishNothingIsLoaded()
     QCOMPARE(texts.at("cmd(6)"), QStringLiteral("E&xit"));
     QCOMPARE(texts.at("lstTasks.1"), QStringLiteral("Report 17:00 The 1st Tuesday in March"));
     QCOMPARE(texts.at("lstTasks.0"), QStringLiteral("Payroll 08:00 Day Number: 05"));
+    QCOMPARE(texts.at("lstTasks.3"), QStringLiteral("Standup 09:00 Day Number: 31, every 15 min until 17:00, on Mon "
+                                                    "Wed Fri, or the last day, every 2 weeks, from 2027-01-04, "
+                                                    "until 2027-06-30"));
     QCOMPARE(textsOf(frmAbout::showAbout(window_.get())).at("frmAbout.title"), QStringLiteral("About Quillmorrow"));
 }
 
@@ -414,7 +479,7 @@ void TranslationsTest::noWindowHasClashingMnemonics_data()
     QTest::addColumn<QString>("which");
     for (const char *lang : {"C", "de_DE.UTF-8", "fr_FR.UTF-8"})
         for (const char *which : {"main window", "line menu", "paused line menu", "edit task", "about box",
-                                  "history window", "tray menu"})
+                                  "history window", "tray menu", "schedule options"})
             QTest::addRow("%s %s", lang, which) << QString::fromLatin1(lang) << QString::fromLatin1(which);
 }
 
@@ -432,6 +497,7 @@ void TranslationsTest::noWindowHasClashingMnemonics()
         {"history window", window_->history()},
         {"tray menu", window_->findChild<TaskTray *>() ? window_->findChild<TaskTray *>()->menu() : nullptr},
         {"edit task", window_->findChild<frmEdit *>()},
+        {"schedule options", window_->findChild<ScheduleOptionsDialog *>()},
     };
     QWidget *shown = windows.at(which);
     QVERIFY(shown);

@@ -59,13 +59,16 @@ QRect pixelsOf(const QRect &twips)
     return twipsRect(twips.x(), twips.y(), twips.width(), twips.height());
 }
 
-// The line as the store writes it, its rule's description in the user's language.
-QString shownLine(const std::string &line, const std::string &description)
+// The line as the store writes it, its rule's description and what its schedule options add
+// in the user's language.
+QString shownLine(const std::string &line, const std::string &description, const ScheduleOptions &options)
 {
-    if (description.empty() || !line.ends_with(description))
+    const std::string suffix = options.any() ? ", " + scheduleOptionsSuffix(options) : std::string();
+    if (description.empty() || !line.ends_with(description + suffix))
         return QString::fromStdString(line);
-    return QString::fromStdString(line.substr(0, line.size() - description.size()))
+    const QString shown = QString::fromStdString(line.substr(0, line.size() - description.size() - suffix.size()))
         + ruleDescription(description);
+    return suffix.empty() ? shown : shown + QStringLiteral(", ") + scheduleOptionsText(options);
 }
 
 }  // namespace
@@ -203,7 +206,9 @@ void frmScriptcfg::appendTask(const std::string &line)
 {
     const auto number = static_cast<std::size_t>(lstTasks_->count()) + 1;
     const std::string &description = number < state_.table.TaskDesc.size() ? state_.table.TaskDesc[number] : std::string();
-    const QString shown = shownLine(line, description);
+    const ScheduleOptions options =
+        number < state_.table.TaskOptions.size() ? state_.table.TaskOptions[number] : ScheduleOptions{};
+    const QString shown = shownLine(line, description, options);
     auto *item = new QListWidgetItem(shown, lstTasks_);
     const std::vector<std::string> &names = state_.table.TaskName;
     const std::string name = number < names.size() ? names[number] : std::string();

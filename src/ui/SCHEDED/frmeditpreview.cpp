@@ -54,7 +54,7 @@ void frmEdit::createPreviewControls()
     lblPreview->setWordWrap(true);
     lblPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblPreview->setAccessibleDescription(tr("The next starts of the rule as it stands"));
-    chkCatchUp = new QCheckBox(tr("Start when &missed (once, as soon as it can)"), this);
+    chkCatchUp = new QCheckBox(tr("Start when m&issed (once, as soon as it can)"), this);
     chkCatchUp->setObjectName(QStringLiteral("chkCatchUp"));
     cmdMore = new QPushButton(tr("&More…"), this);
     cmdMore->setObjectName(QStringLiteral("cmdMore"));

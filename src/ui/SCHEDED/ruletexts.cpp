@@ -4,6 +4,7 @@
 #include "store/descriptions.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -44,6 +45,39 @@ QString ruleDescription(const std::string &description)
             .arg(QString::fromStdString(description.substr(kDayNumber.size())));
     const QString recurring = recurringDescription(description);
     return recurring.isEmpty() ? QString::fromStdString(description) : recurring;
+}
+
+QString scheduleOptionsText(const ScheduleOptions &options)
+{
+    static const char *const kShortWeekdays[] = {
+        QT_TRANSLATE_NOOP("quill::descriptions", "Sun"), QT_TRANSLATE_NOOP("quill::descriptions", "Mon"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Tue"), QT_TRANSLATE_NOOP("quill::descriptions", "Wed"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Thu"), QT_TRANSLATE_NOOP("quill::descriptions", "Fri"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "Sat")};
+    const auto iso = [](const CalendarDate &date) { return QString::fromStdString(isoText(date)); };
+    QStringList parts;
+    if (options.repeat && options.repeatUntil)
+        parts << shownText(QT_TRANSLATE_NOOP("quill::descriptions", "every %1 min until %2"))
+                     .arg(options.repeat)
+                     .arg(QString::fromStdString(clockText(*options.repeatUntil)));
+    else if (options.repeat)
+        parts << shownText(QT_TRANSLATE_NOOP("quill::descriptions", "every %1 min")).arg(options.repeat);
+    if (options.weekdays) {
+        QStringList days;
+        for (int day = 1; day <= 7; ++day)
+            if (options.onWeekday(day))
+                days << shownText(kShortWeekdays[day - 1]);
+        parts << shownText(QT_TRANSLATE_NOOP("quill::descriptions", "on %1")).arg(days.join(QLatin1Char(' ')));
+    }
+    if (options.orLastDay)
+        parts << shownText(QT_TRANSLATE_NOOP("quill::descriptions", "or the last day"));
+    if (options.everyWeeks)
+        parts << shownText(QT_TRANSLATE_NOOP("quill::descriptions", "every %1 weeks")).arg(options.everyWeeks);
+    if (options.from)
+        parts << shownText(QT_TRANSLATE_NOOP("quill::descriptions", "from %1")).arg(iso(*options.from));
+    if (options.until)
+        parts << shownText(QT_TRANSLATE_NOOP("quill::descriptions", "until %1")).arg(iso(*options.until));
+    return parts.join(QStringLiteral(", "));
 }
 
 QString checkMessage(const std::string &message)

@@ -1,5 +1,6 @@
 #include "ui/SCHEDED/scheduleoptionsdialog.h"
 
+#include "ui/SCHEDED/ruletexts.h"
 #include "ui/messagebox.h"
 
 #include <QCheckBox>
@@ -23,8 +24,20 @@ std::optional<std::string> textOf(const QLineEdit *field)
     return text.empty() ? std::nullopt : std::optional(text);
 }
 
-const std::array<const char *, 7> kWeekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                   "Thursday", "Friday", "Saturday"};
+// A weekday's name for a screen reader and the short form beside its box.
+struct WeekdayName {
+    const char *name;
+    const char *shortName;
+};
+const std::array<WeekdayName, 7> kWeekdayNames = {{
+    {QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Sunday"), QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Sun")},
+    {QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Monday"), QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Mon")},
+    {QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Tuesday"), QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Tue")},
+    {QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Wednesday"), QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Wed")},
+    {QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Thursday"), QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Thu")},
+    {QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Friday"), QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Fri")},
+    {QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Saturday"), QT_TRANSLATE_NOOP("quill::ScheduleOptionsDialog", "Sat")},
+}};
 
 }  // namespace
 
@@ -76,9 +89,9 @@ QWidget *ScheduleOptionsDialog::createOptionFields(const ScheduleOptionTexts &te
     chkWeekdays->setObjectName(QStringLiteral("chkWeekdays"));
     auto *days = new QHBoxLayout;
     for (std::size_t i = 0; i < chkWeekday.size(); ++i) {
-        chkWeekday[i] = new QCheckBox(tr(kWeekdayNames[i]).left(3));
+        chkWeekday[i] = new QCheckBox(tr(kWeekdayNames[i].shortName));
         chkWeekday[i]->setObjectName(QStringLiteral("chkWeekday%1").arg(i + 1));
-        chkWeekday[i]->setAccessibleName(tr(kWeekdayNames[i]));
+        chkWeekday[i]->setAccessibleName(tr(kWeekdayNames[i].name));
         days->addWidget(chkWeekday[i]);
     }
     form->addRow(chkWeekdays, days);
@@ -154,7 +167,7 @@ void ScheduleOptionsDialog::accept()
     checks.insert(checks.end(), checks_.begin(), checks_.end());
     for (const SectionCheck &check : checks)
         if (const std::string message = check(); !message.empty()) {
-            showMessage_(q(message));
+            showMessage_(checkMessage(message));
             return;
         }
     QDialog::accept();
