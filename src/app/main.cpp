@@ -12,6 +12,7 @@
 #include "app/tasklisting.h"
 #include "app/quitonsignal.h"
 #include "app/run/notices.h"
+#include "app/run/qteventloop.h"
 #include "app/run/runservices.h"
 #include "app/run/taskwindowopener.h"
 #include "app/run/scheduling.h"
@@ -74,7 +75,8 @@ int runWindowless(char *programName, const std::string &appDir,
     int argc = 1;
     char *argv[] = {programName, nullptr};
     QCoreApplication app(argc, argv);
-    quill::QuitOnSignal quitOnSignal;
+    quill::QtEventLoop loop;
+    quill::QuitOnSignal quitOnSignal(loop);
     quill::AppState state;
     state.settings = settings;
     quill::SchedulerRole role(settings);
@@ -88,12 +90,12 @@ int runWindowless(char *programName, const std::string &appDir,
         return 1;
     }
     quill::warnIfSet(role.error());
-    quill::RunServices services(appDir, state.settingsFile());
-    quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
+    quill::RunServices services(loop, appDir, state.settingsFile());
+    quill::RunScheduling scheduling(loop, role, state, services.clock, services.recorder);
     quill::PlainTaskList list;
     quill::LoadProblemMemory said;
     said.unsaid(quill::startUp(state, list, appDir));
-    scheduling.reloadOnChange(&app, [&] { reload(state, list, scheduling.trustReport(), said); });
+    scheduling.reloadOnChange([&] { reload(state, list, scheduling.trustReport(), said); });
     quill::SchedulingTick tick(state, list, services.clock, services.recorder);
     scheduling.recordMissedStarts(tick, list);
     quill::TaskWindowOpener opener(state.settingsFile());
@@ -101,10 +103,10 @@ int runWindowless(char *programName, const std::string &appDir,
                                              [&opener](int taskNo) { opener.show(taskNo); },
                                              {}, &scheduling.trustReport()},
                                             &app);
-    quill::MinuteTimer tmrSched;
+    quill::MinuteTimer tmrSched(loop);
     scheduling.drive(tmrSched, tick);
     scheduling.makeUpAfterStart(tick, list);
-    return app.exec();
+    return loop.run();
 }
 
 int runWindowed(const WindowedStart &start)

@@ -2,25 +2,16 @@
 
 #include "platform/launch/posixlauncher.h"
 
-#include <QSocketNotifier>
-
 namespace quill {
 
-ProgramEndWatch::ProgramEndWatch(PosixLauncher &launcher, QObject *parent)
-    : QObject(parent), launcher_(launcher)
+ProgramEndWatch::ProgramEndWatch(EventLoop &loop, PosixLauncher &launcher)
 {
-    if (launcher_.outputDescriptor() >= 0) {
-        outputNotifier_ = new QSocketNotifier(launcher_.outputDescriptor(), QSocketNotifier::Read, this);
-        connect(outputNotifier_, &QSocketNotifier::activated, this, [this] { launcher_.drainOutput(); });
-    }
-    if (launcher_.outcomeDescriptor() >= 0) {
-        outcomes_ = new QSocketNotifier(launcher_.outcomeDescriptor(), QSocketNotifier::Read, this);
-        connect(outcomes_, &QSocketNotifier::activated, this, [this] { launcher_.reapFinished(); });
-    }
-    if (launcher_.endedDescriptor() < 0)
-        return;
-    notifier_ = new QSocketNotifier(launcher_.endedDescriptor(), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { launcher_.reapFinished(); });
+    if (launcher.outputDescriptor() >= 0)
+        output_ = loop.whenReadable(launcher.outputDescriptor(), [&launcher] { launcher.drainOutput(); });
+    if (launcher.outcomeDescriptor() >= 0)
+        outcomes_ = loop.whenReadable(launcher.outcomeDescriptor(), [&launcher] { launcher.reapFinished(); });
+    if (launcher.endedDescriptor() >= 0)
+        ends_ = loop.whenReadable(launcher.endedDescriptor(), [&launcher] { launcher.reapFinished(); });
 }
 
 }  // namespace quill

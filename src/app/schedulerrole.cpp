@@ -5,15 +5,13 @@
 #include "scheduler/wallminute.h"
 #include "ui/SCHED/minutetimer.h"
 
-#include <QSocketNotifier>
-
 #include <algorithm>
 
 #include <thread>
 
 namespace quill {
 
-SchedulerRole::SchedulerRole(const SettingsLocation &settings, QObject *parent) : QObject(parent)
+SchedulerRole::SchedulerRole(const SettingsLocation &settings)
 {
     if (const SettingsTrust trust = settingsTrust(settings.file); !trust) {
         error_ = trust.error;
@@ -45,7 +43,7 @@ bool SchedulerRole::tryTake()
     return held_;
 }
 
-void SchedulerRole::takeWhenFree()
+void SchedulerRole::takeWhenFree(EventLoop &loop, std::function<void()> taken)
 {
     if (held_ || !lock_)
         return;
@@ -54,17 +52,18 @@ void SchedulerRole::takeWhenFree()
         error_ = lock_->error();
         return;
     }
-    ready_ = new QSocketNotifier(lock_->readyFd(), QSocketNotifier::Read, this);
-    connect(ready_, &QSocketNotifier::activated, this, &SchedulerRole::onReady);
+    taken_ = std::move(taken);
+    ready_ = loop.whenReadable(lock_->readyFd(), [this] { onReady(); });
 }
 
 void SchedulerRole::onReady()
 {
     if (!lock_->finishAcquire())
         return;
-    ready_->setEnabled(false);
+    ready_.reset();
     becomeHolder();
-    emit taken();
+    if (taken_)
+        taken_();
 }
 
 void SchedulerRole::becomeHolder()
@@ -137,15 +136,15 @@ void readyNextMinute(MinuteTimer &timer, SchedulingTick &tick)
         tick.prepareNext();  // withdraws what was readied for tasks that are gone
 }
 
-void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tick,
+void scheduleInTurn(SchedulerRole &role, EventLoop &loop, MinuteTimer &timer, SchedulingTick &tick,
                     const Clock &clock)
 {
     tick.setMinuteObserver([&role](const WallMinute &minute) { role.recordHandledMinute(minute.instant()); });
-    QObject::connect(&timer, &MinuteTimer::timeout, &role, [&tick, &timer] {
+    timer.onTimeout([&tick, &timer] {
         tick.onTimer();
         readyNextMinute(timer, tick);
     });
-    QObject::connect(&timer, &MinuteTimer::ahead, &role, [&tick] { tick.prepareNext(); });
+    timer.onAhead([&tick] { tick.prepareNext(); });
     if (role.held()) {
         const auto handed = handedOverMinute(role, clock);
         const WallMinute current = wallMinuteOf(clock.now());
@@ -155,12 +154,11 @@ void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tic
         return;
     }
     timer.stop();
-    QObject::connect(&role, &SchedulerRole::taken, &timer, [&role, &timer, &tick, &clock] {
+    role.takeWhenFree(loop, [&role, &timer, &tick, &clock] {
         tick.resumeAfter(handedOverMinute(role, clock));
         recordStartingMinute(role, tick);
         timer.start();
     });
-    role.takeWhenFree();
 }
 
 }  // namespace quill

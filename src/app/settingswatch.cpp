@@ -1,32 +1,35 @@
 #include "app/settingswatch.h"
 
-#include <QSocketNotifier>
+#include <chrono>
 
 namespace quill {
 namespace {
 
 // Long enough to take a save's events together, short beside the two seconds a change may
 // take to reach the next minute's start.
-constexpr int kSettleMs = 50;
+constexpr std::chrono::milliseconds kSettle{50};
 
 }  // namespace
 
-SettingsWatch::SettingsWatch(const std::string &settingsFile, QObject *parent)
-    : QObject(parent), watch_(settingsFile)
+SettingsWatch::SettingsWatch(EventLoop &loop, const std::string &settingsFile, Changed onChanged)
+    : loop_(loop), watch_(settingsFile), changed_(std::move(onChanged))
 {
-    settle_.setSingleShot(true);
-    settle_.setInterval(kSettleMs);
-    connect(&settle_, &QTimer::timeout, this, &SettingsWatch::changed);
-    if (watch_.fd() < 0)
-        return;
-    notifier_ = new QSocketNotifier(watch_.fd(), QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &SettingsWatch::onEvents);
+    if (watch_.fd() >= 0)
+        events_ = loop_.whenReadable(watch_.fd(), [this] { onEvents(); });
 }
 
+// Each event of a burst puts the report off again.
 void SettingsWatch::onEvents()
 {
     if (watch_.takeEvents())
-        settle_.start();
+        settle_ = loop_.after(kSettle, [this] { settled(); });
+}
+
+void SettingsWatch::settled()
+{
+    settle_.reset();  // drops this very timer, which has fired once and for all
+    if (changed_)
+        changed_();
 }
 
 }  // namespace quill

@@ -4,34 +4,39 @@
 // event loop waits on the kernel's notice, so watching costs nothing while nothing changes.
 
 #include "platform/files/filewatch.h"
+#include "platform/loop/eventloop.h"
 
-#include <QObject>
-#include <QTimer>
-
+#include <functional>
+#include <memory>
 #include <string>
-
-class QSocketNotifier;
 
 namespace quill {
 
-class SettingsWatch : public QObject {
-    Q_OBJECT
+class SettingsWatch {
 public:
-    explicit SettingsWatch(const std::string &settingsFile, QObject *parent = nullptr);
+    using Changed = std::function<void()>;
+
+    // Watches from now on; what changes before onChanged() is set is told to it once the loop
+    // runs.
+    SettingsWatch(EventLoop &loop, const std::string &settingsFile, Changed onChanged = {});
+    SettingsWatch(const SettingsWatch &) = delete;
+    SettingsWatch &operator=(const SettingsWatch &) = delete;
+
+    // Called soon after the last change of a burst; the file is then read as it stands.
+    void onChanged(Changed changed) { changed_ = std::move(changed); }
 
     // Why the file cannot be watched; empty when it is.
     const std::string &error() const { return watch_.error(); }
 
-signals:
-    // Soon after the last change of a burst; the file is then read as it stands.
-    void changed();
-
 private:
     void onEvents();
+    void settled();
 
+    EventLoop &loop_;
     FileWatch watch_;
-    QSocketNotifier *notifier_ = nullptr;
-    QTimer settle_;
+    Changed changed_;
+    std::unique_ptr<EventLoop::Handle> events_;
+    std::unique_ptr<EventLoop::Handle> settle_;
 };
 
 }  // namespace quill

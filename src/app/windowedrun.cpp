@@ -3,6 +3,7 @@
 #include "app/displayfailure.h"
 #include "app/quitonsignal.h"
 #include "app/run/notices.h"
+#include "app/run/qteventloop.h"
 #include "app/run/runservices.h"
 #include "app/run/scheduling.h"
 #include "app/run/warning.h"
@@ -17,7 +18,6 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +59,8 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
         app.emplace(argc, argv.data());
         displayFailure.opened(QGuiApplication::platformName().toStdString());
     }
-    quill::QuitOnSignal quitOnSignal;
+    quill::QtEventLoop loop;
+    quill::QuitOnSignal quitOnSignal(loop);
     quill::AppState state;
     state.settings = start.settings;
     quill::WindowTurn turn = quill::takeWindowTurn(start.settings);
@@ -70,9 +71,9 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     // when the copy that has it ends; a copy that cannot have the turn at all says why.
     quill::SchedulerRole role(start.settings);
     role.tryTake();
-    quill::RunServices services(start.appDir, state.settingsFile());
-    quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
-    quill::frmScriptcfg window(state, services.recorder, services.clock, start.appDir,
+    quill::RunServices services(loop, start.appDir, state.settingsFile());
+    quill::RunScheduling scheduling(loop, role, state, services.clock, services.recorder);
+    quill::frmScriptcfg window(loop, state, services.recorder, services.clock, start.appDir,
                                scheduling.tickDriver());
     scheduling.recordMissedStarts(window.tick(), window);
     scheduling.makeUpAfterStart(window.tick(), window);
@@ -82,19 +83,16 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
                          &scheduling.trustReport()},
                         &*app);
     quill::warnIfSet(role.error());
-    quill::WindowRequests requests(turn.listener);
-    QObject::connect(&requests, &quill::WindowRequests::showRequested, &window,
-                     &quill::frmScriptcfg::bringToFront);
-    QObject::connect(&requests, &quill::WindowRequests::taskShowRequested, &window,
-                     &quill::frmScriptcfg::showTask);
+    quill::WindowRequests requests(loop, turn.listener,
+                                   {[&window] { window.bringToFront(); },
+                                    [&window](int taskNo) { window.showTask(taskNo); }});
     scheduling.trustReport().setWindowMessage([&window](const std::string &text) {
         quill::openMessageBox(&window, QString::fromStdString(text));
     });
-    scheduling.reloadOnChange(&window, [&window] { window.refreshTasks(); });
+    scheduling.reloadOnChange([&window] { window.refreshTasks(); });
     // The marks of failed starts follow the history, whichever copy writes it.
-    quill::SettingsWatch historyWatch(quill::historyFileFor(state.settingsFile()));
-    QObject::connect(&historyWatch, &quill::SettingsWatch::changed, window.failureMarks(),
-                     &quill::FailureMarks::scheduleRefresh);
+    quill::SettingsWatch historyWatch(loop, quill::historyFileFor(state.settingsFile()),
+                                      [&window] { window.failureMarks()->scheduleRefresh(); });
     quill::TaskTray tray(window, services.clock);
     window.show();
     if (!role.canSchedule())
@@ -102,6 +100,6 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");
     if (quitAfterStart && *quitAfterStart)
-        QTimer::singleShot(0, &*app, &QCoreApplication::quit);
-    return app->exec();
+        loop.post([&loop] { loop.quit(0); });
+    return loop.run();
 }

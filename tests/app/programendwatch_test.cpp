@@ -1,6 +1,7 @@
 // Programs are collected by the event loop as they end, with no tick and no polling.
 
 #include "app/programendwatch.h"
+#include "app/run/qteventloop.h"
 #include "platform/launch/posixlauncher.h"
 #include "support/childprocesses.h"
 
@@ -18,8 +19,9 @@ private slots:
 
 void ProgramEndWatchTest::eachProgramIsCollectedWhenItEnds()
 {
+    QtEventLoop loop;
     PosixLauncher launcher;
-    ProgramEndWatch watch(launcher);
+    ProgramEndWatch watch(loop, launcher);
     std::vector<ProgramEnd> ends;
     launcher.setEndListener([&](const ProgramEnd &end) { ends.push_back(end); });
 

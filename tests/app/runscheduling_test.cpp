@@ -1,6 +1,7 @@
 // The scheduling both runs are assembled with, driven in-process: a plain task list, a fixed
 // clock, a launcher that starts nothing, and a second copy's turn held in this process.
 
+#include "app/run/qteventloop.h"
 #include "app/run/scheduling.h"
 #include "platform/ini/profile.h"
 #include "scheduler/historyrecorder.h"
@@ -51,6 +52,7 @@ private slots:
 
 private:
     std::unique_ptr<test::TempDir> runtime_;
+    QtEventLoop loop_;
 };
 
 // The turn's lock lives in a runtime folder of the test's own.
@@ -67,9 +69,9 @@ void RunSchedulingTest::aCopyThatHoldsTheTurnStartsTheDueTask()
     Run run(dir);
     SchedulerRole role(run.state.settings);
     QVERIFY(role.tryTake());
-    RunScheduling scheduling(role, run.state, run.clock, run.recorder);
+    RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     SchedulingTick tick(run.state, run.list, run.clock, run.recorder);
-    MinuteTimer tmrSched;
+    MinuteTimer tmrSched(loop_);
     scheduling.drive(tmrSched, tick);
     QTRY_COMPARE(run.launcher.launches.size(), 1u);
     QCOMPARE(run.launcher.launches[0].request.program, std::string("/bin/true"));
@@ -86,9 +88,9 @@ void RunSchedulingTest::aCopyWithoutTheTurnStartsNothingUntilItTakesItOver()
     QVERIFY(otherCopy->tryTake());
     SchedulerRole role(run.state.settings);
     QVERIFY(!role.tryTake());
-    RunScheduling scheduling(role, run.state, run.clock, run.recorder);
+    RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     SchedulingTick tick(run.state, run.list, run.clock, run.recorder);
-    MinuteTimer tmrSched;
+    MinuteTimer tmrSched(loop_);
     scheduling.drive(tmrSched, tick);
     QTest::qWait(300);
     QVERIFY(run.launcher.launches.empty());
@@ -103,10 +105,9 @@ void RunSchedulingTest::aChangedFileIsReloaded()
     dir.write("QUILLMO.INI", kOneTask);
     Run run(dir);
     SchedulerRole role(run.state.settings);
-    RunScheduling scheduling(role, run.state, run.clock, run.recorder);
-    QObject context;
+    RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     int reloads = 0;
-    scheduling.reloadOnChange(&context, [&reloads] { ++reloads; });
+    scheduling.reloadOnChange([&reloads] { ++reloads; });
     QVERIFY(WritePrivateProfileString("General", "NoTasks", "0", run.state.settingsFile()).ok);
     QTRY_COMPARE(reloads, 1);
 }
@@ -119,11 +120,10 @@ void RunSchedulingTest::aChangeWhileTheRunStartsUpIsReloaded()
     dir.write("QUILLMO.INI", kOneTask);
     Run run(dir);
     SchedulerRole role(run.state.settings);
-    RunScheduling scheduling(role, run.state, run.clock, run.recorder);
+    RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     QVERIFY(WritePrivateProfileString("Payroll", "Paused", "1", run.state.settingsFile()).ok);
-    QObject context;
     int reloads = 0;
-    scheduling.reloadOnChange(&context, [&reloads] { ++reloads; });
+    scheduling.reloadOnChange([&reloads] { ++reloads; });
     QTRY_COMPARE(reloads, 1);
 }
 

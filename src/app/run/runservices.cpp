@@ -5,8 +5,8 @@
 
 namespace quill {
 
-RunServices::RunServices(const std::string &appDir, const std::string &settingsFile)
-    : programEndWatch(launcher),
+RunServices::RunServices(EventLoop &loop, const std::string &appDir, const std::string &settingsFile)
+    : programEndWatch(loop, launcher),
       recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock)
 {
     launcher.setStarter(ownFilePath(appDir, kStarterName));

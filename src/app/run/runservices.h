@@ -16,8 +16,8 @@ namespace quill {
 
 struct RunServices {
     // `appDir` is the program's folder, where its starter lives; the history is the one of
-    // `settingsFile`.
-    RunServices(const std::string &appDir, const std::string &settingsFile);
+    // `settingsFile`. Ended programs are collected on `loop`.
+    RunServices(EventLoop &loop, const std::string &appDir, const std::string &settingsFile);
     RunServices(const RunServices &) = delete;
     RunServices &operator=(const RunServices &) = delete;
 

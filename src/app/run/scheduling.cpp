@@ -6,16 +6,16 @@
 
 namespace quill {
 
-RunScheduling::RunScheduling(SchedulerRole &role, const AppState &state, const Clock &clock,
-                             HistoryRecorder &recorder)
-    : role_(role), state_(state), clock_(clock), recorder_(recorder),
-      watch_(std::make_unique<SettingsWatch>(state.settingsFile())), trust_(state.settingsFile())
+RunScheduling::RunScheduling(EventLoop &loop, SchedulerRole &role, const AppState &state,
+                             const Clock &clock, HistoryRecorder &recorder)
+    : loop_(loop), role_(role), state_(state), clock_(clock), recorder_(recorder),
+      watch_(std::make_unique<SettingsWatch>(loop, state.settingsFile())), trust_(state.settingsFile())
 {
 }
 
 void RunScheduling::drive(MinuteTimer &tmrSched, SchedulingTick &tick)
 {
-    scheduleInTurn(role_, tmrSched, tick, clock_);
+    scheduleInTurn(role_, loop_, tmrSched, tick, clock_);
     driven_ = {&tmrSched, &tick};
 }
 
@@ -36,16 +36,15 @@ void RunScheduling::makeUpAfterStart(SchedulingTick &tick, const TaskListView &l
                                 recorder_);
 }
 
-void RunScheduling::reloadOnChange(QObject *context, std::function<void()> reload)
+void RunScheduling::reloadOnChange(std::function<void()> reload)
 {
     warnIfSet(watch_->error());
-    QObject::connect(watch_.get(), &SettingsWatch::changed, context, [this] { trust_.check(); });
-    QObject::connect(watch_.get(), &SettingsWatch::changed, context, std::move(reload));
-    // Queued, so that it comes after the reload whatever the order of the connections.
-    QObject::connect(watch_.get(), &SettingsWatch::changed, context, [this] {
+    watch_->onChanged([this, reload = std::move(reload)] {
+        trust_.check();
+        reload();
         if (driven_.first)
             readyNextMinute(*driven_.first, *driven_.second);
-    }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace quill

@@ -27,7 +27,7 @@ public:
     // `role` has had its first try at the turn. Everything passed in outlives this. The
     // settings file is watched from here on: made before the run's first load, the watch sees
     // a change saved while the copy starts up, which a watch made after the load would miss.
-    RunScheduling(SchedulerRole &role, const AppState &state, const Clock &clock,
+    RunScheduling(EventLoop &loop, SchedulerRole &role, const AppState &state, const Clock &clock,
                   HistoryRecorder &recorder);
 
     // The tick driver of the run: `tick` runs from `tmrSched` while this copy holds the turn,
@@ -44,14 +44,15 @@ public:
     // starts its CatchUp tasks missed while no copy ran.
     void makeUpAfterStart(SchedulingTick &tick, const TaskListView &list);
 
-    // Calls `reload`, in `context`'s thread, each time the settings file changes (its mode or
-    // its folder's too), once the trust report has judged the file; then readies the next
-    // minute's starts again from the reloaded table (readyNextMinute).
-    void reloadOnChange(QObject *context, std::function<void()> reload);
+    // Calls `reload` each time the settings file changes (its mode or its folder's too), once
+    // the trust report has judged the file; then readies the next minute's starts again from
+    // the reloaded table (readyNextMinute).
+    void reloadOnChange(std::function<void()> reload);
     // Whether the settings file is refused since the last change, said once (trustreport.h).
     SettingsTrustReport &trustReport() { return trust_; }
 
 private:
+    EventLoop &loop_;
     SchedulerRole &role_;
     const AppState &state_;
     const Clock &clock_;

@@ -66,7 +66,7 @@ QPoint centredPosition(const QRect &screen, const QSize &outer)
     return screen.topLeft() + QPoint(left, top);
 }
 
-frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock,
+frmScriptcfg::frmScriptcfg(EventLoop &loop, AppState &state, Launcher &launcher, const Clock &clock,
                            const std::string &appDir, const TickDriver &driveTick,
                            QWidget *parent)
     : QWidget(parent),
@@ -83,7 +83,7 @@ frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clo
         showLoadProblems(problems);
     });
     centreOnScreen();
-    startSchedule(driveTick);
+    startSchedule(loop, driveTick);
 }
 
 frmScriptcfg::~frmScriptcfg() = default;
@@ -150,13 +150,12 @@ void frmScriptcfg::centreOnScreen()
 
 void frmScriptcfg::tickOnEveryTimeout(MinuteTimer &tmrSched, SchedulingTick &tick)
 {
-    connect(&tmrSched, &MinuteTimer::timeout, &tmrSched, [&tick] { tick.onTimer(); });
+    tmrSched.onTimeout([&tick] { tick.onTimer(); });
 }
 
-void frmScriptcfg::startSchedule(const TickDriver &driveTick)
+void frmScriptcfg::startSchedule(EventLoop &loop, const TickDriver &driveTick)
 {
-    tmrSched_ = new MinuteTimer(this);
-    tmrSched_->setObjectName("tmrSched");
+    tmrSched_ = std::make_unique<MinuteTimer>(loop);
     driveTick(*tmrSched_, tick_);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/time/clock.h"
 #include "platform/ini/inidocument.h"
 #include "platform/launch/launcher.h"
+#include "platform/loop/eventloop.h"
 #include "scheduler/tick.h"
 #include "store/appstate.h"
 #include "store/loadtasks.h"
@@ -25,6 +26,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,15 +70,16 @@ public:
     static void tickOnEveryTimeout(MinuteTimer &tmrSched, SchedulingTick &tick);
 
     // `appDir` is the program's folder (where QUILLMO.INI lives). The tick reads `clock` and
-    // starts programs through `launcher`; both must outlive the window.
-    frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock,
+    // starts programs through `launcher`, and tmrSched waits on `loop`; all must outlive the
+    // window.
+    frmScriptcfg(EventLoop &loop, AppState &state, Launcher &launcher, const Clock &clock,
                  const std::string &appDir, const TickDriver &driveTick = tickOnEveryTimeout,
                  QWidget *parent = nullptr);
     ~frmScriptcfg() override;
 
     QListWidget *lstTasks() const { return lstTasks_; }
     QPushButton *cmd(int index) const { return cmd_.at(index); }
-    MinuteTimer *tmrSched() const { return tmrSched_; }
+    MinuteTimer *tmrSched() const { return tmrSched_.get(); }
     FailureMarks *failureMarks() const { return failureMarks_; }
     AppState &state() const { return state_; }
     Launcher &launcher() const { return launcher_; }
@@ -123,7 +126,7 @@ private:
     void createButtons();
     void arrangeTabOrder();
     void centreOnScreen();
-    void startSchedule(const TickDriver &driveTick);
+    void startSchedule(EventLoop &loop, const TickDriver &driveTick);
     void setUpCommands();
     void lstTasks_Click();
     void createTaskMenu();
@@ -170,7 +173,7 @@ private:
     bool exiting_ = false;
     QListWidget *lstTasks_ = nullptr;
     std::array<QPushButton *, kCommandCount> cmd_{};
-    MinuteTimer *tmrSched_ = nullptr;
+    std::unique_ptr<MinuteTimer> tmrSched_;
     FailureMarks *failureMarks_ = nullptr;
 };
 

@@ -2,8 +2,6 @@
 
 #include "platform/time/clock.h"
 
-#include <QSocketNotifier>
-
 #include <algorithm>
 
 namespace quill {
@@ -15,22 +13,14 @@ system_clock::time_point nextMinuteBoundary(system_clock::time_point now, second
     return floor<minutes>(now + utcOffset) + minutes(1) - utcOffset;
 }
 
-MinuteTimer::MinuteTimer(QObject *parent) : MinuteTimer([] { return system_clock::now(); }, parent)
-{
-}
+MinuteTimer::MinuteTimer(EventLoop &loop) : MinuteTimer(loop, [] { return system_clock::now(); }) {}
 
-MinuteTimer::MinuteTimer(WallClock wallClock, QObject *parent)
-    : QObject(parent), wallClock_(std::move(wallClock))
+MinuteTimer::MinuteTimer(EventLoop &loop, WallClock wallClock)
+    : loop_(loop), wallClock_(std::move(wallClock))
 {
     if (alarm_.ok()) {
-        waitNotifier_ = new QSocketNotifier(alarm_.waitFd(), QSocketNotifier::Read, this);
-        clockSetNotifier_ = new QSocketNotifier(alarm_.clockSetFd(), QSocketNotifier::Read, this);
-        connect(waitNotifier_, &QSocketNotifier::activated, this, &MinuteTimer::wake);
-        connect(clockSetNotifier_, &QSocketNotifier::activated, this, &MinuteTimer::wake);
-    } else {
-        fallback_.setSingleShot(true);
-        fallback_.setTimerType(Qt::PreciseTimer);
-        connect(&fallback_, &QTimer::timeout, this, &MinuteTimer::wake);
+        waitWatch_ = loop_.whenReadable(alarm_.waitFd(), [this] { wake(); });
+        clockSetWatch_ = loop_.whenReadable(alarm_.clockSetFd(), [this] { wake(); });
     }
     start();
 }
@@ -48,7 +38,7 @@ void MinuteTimer::stop()
 {
     active_ = false;
     aheadAt_.reset();
-    fallback_.stop();
+    fallback_.reset();
     if (alarm_.ok())
         alarm_.cancelWait();
 }
@@ -70,10 +60,12 @@ void MinuteTimer::wake()
         aheadAt_.reset();
         const int utcOffset = SystemClock().at(floor<seconds>(now)).utcOffset;
         nextBoundary_ = nextMinuteBoundary(now, seconds(utcOffset));
-        emit timeout();
+        if (timeout_)
+            timeout_();
     } else if (aheadAt_ && now >= *aheadAt_) {
         aheadAt_.reset();
-        emit ahead();
+        if (ahead_)
+            ahead_();
     }
     if (active_)
         arm();
@@ -95,7 +87,8 @@ void MinuteTimer::arm()
     if (alarm_.ok())
         alarm_.waitFor(wait);
     else
-        fallback_.start(ceil<milliseconds>(std::max(wait, system_clock::duration::zero())));
+        fallback_ = loop_.after(ceil<milliseconds>(std::max(wait, system_clock::duration::zero())),
+                                [this] { wake(); });
 }
 
 }  // namespace quill

@@ -3,6 +3,7 @@
 #include "platform/ini/profile.h"
 #include "support/currentdirectory.h"
 #include "support/messageboxes.h"
+#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
@@ -117,6 +118,7 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{kDueTime};
+    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
     QStringList messages_;
 };
@@ -127,7 +129,7 @@ frmScriptcfg *CommandsTest::open(const std::string &settings, bool realMessageBo
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
     if (!realMessageBoxes)
         window_->setMessageSink([this](const QString &text) { messages_ << text; });
     // The clock stands at C's minute, so the timer's first wakeup would start C while a test

@@ -1,5 +1,6 @@
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/minutetimer.h"
+#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 
@@ -76,6 +77,7 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{kPayrollTime};
+    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
 };
 
@@ -86,7 +88,7 @@ frmScriptcfg *FrmScriptcfgTest::open(const char *settings)
         dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
     return window_.get();
 }
 
@@ -284,9 +286,7 @@ void FrmScriptcfgTest::windowIsCentredOnItsScreen()
 void FrmScriptcfgTest::timerStartsTheDueTask()
 {
     open();
-    QSignalSpy ticks(window_->tmrSched(), &MinuteTimer::timeout);
-    QVERIFY(ticks.wait(1500));
-    QCOMPARE(launcher_.launches.size(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(launcher_.launches.size(), std::size_t(1), 1500);
     QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/payroll"));
 }
 

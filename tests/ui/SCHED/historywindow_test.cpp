@@ -1,6 +1,7 @@
 // The history window, alone and as the main window opens it.
 
 #include "store/history.h"
+#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
@@ -263,7 +264,8 @@ void HistoryWindowTest::openedFromTheMainWindow()
     state.settings.file = dir_->file("QUILLMO.INI");
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{2024, 3, 8, 6, 10, 0, 30});
-    frmScriptcfg main(state, launcher, clock, dir_->dir());
+    QtEventLoop loop;
+    frmScriptcfg main(loop, state, launcher, clock, dir_->dir());
     main.tmrSched()->stop();
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));

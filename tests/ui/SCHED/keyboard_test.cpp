@@ -1,6 +1,7 @@
 // The main window and the About box from the keyboard, and where the list stands after a save.
 
 #include "platform/time/clock.h"
+#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
@@ -61,6 +62,7 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{LocalTime{1997, 3, 5, 4, 9, 0, 0}};
+    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
     QStringList messages_;
 };
@@ -71,7 +73,7 @@ void KeyboardTest::open(int tasks)
     dir_->write("QUILLMO.INI", settingsWith(tasks));
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
     window_->setMessageSink([this](const QString &text) { messages_ << text; });
     window_->tmrSched()->stop();
     window_->show();

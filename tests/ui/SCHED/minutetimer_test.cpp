@@ -1,6 +1,7 @@
 #include "ui/SCHED/minutetimer.h"
 
-#include <QSignalSpy>
+#include "app/run/qteventloop.h"
+
 #include <QTest>
 #include <QTimer>
 
@@ -46,6 +47,9 @@ private slots:
     void wakesAheadOnlyWhenAsked_data();
     void wakesAheadOnlyWhenAsked();
     void aClockSetBackWithoutNoticeIsFollowedAtTheNextWakeup();
+
+private:
+    QtEventLoop loop_;
 };
 
 void MinuteTimerTest::nextBoundary_data()
@@ -83,9 +87,9 @@ void MinuteTimerTest::firesAtOnceThenAtTheBoundaryOfItsClock()
 {
     QFETCH(double, rate);
     const auto clock = shiftedClock(kBoundary - milliseconds(800), rate);
-    MinuteTimer timer(clock);
+    MinuteTimer timer(loop_, clock);
     std::vector<system_clock::time_point> firings;
-    connect(&timer, &MinuteTimer::timeout, this, [&] { firings.push_back(clock()); });
+    timer.onTimeout([&] { firings.push_back(clock()); });
     QTRY_VERIFY_WITH_TIMEOUT(firings.size() >= 2, 5000);
     QVERIFY(firings[0] < kBoundary);
     QVERIFY(firings[1] >= kBoundary);
@@ -97,15 +101,16 @@ void MinuteTimerTest::firesAtOnceThenAtTheBoundaryOfItsClock()
 
 void MinuteTimerTest::stoppedItStaysQuietAndStartsAgainAtOnce()
 {
-    MinuteTimer timer(shiftedClock(kBoundary - milliseconds(300)));
-    QSignalSpy firings(&timer, &MinuteTimer::timeout);
+    MinuteTimer timer(loop_, shiftedClock(kBoundary - milliseconds(300)));
+    int firings = 0;
+    timer.onTimeout([&firings] { ++firings; });
     timer.stop();
     QVERIFY(!timer.isActive());
-    QVERIFY(!firings.wait(600));  // neither the first firing nor the boundary's
+    QTest::qWait(600);
+    QCOMPARE(firings, 0);  // neither the first firing nor the boundary's
     timer.start();
     QVERIFY(timer.isActive());
-    QVERIFY(firings.wait(1000));
-    QCOMPARE(firings.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(firings, 1, 1000);
 }
 
 // Asked at the first firing, 1.5 s before the boundary, for a wakeup `lead` before it (at once
@@ -128,10 +133,10 @@ void MinuteTimerTest::wakesAheadOnlyWhenAsked()
     QFETCH(double, rate);
     QFETCH(bool, expected);
     const auto clock = shiftedClock(kBoundary - milliseconds(1500), rate);
-    MinuteTimer timer(clock);
+    MinuteTimer timer(loop_, clock);
     std::vector<system_clock::time_point> aheads, firings;
-    connect(&timer, &MinuteTimer::ahead, this, [&] { aheads.push_back(clock()); });
-    connect(&timer, &MinuteTimer::timeout, this, [&] {
+    timer.onAhead([&] { aheads.push_back(clock()); });
+    timer.onTimeout([&] {
         firings.push_back(clock());
         if (firings.size() == 1 && lead > 0)
             timer.wakeAheadOfNext(milliseconds(lead));
@@ -154,11 +159,11 @@ void MinuteTimerTest::aClockSetBackWithoutNoticeIsFollowedAtTheNextWakeup()
 {
     const auto setBack = std::make_shared<seconds>(0);
     const auto clock = settableClock(kBoundary - milliseconds(1300), setBack);
-    MinuteTimer timer(clock);
+    MinuteTimer timer(loop_, clock);
     std::vector<system_clock::time_point> firings;
     int aheads = 0;
-    connect(&timer, &MinuteTimer::ahead, this, [&] { ++aheads; });
-    connect(&timer, &MinuteTimer::timeout, this, [&] {
+    timer.onAhead([&] { ++aheads; });
+    timer.onTimeout([&] {
         firings.push_back(clock());
         if (firings.size() == 1) {
             timer.wakeAheadOfNext(milliseconds(1000));

@@ -6,6 +6,7 @@
 
 #include "support/tempdir.h"
 #include "support/testdata.h"
+#include "app/run/qteventloop.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
@@ -56,7 +57,8 @@ int main(int argc, char **argv)
     state.settings.file = dir.file("QUILLMO.INI");
     NoLauncher launcher;
     quill::FixedClock clock({1998, 3, 4, 4, 10, 0, 30});
-    quill::frmScriptcfg window(state, launcher, clock, dir.dir());
+    quill::QtEventLoop loop;
+    quill::frmScriptcfg window(loop, state, launcher, clock, dir.dir());
     window.show();
     window.lstTasks()->setCurrentRow(1);
 

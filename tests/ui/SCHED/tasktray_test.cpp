@@ -4,6 +4,7 @@
 #include "ui/SCHED/tasktray.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 
@@ -52,6 +53,7 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{LocalTime{1997, 3, 5, 4, 9, 0, 0}};
+    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
     std::unique_ptr<TaskTray> tray_;
 };
@@ -64,7 +66,7 @@ void TaskTrayTest::init()
     state_.settings.file = dir_->file("QUILLMO.INI");
     clock_.set(LocalTime{1997, 3, 5, 4, 9, 0, 0});
     launcher_.launches.clear();
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
     window_->setMessageSink([](const QString &) {});
     tray_ = std::make_unique<TaskTray>(*window_, clock_);
 }
