@@ -1,13 +1,10 @@
 #include "app/windowedrun.h"
 
 #include "app/displayfailure.h"
-#include "app/quitonsignal.h"
 #include "app/run/notices.h"
 #include "app/run/qteventloop.h"
-#include "app/run/runservices.h"
-#include "app/run/scheduling.h"
+#include "app/run/runassembly.h"
 #include "app/run/warning.h"
-#include "app/schedulerrole.h"
 #include "app/settingswatch.h"
 #include "app/windowturn.h"
 #include "store/appstate.h"
@@ -21,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +31,33 @@ void tellNoScheduling(QWidget &window, const std::string &why)
     quill::openMessageBox(&window, QString::fromStdString(why)
                                        + QStringLiteral("\n\nThis window does not start any task."));
 }
+
+// The main window as the run sees it.
+class WindowOfTheRun : public quill::RunWindow {
+public:
+    WindowOfTheRun(quill::AppState &state, quill::RunServices &services)
+        : window(state, services.recorder, services.clock)
+    {
+    }
+
+    quill::TaskListView &taskList() override { return window; }
+    void loaded(const std::vector<quill::LoadProblem> &problems) override
+    {
+        window.showStartUpProblems(problems);
+    }
+    void reload() override { window.refreshTasks(); }
+    void takeSchedule(quill::SchedulingTick &tick, quill::MinuteTimer &tmrSched) override
+    {
+        window.setSchedule(tick, tmrSched);
+    }
+    void showTask(int taskNo) override { window.showTask(taskNo); }
+    void showMessage(const std::string &text) override
+    {
+        quill::openMessageBox(&window, QString::fromStdString(text));
+    }
+
+    quill::frmScriptcfg window;
+};
 
 }  // namespace
 
@@ -60,43 +85,27 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
         displayFailure.opened(QGuiApplication::platformName().toStdString());
     }
     quill::QtEventLoop loop;
-    quill::QuitOnSignal quitOnSignal(loop);
-    quill::AppState state;
-    state.settings = start.settings;
     quill::WindowTurn turn = quill::takeWindowTurn(start.settings);
     if (turn.exitStatus)
         return *turn.exitStatus;
     quill::warnIfSet(turn.warning);
-    // A copy without the turn at scheduling shows and edits the tasks, and takes the turn over
-    // when the copy that has it ends; a copy that cannot have the turn at all says why.
-    quill::SchedulerRole role(start.settings);
-    role.tryTake();
-    quill::RunServices services(loop, start.appDir, state.settingsFile());
-    quill::RunScheduling scheduling(loop, role, state, services.clock, services.recorder);
-    quill::frmScriptcfg window(loop, state, services.recorder, services.clock, start.appDir,
-                               scheduling.tickDriver());
-    scheduling.recordMissedStarts(window.tick(), window);
-    scheduling.makeUpAfterStart(window.tick(), window);
-    quill::startNotices(bus,
-                        {services.recorder, state.settingsFile(), start.appDir,
-                         [&window](int taskNo) { window.showTask(taskNo); }, {},
-                         &scheduling.trustReport()},
-                        &*app);
-    quill::warnIfSet(role.error());
+    quill::frmScriptcfg *window = nullptr;
+    quill::RunAssembly run(loop, {start.appDir, start.settings, bus,
+                                  [&window](quill::AppState &state, quill::RunServices &services) {
+                                      auto made = std::make_unique<WindowOfTheRun>(state, services);
+                                      window = &made->window;
+                                      return made;
+                                  }});
     quill::WindowRequests requests(loop, turn.listener,
-                                   {[&window] { window.bringToFront(); },
-                                    [&window](int taskNo) { window.showTask(taskNo); }});
-    scheduling.trustReport().setWindowMessage([&window](const std::string &text) {
-        quill::openMessageBox(&window, QString::fromStdString(text));
-    });
-    scheduling.reloadOnChange([&window] { window.refreshTasks(); });
+                                   {[window] { window->bringToFront(); },
+                                    [window](int taskNo) { window->showTask(taskNo); }});
     // The marks of failed starts follow the history, whichever copy writes it.
-    quill::SettingsWatch historyWatch(loop, quill::historyFileFor(state.settingsFile()),
-                                      [&window] { window.failureMarks()->scheduleRefresh(); });
-    quill::TaskTray tray(window, services.clock);
-    window.show();
-    if (!role.canSchedule())
-        tellNoScheduling(window, role.error());
+    quill::SettingsWatch historyWatch(loop, quill::historyFileFor(run.state().settingsFile()),
+                                      [window] { window->failureMarks()->scheduleRefresh(); });
+    quill::TaskTray tray(*window, run.services().clock);
+    window->show();
+    if (!run.role().canSchedule())
+        tellNoScheduling(*window, run.role().error());
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");
     if (quitAfterStart && *quitAfterStart)

@@ -19,11 +19,6 @@ void RunScheduling::drive(MinuteTimer &tmrSched, SchedulingTick &tick)
     driven_ = {&tmrSched, &tick};
 }
 
-std::function<void(MinuteTimer &, SchedulingTick &)> RunScheduling::tickDriver()
-{
-    return [this](MinuteTimer &tmrSched, SchedulingTick &tick) { drive(tmrSched, tick); };
-}
-
 void RunScheduling::recordMissedStarts(SchedulingTick &tick, const TaskListView &list)
 {
     recordMissedStartsOf(tick, state_, list, clock_, recorder_);

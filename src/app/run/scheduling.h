@@ -34,8 +34,6 @@ public:
     // from the moment it takes it over when another copy holds it now (scheduleInTurn). The
     // role's error() may say afterwards why the turn cannot be waited for.
     void drive(MinuteTimer &tmrSched, SchedulingTick &tick);
-    // drive() as a function, for a window that owns its timer and its tick.
-    std::function<void(MinuteTimer &, SchedulingTick &)> tickDriver();
 
     // Records the missed starts of `list`'s tasks in every span of minutes `tick` reports, and
     // makes up those of its CatchUp tasks (catchup.h).

@@ -133,7 +133,8 @@ void frmScriptcfg::exitProgram()
     if (exiting_)
         return;
     exiting_ = true;
-    tmrSched_->stop();
+    if (tmrSched_)
+        tmrSched_->stop();
     if (editor_)
         editor_->close();
     if (about_)

@@ -2,12 +2,12 @@
 
 #include "platform/ini/profile.h"
 #include "support/currentdirectory.h"
+#include "support/drivenschedule.h"
 #include "support/messageboxes.h"
-#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/minutetimer.h"
+#include "ui/SCHED/startup.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 
@@ -118,8 +118,8 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{kDueTime};
-    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
+    std::unique_ptr<test::DrivenSchedule> schedule_;
     QStringList messages_;
 };
 
@@ -129,12 +129,14 @@ frmScriptcfg *CommandsTest::open(const std::string &settings, bool realMessageBo
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
-    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
     if (!realMessageBoxes)
         window_->setMessageSink([this](const QString &text) { messages_ << text; });
     // The clock stands at C's minute, so the timer's first wakeup would start C while a test
     // is busy with another command; the tests of the tick call it themselves.
-    window_->tmrSched()->stop();
+    schedule_ = std::make_unique<test::DrivenSchedule>(*window_, state_, clock_, launcher_);
+    schedule_->tmrSched.stop();
     return window_.get();
 }
 
@@ -187,6 +189,7 @@ void CommandsTest::cleanup()
         window_->close();
         QTRY_VERIFY(editor.isNull() && about.isNull());
     }
+    schedule_.reset();
     window_.reset();
     dir_.reset();
     launcher_.launches.clear();
@@ -381,7 +384,7 @@ void CommandsTest::tickThatCannotStartStaysSilent()
     open(kThreeTasks);
     const test::CurrentDirectoryGuard logHere(dir_->path());
     launcher_.failWith = "No such file or directory";
-    window_->tick().onTimer();
+    window_->tick()->onTimer();
     QCOMPARE(launcher_.launches.size(), std::size_t(1));  // C, due now
     QVERIFY(messages_.isEmpty());
 }
@@ -396,7 +399,7 @@ void CommandsTest::invisibleHidesAndTheTickGoesOn()
     QVERIFY(!window_->isVisible());
     QVERIFY(about->isVisible());  // windows already open stay as they are
     QVERIFY(window_->tmrSched()->isActive());
-    window_->tick().onTimer();
+    window_->tick()->onTimer();
     QCOMPARE(launcher_.launches.size(), std::size_t(1));
     QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/C"));
 }
@@ -628,6 +631,7 @@ void CommandsTest::messageBoxNeverOutlivesTheWindow()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0]->text(), QStringLiteral("Task 2 (B) could not be started: No such file or directory"));
     if (whileOpen == "discard") {
+        schedule_.reset();
         window_.reset();
     } else if (whileOpen == "Invisible") {
         test::pressThroughAccessibility(cmd(frmScriptcfg::InvisibleCommand));

@@ -1,6 +1,6 @@
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/minutetimer.h"
-#include "app/run/qteventloop.h"
+#include "ui/SCHED/startup.h"
+#include "support/drivenschedule.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 
@@ -77,8 +77,8 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{kPayrollTime};
-    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
+    std::unique_ptr<test::DrivenSchedule> schedule_;
 };
 
 frmScriptcfg *FrmScriptcfgTest::open(const char *settings)
@@ -88,7 +88,9 @@ frmScriptcfg *FrmScriptcfgTest::open(const char *settings)
         dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
-    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
+    schedule_ = std::make_unique<test::DrivenSchedule>(*window_, state_, clock_, launcher_);
     return window_.get();
 }
 
@@ -103,6 +105,7 @@ void FrmScriptcfgTest::cleanup()
 {
     if (window_)
         window_->close();
+    schedule_.reset();
     window_.reset();
     dir_.reset();
     launcher_.launches.clear();

@@ -1,10 +1,10 @@
 // The main window brought back by a later start, and its list kept to the settings file.
 
 #include "support/currentdirectory.h"
-#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "ui/SCHED/startup.h"
 #include "ui/SCHEDED/frmedit.h"
 
 #include <QApplication>
@@ -82,7 +82,6 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{kNoon};
-    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
 };
 
@@ -92,7 +91,8 @@ void FrmScriptcfgDesktopTest::open(const std::string &settings)
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
-    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
 }
 
 void FrmScriptcfgDesktopTest::cleanup()

@@ -1,12 +1,11 @@
 // The history window, alone and as the main window opens it.
 
 #include "store/history.h"
-#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "ui/SCHED/startup.h"
 #include "ui/SCHED/historywindow.h"
-#include "ui/SCHED/minutetimer.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -264,9 +263,8 @@ void HistoryWindowTest::openedFromTheMainWindow()
     state.settings.file = dir_->file("QUILLMO.INI");
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{2024, 3, 8, 6, 10, 0, 30});
-    QtEventLoop loop;
-    frmScriptcfg main(loop, state, launcher, clock, dir_->dir());
-    main.tmrSched()->stop();
+    frmScriptcfg main(state, launcher, clock);
+    startUp(state, main, dir_->dir());
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QListWidget *list = main.lstTasks();

@@ -1,11 +1,10 @@
 // The main window and the About box from the keyboard, and where the list stands after a save.
 
 #include "platform/time/clock.h"
-#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/minutetimer.h"
+#include "ui/SCHED/startup.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 
@@ -62,7 +61,6 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{LocalTime{1997, 3, 5, 4, 9, 0, 0}};
-    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
     QStringList messages_;
 };
@@ -73,9 +71,9 @@ void KeyboardTest::open(int tasks)
     dir_->write("QUILLMO.INI", settingsWith(tasks));
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
-    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
     window_->setMessageSink([this](const QString &text) { messages_ << text; });
-    window_->tmrSched()->stop();
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));

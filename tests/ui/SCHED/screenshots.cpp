@@ -6,8 +6,8 @@
 
 #include "support/tempdir.h"
 #include "support/testdata.h"
-#include "app/run/qteventloop.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "ui/SCHED/startup.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 
@@ -57,8 +57,8 @@ int main(int argc, char **argv)
     state.settings.file = dir.file("QUILLMO.INI");
     NoLauncher launcher;
     quill::FixedClock clock({1998, 3, 4, 4, 10, 0, 30});
-    quill::QtEventLoop loop;
-    quill::frmScriptcfg window(loop, state, launcher, clock, dir.dir());
+    quill::frmScriptcfg window(state, launcher, clock);
+    quill::startUp(state, window, dir.dir());
     window.show();
     window.lstTasks()->setCurrentRow(1);
 

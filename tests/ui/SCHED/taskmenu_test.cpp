@@ -1,10 +1,9 @@
 // The context menu of a task's line and the mark of a paused task, on the real window.
 
-#include "app/run/qteventloop.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/minutetimer.h"
+#include "ui/SCHED/startup.h"
 #include "ui/SCHED/pausedmark.h"
 #include "ui/SCHEDED/frmedit.h"
 
@@ -47,7 +46,6 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{kNow};
-    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
 };
 
@@ -58,9 +56,9 @@ void TaskMenuTest::init()
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
     launcher_ = test::RecordingLauncher{};
-    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
     window_->setMessageSink([](const QString &text) { QFAIL(qPrintable(text)); });
-    window_->tmrSched()->stop();
     window_->show();
 }
 

@@ -1,7 +1,7 @@
 #include "ui/SCHED/tasktooltips.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "app/run/qteventloop.h"
+#include "ui/SCHED/startup.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 
@@ -77,8 +77,8 @@ void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
     state.settings.file = dir.file("QUILLMO.INI");
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});
-    QtEventLoop loop;
-    frmScriptcfg window(loop, state, launcher, clock, dir.dir());
+    frmScriptcfg window(state, launcher, clock);
+    startUp(state, window, dir.dir());
     QListWidget *list = window.lstTasks();
     const QStringList texts{list->item(0)->text(), list->item(1)->text()};
     const auto described = [list](int row) {
@@ -148,8 +148,8 @@ void TaskToolTipsTest::restingOnALineShowsItsTaskAsTheFilesSayNow()
     state.settings.file = dir.file("QUILLMO.INI");
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});  // Wednesday 5 March 1997, 09:00
-    QtEventLoop loop;
-    frmScriptcfg window(loop, state, launcher, clock, dir.dir());
+    frmScriptcfg window(state, launcher, clock);
+    startUp(state, window, dir.dir());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     dir.write("QUILLMO.HISTORY", "1997-03-05T08:00:00\tstart\t1\tPayroll\t42\t/bin/true\n"

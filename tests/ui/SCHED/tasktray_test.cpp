@@ -4,7 +4,7 @@
 #include "ui/SCHED/tasktray.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "app/run/qteventloop.h"
+#include "ui/SCHED/startup.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 
@@ -53,7 +53,6 @@ private:
     AppState state_;
     test::RecordingLauncher launcher_;
     FixedClock clock_{LocalTime{1997, 3, 5, 4, 9, 0, 0}};
-    QtEventLoop loop_;
     std::unique_ptr<frmScriptcfg> window_;
     std::unique_ptr<TaskTray> tray_;
 };
@@ -66,7 +65,8 @@ void TaskTrayTest::init()
     state_.settings.file = dir_->file("QUILLMO.INI");
     clock_.set(LocalTime{1997, 3, 5, 4, 9, 0, 0});
     launcher_.launches.clear();
-    window_ = std::make_unique<frmScriptcfg>(loop_, state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
     window_->setMessageSink([](const QString &) {});
     tray_ = std::make_unique<TaskTray>(*window_, clock_);
 }
