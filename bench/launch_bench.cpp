@@ -8,7 +8,7 @@
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/historyrecorder.h"
 #include "scheduler/runtask.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/loadtasks.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // before a boundary, for the timer's share of the first start's delay.
 
 #include "app/run/qteventloop.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #include "app/schedulerrole.h"
 
 #include "platform/instance/settingsplace.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "scheduler/wallminute.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 
 #include <algorithm>
 

@@ -14,9 +14,9 @@
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/runtask.h"
 #include "scheduler/schedulertestsupport.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "support/tempdir.h"
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "store/loadtasks.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 
 #include <QTest>
 

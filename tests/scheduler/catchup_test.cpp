@@ -1,5 +1,5 @@
-#include "scheduler/catchup.h"
-#include "scheduler/missedstarts.h"
+#include "minute/catchup.h"
+#include "minute/missedstarts.h"
 #include "recordedtick.h"
 #include "schedulertestsupport.h"
 #include "store/loadtasks.h"

@@ -1,7 +1,7 @@
 #include "scheduler/historyrecorder.h"
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/runtask.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "schedulertestsupport.h"
 #include "store/loadtasks.h"
 #include "support/childprocesses.h"

@@ -8,8 +8,8 @@
 // start" line.
 
 #include "scheduler/historyrecorder.h"
-#include "scheduler/missedstarts.h"
-#include "scheduler/tick.h"
+#include "minute/missedstarts.h"
+#include "minute/tick.h"
 #include "store/loadtasks.h"
 #include "support/currentdirectory.h"
 #include "support/tempdir.h"

@@ -1,6 +1,6 @@
 #include "scheduler/nextstart.h"
 #include "platform/ini/profile.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "schedulertestsupport.h"
 #include "store/loadtasks.h"
 #include "support/tempdir.h"

@@ -1,4 +1,4 @@
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "schedulertestsupport.h"
 #include "store/loadtasks.h"
 #include "support/tempdir.h"

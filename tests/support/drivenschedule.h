@@ -6,10 +6,10 @@
 #include "app/run/qteventloop.h"
 #include "platform/launch/launcher.h"
 #include "platform/time/clock.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/appstate.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 
 namespace quill::test {
 

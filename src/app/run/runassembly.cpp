@@ -4,7 +4,7 @@
 #include "app/run/taskwindowopener.h"
 #include "app/run/warning.h"
 #include "platform/text/shown.h"
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 
 #include <cstdio>
 

@@ -15,11 +15,11 @@
 #include "platform/files/settingslocation.h"
 #include "platform/loop/eventloop.h"
 #include "platform/session/sessionbus.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/appstate.h"
 #include "store/loadtasks.h"
 #include "store/tasklistview.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 
 #include <QObject>
 

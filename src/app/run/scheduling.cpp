@@ -1,8 +1,8 @@
 #include "app/run/scheduling.h"
 
 #include "app/run/warning.h"
-#include "scheduler/catchup.h"
-#include "scheduler/missedstarts.h"
+#include "minute/catchup.h"
+#include "minute/missedstarts.h"
 
 namespace quill {
 

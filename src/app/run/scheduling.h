@@ -10,7 +10,7 @@
 #include "app/settingswatch.h"
 #include "platform/time/clock.h"
 #include "scheduler/historyrecorder.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 

@@ -9,7 +9,7 @@
 #include "store/taskdelete.h"
 #include "store/taskfile.h"
 #include "ui/SCHED/historywindow.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 #include "ui/messagebox.h"

@@ -1,5 +1,5 @@
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 #include "support/drivenschedule.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"

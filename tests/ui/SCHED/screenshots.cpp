@@ -7,7 +7,7 @@
 #include "support/tempdir.h"
 #include "support/testdata.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 

@@ -3,7 +3,7 @@
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 #include "ui/SCHED/pausedmark.h"
 #include "ui/SCHEDED/frmedit.h"
 

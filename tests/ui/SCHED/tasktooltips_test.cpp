@@ -1,7 +1,7 @@
 #include "ui/SCHED/tasktooltips.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 

@@ -4,7 +4,7 @@
 #include "ui/SCHED/tasktray.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
 

@@ -1,4 +1,4 @@
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 
 #include "platform/time/clock.h"
 

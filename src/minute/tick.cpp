@@ -1,4 +1,4 @@
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 
 #include "platform/ini/freedmemory.h"
 #include "platform/ini/profile.h"

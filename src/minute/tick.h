@@ -5,7 +5,7 @@
 #include "platform/time/clock.h"
 #include "platform/ini/inidocument.h"
 #include "platform/launch/launcher.h"
-#include "scheduler/startledger.h"
+#include "minute/startledger.h"
 #include "scheduler/wallminute.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
