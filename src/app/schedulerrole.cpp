@@ -1,11 +1,10 @@
 #include "app/schedulerrole.h"
 
-#include "platform/instance/settingsplace.h"
-#include "minute/tick.h"
-#include "scheduler/wallminute.h"
 #include "minute/minutetimer.h"
-
-#include <algorithm>
+#include "minute/readying.h"
+#include "minute/tick.h"
+#include "platform/instance/settingsplace.h"
+#include "scheduler/wallminute.h"
 
 #include <thread>
 
@@ -101,15 +100,6 @@ void SchedulerRole::recordHandledMinute(std::chrono::sys_seconds minute)
 
 namespace {
 
-// How long before a minute with tasks to start their starts are readied: a second, and 20 ms
-// more for each start (a starter was seen to take 8 ms to spawn with every core busy), so that
-// every start of a busy minute is readied on a busy machine; 3 s for 100 starts.
-std::chrono::milliseconds readyLead(int starts)
-{
-    using namespace std::chrono_literals;
-    return std::min<std::chrono::milliseconds>(1000ms + starts * 20ms, 20s);
-}
-
 std::optional<WallMinute> handedOverMinute(const SchedulerRole &role, const Clock &clock)
 {
     const auto minute = role.handedOverMinute();
@@ -126,25 +116,11 @@ void recordStartingMinute(SchedulerRole &role, const SchedulingTick &tick)
 
 }  // namespace
 
-void readyNextMinute(MinuteTimer &timer, SchedulingTick &tick)
-{
-    if (!timer.isActive())
-        return;
-    if (const int starts = tick.nextMinuteTimedTaskCount())
-        timer.wakeAheadOfNext(readyLead(starts));
-    else
-        tick.prepareNext();  // withdraws what was readied for tasks that are gone
-}
-
 void scheduleInTurn(SchedulerRole &role, EventLoop &loop, MinuteTimer &timer, SchedulingTick &tick,
                     const Clock &clock)
 {
     tick.setMinuteObserver([&role](const WallMinute &minute) { role.recordHandledMinute(minute.instant()); });
-    timer.onTimeout([&tick, &timer] {
-        tick.onTimer();
-        readyNextMinute(timer, tick);
-    });
-    timer.onAhead([&tick] { tick.prepareNext(); });
+    driveTick(timer, tick);
     if (role.held()) {
         const auto handed = handedOverMinute(role, clock);
         const WallMinute current = wallMinuteOf(clock.now());

@@ -73,10 +73,4 @@ class SchedulingTick;
 void scheduleInTurn(SchedulerRole &role, EventLoop &loop, MinuteTimer &timer, SchedulingTick &tick,
                     const Clock &clock);
 
-// After the table changed (a reload): readies the next minute's starts again, at once when
-// the moment for it has passed, so that a change made before that minute is readied like any
-// other; withdraws what was readied for tasks that no longer start then. Nothing while the
-// timer is stopped (the copy does not hold the turn).
-void readyNextMinute(MinuteTimer &timer, SchedulingTick &tick);
-
 }  // namespace quill

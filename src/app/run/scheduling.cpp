@@ -1,6 +1,7 @@
 #include "app/run/scheduling.h"
 
 #include "app/run/warning.h"
+#include "minute/readying.h"
 #include "minute/catchup.h"
 #include "minute/missedstarts.h"
 
