@@ -6,6 +6,7 @@
 #include "platform/ini/inidocument.h"
 #include "platform/launch/launcher.h"
 #include "minute/startledger.h"
+#include "minute/wakeup.h"
 #include "scheduler/wallminute.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
@@ -37,7 +38,7 @@ public:
     // yet handled, comes too late for its starts: the scheduler was away (stopped, a machine
     // that slept, a clock set forward), and the minute counts as missed, as it does for a
     // scheduler that starts only then. The readied starts wait no longer either.
-    static constexpr std::chrono::seconds kLateBound{3};
+    static constexpr std::chrono::seconds kLateBound = quill::kLateBound;
 
     // `lastHandled` is the minute already handled, e.g. by the copy that scheduled before this
     // one. Without it the minute in which the tick is made counts as handled unless it is made
@@ -87,7 +88,8 @@ private:
     void handle(const WallMinute &minute, Starts starts);
     WalkEnd walk(const DueMinutes &due, const WallMinute &minute, Starts starts);
     void reportSkipped(const std::optional<WallMinute> &before, const WallMinute &resumed);
-    bool noteStepBack(const LocalTime &now);
+    void handleNewMinute(const WallMinute &current, bool late);
+    bool reopenAfterSetBack(const LocalTime &now, const WallMinute &current);
     void withdrawPrepared(const WallMinute &current);
     bool nextMinuteIsHandled() const;
     bool stillInMinute();
@@ -106,7 +108,7 @@ private:
     // The latest minute handled since the clock was last set back by a minute or more.
     std::optional<WallMinute> latestHandled_;
     // The clock's reading at the last call, and the steady clock's then.
-    std::optional<std::chrono::sys_seconds> lastReading_;
+    std::optional<LocalTime> lastReading_;
     std::chrono::steady_clock::time_point lastSteady_;
     std::optional<IniDocument> settings_;    // the settings file as this walk read it
     bool prepared_ = false;                  // the launcher holds readied starts
