@@ -28,7 +28,7 @@
 // Starts that are due at a minute's boundary can be readied (prepare()), once the launcher
 // knows where the starter program is: each gets a small process spawned ahead, given its
 // go-ahead at once, that waits for the boundary on its own and runs its program then
-// (preparedstart.h), however busy this process is at that moment. A request that comes, once
+// (readiedstart.h), however busy this process is at that moment. A request that comes, once
 // its boundary has come, with a readied start is left to it: its result is pending, and how
 // it went comes to the outcome listener as soon as the starter answers (the event loop
 // watches outcomeDescriptor()). A request for a task whose entry changed after its start was
@@ -41,7 +41,7 @@
 #include "platform/launch/launcher.h"
 #include "platform/launch/launchplan.h"
 #include "platform/launch/outputcapture.h"
-#include "platform/launch/preparedstart.h"
+#include "platform/launch/readiedstart.h"
 #include "platform/launch/readiedstarts.h"
 #include "platform/x11/windowstyler.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The starts a launcher has readied (preparedstart.h), from their readying until their
+// The starts a launcher has readied (readiedstart.h), from their readying until their
 // starters have answered, with one descriptor an event loop can watch for all of them.
 //
 // The descriptor (epoll) becomes readable when a starter answers, and also when the first of
@@ -14,7 +14,7 @@
 
 #include "platform/launch/launcher.h"
 #include "platform/launch/launchplan.h"
-#include "platform/launch/preparedstart.h"
+#include "platform/launch/readiedstart.h"
 
 #include <chrono>
 #include <optional>

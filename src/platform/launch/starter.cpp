@@ -1,4 +1,4 @@
-// quillmorrow-starter: a start readied ahead of its minute (preparedstart.h). The launcher
+// quillmorrow-starter: a start readied ahead of its minute (readiedstart.h). The launcher
 // spawns it with the program's environment, a socket on descriptor 3 and
 //     quillmorrow-starter <boundary> <folder, or ""> <file> <argv[0] of the program> <words> ...
 // where <boundary> is the instant its minute begins on the wall clock, in nanoseconds since
@@ -13,7 +13,7 @@
 //
 // System calls only (no C++ library), so that it links against the C library alone.
 
-#include "platform/launch/preparedstart.h"
+#include "platform/launch/readiedstart.h"
 #include "platform/launch/scripthead.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/launch/preparedstart.h"
+#include "platform/launch/readiedstart.h"
 
 #include "platform/launch/spawnsetup.h"
 
