@@ -19,7 +19,7 @@ void driveTick(MinuteTimer &tmrSched, SchedulingTick &tick)
         tick.onTimer();
         readyNextMinute(tmrSched, tick);
     });
-    tmrSched.onAhead([&tick] { tick.prepareNext(); });
+    tmrSched.onAhead([&tick] { tick.readyNext(); });
 }
 
 void readyNextMinute(MinuteTimer &tmrSched, SchedulingTick &tick)
@@ -29,7 +29,7 @@ void readyNextMinute(MinuteTimer &tmrSched, SchedulingTick &tick)
     if (const int starts = tick.nextMinuteTimedTaskCount())
         tmrSched.wakeAheadOfNext(readyLead(starts));
     else
-        tick.prepareNext();  // withdraws what was readied for tasks that are gone
+        tick.readyNext();  // withdraws what was readied for tasks that are gone
 }
 
 }  // namespace quill

@@ -94,15 +94,15 @@ void SchedulingTick::handleNewMinute(const WallMinute &current, bool late)
         reportSkipped(before, current);
         handle(current, Starts::Make);
     }
-    withdrawPrepared(current);
+    withdrawReadied(current);
 }
 
 // What is readied and still to come will not start.
-void SchedulingTick::withdrawPrepared(const WallMinute &current)
+void SchedulingTick::withdrawReadied(const WallMinute &current)
 {
-    if (prepared_)
-        launcher_.prepare({}, system_clock::time_point(current.instant()));
-    prepared_ = false;
+    if (readied_)
+        launcher_.readyStarts({}, system_clock::time_point(current.instant()));
+    readied_ = false;
 }
 
 // A time service corrects a clock by steps of a second or so: a step back of less than a
@@ -119,7 +119,7 @@ bool SchedulingTick::reopenAfterSetBack(const LocalTime &now, const WallMinute &
     if (inSecondZero)
         return true;
     lastHandled_ = latestHandled_ = current;
-    withdrawPrepared(current);
+    withdrawReadied(current);
     return false;
 }
 
@@ -159,7 +159,7 @@ int SchedulingTick::nextMinuteTimedTaskCount() const
 
 // A minute that was handled before a small step back of the clock is not readied again: its
 // tasks have started.
-void SchedulingTick::prepareNext()
+void SchedulingTick::readyNext()
 {
     const sys_seconds boundary = wallMinuteOf(clock_.now()).instant() + minutes(1);
     std::vector<LaunchRequest> requests;
@@ -173,8 +173,8 @@ void SchedulingTick::prepareNext()
         }
         dropSnapshot();
     }
-    launcher_.prepare(requests, system_clock::time_point(boundary));
-    prepared_ = !requests.empty();
+    launcher_.readyStarts(requests, system_clock::time_point(boundary));
+    readied_ = !requests.empty();
 }
 
 bool SchedulingTick::nextMinuteIsHandled() const

@@ -66,15 +66,15 @@ public:
     const StartLedger &ledger() const { return ledger_; }
 
     // How many tasks' times fall in the minute after the current one (their date rules
-    // aside): only then is prepareNext() worth a wakeup, and the more there are, the earlier.
+    // aside): only then is readyNext() worth a wakeup, and the more there are, the earlier.
     int nextMinuteTimedTaskCount() const;
     bool nextMinuteHasTimedTasks() const { return nextMinuteTimedTaskCount() > 0; }
     // Tells the launcher which tasks the next minute will start, as the table and the file
-    // stand now, so that it can ready their starts (Launcher::prepare), which then run at the
+    // stand now, so that it can ready their starts (Launcher::readyStarts), which then run at the
     // boundary on their own; starts nothing itself. Called again after a change, it withdraws
     // what no longer starts then. The minute's own tick judges again, leaves to the readied
     // starts what they start and starts what is due besides.
-    void prepareNext();
+    void readyNext();
 
     // Goes on as if made now with `lastHandled`: for a copy that takes the schedule over from
     // another, with the minute that one handled last.
@@ -90,7 +90,7 @@ private:
     void reportSkipped(const std::optional<WallMinute> &before, const WallMinute &resumed);
     void handleNewMinute(const WallMinute &current, bool late);
     bool reopenAfterSetBack(const LocalTime &now, const WallMinute &current);
-    void withdrawPrepared(const WallMinute &current);
+    void withdrawReadied(const WallMinute &current);
     bool nextMinuteIsHandled() const;
     bool stillInMinute();
     DueMinutes dueInNextMinute() const;
@@ -111,7 +111,7 @@ private:
     std::optional<LocalTime> lastReading_;
     std::chrono::steady_clock::time_point lastSteady_;
     std::optional<IniDocument> settings_;    // the settings file as this walk read it
-    bool prepared_ = false;                  // the launcher holds readied starts
+    bool readied_ = false;                  // the launcher holds readied starts
     StartLedger ledger_;
     SkipObserver skipObserver_;
     MinuteObserver minuteObserver_;

@@ -50,7 +50,7 @@ public:
     // instant without waiting for the call that asks for them; nothing starts before it. Each
     // call replaces the one before: what it no longer lists is withdrawn, unless its boundary
     // has come, and an empty list withdraws everything still to come.
-    virtual void prepare(const std::vector<LaunchRequest> & /*requests*/,
+    virtual void readyStarts(const std::vector<LaunchRequest> & /*requests*/,
                          std::chrono::system_clock::time_point /*boundary*/)
     {
     }

@@ -24,7 +24,7 @@ namespace quill {
 
 class ReadiedStarts {
 public:
-    static constexpr std::chrono::seconds kAnswerBound = PreparedStart::kLateBound;
+    static constexpr std::chrono::seconds kAnswerBound = ReadiedStart::kLateBound;
     // What collect() gives for a starter that did not answer in time.
     static constexpr int kNoAnswer = -2;
 
@@ -33,8 +33,8 @@ public:
     // that minute, run or failed, and the tick must not start the task again.
     static constexpr bool leavesItToTheTick(int answer)
     {
-        return answer == PreparedStart::kMinutePassed || answer == PreparedStart::kEndedUnstarted
-            || answer == PreparedStart::kTooLate;
+        return answer == ReadiedStart::kMinutePassed || answer == ReadiedStart::kEndedUnstarted
+            || answer == ReadiedStart::kTooLate;
     }
 
     struct Start {
@@ -42,7 +42,7 @@ public:
         LaunchPlan plan;
         std::string startupId;  // empty for a start without a style
         int capture;            // the pipe its output goes to (outputcapture.h), or -1
-        PreparedStart start;
+        ReadiedStart start;
         std::chrono::system_clock::time_point boundary;
         std::chrono::steady_clock::time_point boundaryOnSteadyClock;
         std::chrono::system_clock::time_point runsAt;  // the boundary, or the readying if later
@@ -58,7 +58,7 @@ public:
         int processId = 0;
         std::chrono::steady_clock::time_point startedAt;
         std::chrono::system_clock::time_point runsAt;
-        int answer = 0;  // PreparedStart::outcome(), or kNoAnswer
+        int answer = 0;  // ReadiedStart::outcome(), or kNoAnswer
         bool claimed = false;  // a tick had asked for it
     };
 
