@@ -5,7 +5,7 @@
 #include "app/run/qteventloop.h"
 #include "app/run/runassembly.h"
 #include "app/run/warning.h"
-#include "app/settingswatch.h"
+#include "app/filechangewatch.h"
 #include "app/windowturn.h"
 #include "store/appstate.h"
 #include "store/history.h"

@@ -4,7 +4,7 @@
 // programs print, the watch that collects ended programs and drains their output, and the
 // recorder that writes every start, end and failure to the history.
 
-#include "app/programendwatch.h"
+#include "app/launcherwatch.h"
 #include "platform/launch/posixlauncher.h"
 #include "platform/time/clock.h"
 #include "platform/x11/x11windowstyler.h"

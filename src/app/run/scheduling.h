@@ -7,7 +7,7 @@
 
 #include "app/run/trustreport.h"
 #include "app/schedulerrole.h"
-#include "app/settingswatch.h"
+#include "app/filechangewatch.h"
 #include "platform/time/clock.h"
 #include "scheduler/historyrecorder.h"
 #include "minute/tick.h"

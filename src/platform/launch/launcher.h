@@ -62,7 +62,7 @@ public:
         return std::vector<bool>(requests.size(), false);
     }
     // Collects the started programs that have ended, so that none lingers as a zombie; never
-    // waits. The event loop calls it as soon as a program ends (app/programendwatch.h); the
+    // waits. The event loop calls it as soon as a program ends (app/launcherwatch.h); the
     // scheduling tick calls it too, for a system where the end cannot be watched.
     virtual void reapFinished() {}
 };

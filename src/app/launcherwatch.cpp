@@ -1,4 +1,4 @@
-#include "app/programendwatch.h"
+#include "app/launcherwatch.h"
 
 #include "platform/launch/posixlauncher.h"
 

@@ -1,4 +1,4 @@
-#include "app/settingswatch.h"
+#include "app/filechangewatch.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 // The settings file watched for every way it changes on disk.
 
 #include "app/run/qteventloop.h"
-#include "app/settingswatch.h"
+#include "app/filechangewatch.h"
 #include "platform/ini/profile.h"
 #include "support/tempdir.h"
 
@@ -97,4 +97,4 @@ void SettingsWatchTest::aFolderThatAppearsLaterIsWatchedFromThen()
 }  // namespace quill
 
 QTEST_GUILESS_MAIN(quill::SettingsWatchTest)
-#include "settingswatch_test.moc"
+#include "filechangewatch_test.moc"

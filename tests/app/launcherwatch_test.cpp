@@ -1,6 +1,6 @@
 // Programs are collected by the event loop as they end, with no tick and no polling.
 
-#include "app/programendwatch.h"
+#include "app/launcherwatch.h"
 #include "app/run/qteventloop.h"
 #include "platform/launch/posixlauncher.h"
 #include "support/childprocesses.h"
@@ -42,4 +42,4 @@ void ProgramEndWatchTest::eachProgramIsCollectedWhenItEnds()
 }  // namespace quill
 
 QTEST_GUILESS_MAIN(quill::ProgramEndWatchTest)
-#include "programendwatch_test.moc"
+#include "launcherwatch_test.moc"
