@@ -11,21 +11,21 @@ constexpr std::chrono::milliseconds kSettle{50};
 
 }  // namespace
 
-SettingsWatch::SettingsWatch(EventLoop &loop, const std::string &settingsFile, Changed onChanged)
-    : loop_(loop), watch_(settingsFile), changed_(std::move(onChanged))
+FileChangeWatch::FileChangeWatch(EventLoop &loop, const std::string &file, Changed onChanged)
+    : loop_(loop), watch_(file), changed_(std::move(onChanged))
 {
     if (watch_.fd() >= 0)
         events_ = loop_.whenReadable(watch_.fd(), [this] { onEvents(); });
 }
 
 // Each event of a burst puts the report off again.
-void SettingsWatch::onEvents()
+void FileChangeWatch::onEvents()
 {
     if (watch_.takeEvents())
         settle_ = loop_.after(kSettle, [this] { settled(); });
 }
 
-void SettingsWatch::settled()
+void FileChangeWatch::settled()
 {
     settle_.reset();  // drops this very timer, which has fired once and for all
     if (changed_)

@@ -4,7 +4,7 @@
 
 namespace quill {
 
-ProgramEndWatch::ProgramEndWatch(EventLoop &loop, PosixLauncher &launcher)
+LauncherWatch::LauncherWatch(EventLoop &loop, PosixLauncher &launcher)
 {
     if (launcher.outputDescriptor() >= 0)
         output_ = loop.whenReadable(launcher.outputDescriptor(), [&launcher] { launcher.drainOutput(); });

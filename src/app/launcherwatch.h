@@ -13,9 +13,9 @@ namespace quill {
 
 class PosixLauncher;
 
-class ProgramEndWatch {
+class LauncherWatch {
 public:
-    ProgramEndWatch(EventLoop &loop, PosixLauncher &launcher);
+    LauncherWatch(EventLoop &loop, PosixLauncher &launcher);
 
 private:
     std::unique_ptr<EventLoop::Handle> ends_;

@@ -100,7 +100,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
                                    {[window] { window->bringToFront(); },
                                     [window](int taskNo) { window->showTask(taskNo); }});
     // The marks of failed starts follow the history, whichever copy writes it.
-    quill::SettingsWatch historyWatch(loop, quill::historyFileFor(run.state().settingsFile()),
+    quill::FileChangeWatch historyWatch(loop, quill::historyFileFor(run.state().settingsFile()),
                                       [window] { window->failureMarks()->scheduleRefresh(); });
     quill::TaskTray tray(*window, run.services().clock);
     window->show();

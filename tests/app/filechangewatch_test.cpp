@@ -14,7 +14,7 @@
 
 namespace quill {
 
-class SettingsWatchTest : public QObject {
+class FileChangeWatchTest : public QObject {
     Q_OBJECT
 private slots:
     void eachChangeIsReportedOnce_data();
@@ -26,7 +26,7 @@ private:
     QtEventLoop loop_;
 };
 
-void SettingsWatchTest::eachChangeIsReportedOnce_data()
+void FileChangeWatchTest::eachChangeIsReportedOnce_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("saved (temporary file and rename)") << "save";
@@ -38,7 +38,7 @@ void SettingsWatchTest::eachChangeIsReportedOnce_data()
     QTest::newRow("its folder's mode changed") << "folder mode";
 }
 
-void SettingsWatchTest::eachChangeIsReportedOnce()
+void FileChangeWatchTest::eachChangeIsReportedOnce()
 {
     QFETCH(QString, change);
     test::TempDir dir;
@@ -51,7 +51,7 @@ void SettingsWatchTest::eachChangeIsReportedOnce()
         file = dir.file("link.ini");
     }
     int changed = 0;
-    SettingsWatch watch(loop_, file, [&changed] { ++changed; });
+    FileChangeWatch watch(loop_, file, [&changed] { ++changed; });
     QVERIFY(watch.error().empty());
     if (change == "save")
         QVERIFY(WritePrivateProfileString("General", "NoTasks", "1", file).ok);
@@ -68,12 +68,12 @@ void SettingsWatchTest::eachChangeIsReportedOnce()
     QCOMPARE(changed, 1);
 }
 
-void SettingsWatchTest::otherFilesOfTheFolderAreNotReported()
+void FileChangeWatchTest::otherFilesOfTheFolderAreNotReported()
 {
     test::TempDir dir;
     dir.write("QUILLMO.INI", "[General]\nNoTasks=0\n");
     int changed = 0;
-    SettingsWatch watch(loop_, dir.file("QUILLMO.INI"), [&changed] { ++changed; });
+    FileChangeWatch watch(loop_, dir.file("QUILLMO.INI"), [&changed] { ++changed; });
     dir.write("QUILLMO.LOG", "Error Code: 13\r\n");
     dir.write("QUILLMO.INI.bak", "[General]\n");
     QTest::qWait(200);
@@ -81,12 +81,12 @@ void SettingsWatchTest::otherFilesOfTheFolderAreNotReported()
 }
 
 // The per-user settings folder is made on the first save.
-void SettingsWatchTest::aFolderThatAppearsLaterIsWatchedFromThen()
+void FileChangeWatchTest::aFolderThatAppearsLaterIsWatchedFromThen()
 {
     test::TempDir dir;
     const std::string file = dir.file("config/quillmorrow/QUILLMO.INI");
     int changed = 0;
-    SettingsWatch watch(loop_, file, [&changed] { ++changed; });
+    FileChangeWatch watch(loop_, file, [&changed] { ++changed; });
     std::filesystem::create_directories(dir.path() / "config/quillmorrow");
     QTRY_VERIFY(changed >= 1);
     changed = 0;
@@ -96,5 +96,5 @@ void SettingsWatchTest::aFolderThatAppearsLaterIsWatchedFromThen()
 
 }  // namespace quill
 
-QTEST_GUILESS_MAIN(quill::SettingsWatchTest)
+QTEST_GUILESS_MAIN(quill::FileChangeWatchTest)
 #include "filechangewatch_test.moc"

@@ -11,17 +11,17 @@
 
 namespace quill {
 
-class ProgramEndWatchTest : public QObject {
+class LauncherWatchTest : public QObject {
     Q_OBJECT
 private slots:
     void eachProgramIsCollectedWhenItEnds();
 };
 
-void ProgramEndWatchTest::eachProgramIsCollectedWhenItEnds()
+void LauncherWatchTest::eachProgramIsCollectedWhenItEnds()
 {
     QtEventLoop loop;
     PosixLauncher launcher;
-    ProgramEndWatch watch(loop, launcher);
+    LauncherWatch watch(loop, launcher);
     std::vector<ProgramEnd> ends;
     launcher.setEndListener([&](const ProgramEnd &end) { ends.push_back(end); });
 
@@ -41,5 +41,5 @@ void ProgramEndWatchTest::eachProgramIsCollectedWhenItEnds()
 
 }  // namespace quill
 
-QTEST_GUILESS_MAIN(quill::ProgramEndWatchTest)
+QTEST_GUILESS_MAIN(quill::LauncherWatchTest)
 #include "launcherwatch_test.moc"

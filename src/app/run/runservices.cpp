@@ -6,7 +6,7 @@
 namespace quill {
 
 RunServices::RunServices(EventLoop &loop, const std::string &appDir, const std::string &settingsFile)
-    : programEndWatch(loop, launcher),
+    : launcherWatch(loop, launcher),
       recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock)
 {
     launcher.setStarter(ownFilePath(appDir, kStarterName));

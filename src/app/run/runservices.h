@@ -24,7 +24,7 @@ struct RunServices {
     SystemClock clock;
     X11WindowStyler windowStyles;
     PosixLauncher launcher;
-    ProgramEndWatch programEndWatch;
+    LauncherWatch launcherWatch;
     HistoryRecorder recorder;  // the launcher the tick and "&Run Task" start programs through
 };
 

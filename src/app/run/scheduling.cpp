@@ -10,7 +10,7 @@ namespace quill {
 RunScheduling::RunScheduling(EventLoop &loop, SchedulerRole &role, const AppState &state,
                              const Clock &clock, HistoryRecorder &recorder)
     : loop_(loop), role_(role), state_(state), clock_(clock), recorder_(recorder),
-      watch_(std::make_unique<SettingsWatch>(loop, state.settingsFile())), trust_(state.settingsFile())
+      settingsWatch_(std::make_unique<FileChangeWatch>(loop, state.settingsFile())), trust_(state.settingsFile())
 {
 }
 
@@ -34,8 +34,8 @@ void RunScheduling::makeUpAfterStart(SchedulingTick &tick, const TaskListView &l
 
 void RunScheduling::reloadOnChange(std::function<void()> reload)
 {
-    warnIfSet(watch_->error());
-    watch_->onChanged([this, reload = std::move(reload)] {
+    warnIfSet(settingsWatch_->error());
+    settingsWatch_->onChanged([this, reload = std::move(reload)] {
         trust_.check();
         reload();
         if (driven_.first)

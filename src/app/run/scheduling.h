@@ -55,7 +55,7 @@ private:
     const AppState &state_;
     const Clock &clock_;
     HistoryRecorder &recorder_;
-    std::unique_ptr<SettingsWatch> watch_;
+    std::unique_ptr<FileChangeWatch> settingsWatch_;
     SettingsTrustReport trust_;
     std::pair<MinuteTimer *, SchedulingTick *> driven_{nullptr, nullptr};
 };
