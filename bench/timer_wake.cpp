@@ -16,7 +16,8 @@ int main(int argc, char **argv)
     using namespace std::chrono;
     QCoreApplication app(argc, argv);
     quill::QtEventLoop loop;
-    quill::MinuteTimer timer(loop);
+    const quill::SystemClock clock;
+    quill::MinuteTimer timer(loop, clock);
     int firings = 0;
     timer.onTimeout([&] {
         const auto now = system_clock::now();

@@ -13,10 +13,7 @@ system_clock::time_point nextMinuteBoundary(system_clock::time_point now, second
     return floor<minutes>(now + utcOffset) + minutes(1) - utcOffset;
 }
 
-MinuteTimer::MinuteTimer(EventLoop &loop) : MinuteTimer(loop, [] { return system_clock::now(); }) {}
-
-MinuteTimer::MinuteTimer(EventLoop &loop, WallClock wallClock)
-    : loop_(loop), wallClock_(std::move(wallClock))
+MinuteTimer::MinuteTimer(EventLoop &loop, const Clock &clock) : loop_(loop), clock_(clock)
 {
     if (alarm_.ok()) {
         waitWatch_ = loop_.whenReadable(alarm_.waitFd(), [this] { wake(); });
@@ -54,11 +51,11 @@ void MinuteTimer::wake()
     const bool notified = alarm_.ok() && alarm_.takeClockSet();
     if (!active_)
         return;
-    const auto now = wallClock_();
+    const auto now = clock_.wallNow();
     const bool clockSet = notified || now < nextBoundary_ - minutes(1);
     if (clockSet || now >= nextBoundary_) {
         aheadAt_.reset();
-        const int utcOffset = SystemClock().at(floor<seconds>(now)).utcOffset;
+        const int utcOffset = clock_.at(floor<seconds>(now)).utcOffset;
         nextBoundary_ = nextMinuteBoundary(now, seconds(utcOffset));
         if (timeout_)
             timeout_();
@@ -73,7 +70,7 @@ void MinuteTimer::wake()
 
 void MinuteTimer::wakeAheadOfNext(milliseconds lead)
 {
-    const auto now = wallClock_();
+    const auto now = clock_.wallNow();
     if (!active_ || now >= nextBoundary_ || now < nextBoundary_ - minutes(1))
         return;
     aheadAt_ = std::max(nextBoundary_ - lead, now);
@@ -83,7 +80,7 @@ void MinuteTimer::wakeAheadOfNext(milliseconds lead)
 void MinuteTimer::arm()
 {
     const auto target = aheadAt_ ? std::min(*aheadAt_, nextBoundary_) : nextBoundary_;
-    const auto wait = target - wallClock_();
+    const auto wait = target - clock_.wallNow();
     if (alarm_.ok())
         alarm_.waitFor(wait);
     else

@@ -8,6 +8,7 @@
 // minute is handled early. Idle, that is one wakeup a minute.
 
 #include "platform/loop/eventloop.h"
+#include "platform/time/clock.h"
 #include "platform/time/wallclockalarm.h"
 
 #include <chrono>
@@ -24,13 +25,11 @@ std::chrono::system_clock::time_point nextMinuteBoundary(std::chrono::system_clo
 
 class MinuteTimer {
 public:
-    using WallClock = std::function<std::chrono::system_clock::time_point()>;
     using Callback = std::function<void()>;
 
-    // Runs on `loop` from the moment it is made. `wallClock` reads the wall clock (tests
-    // shift it).
-    explicit MinuteTimer(EventLoop &loop);
-    MinuteTimer(EventLoop &loop, WallClock wallClock);
+    // Runs on `loop` from the moment it is made. It reads the wall clock and the zone from
+    // `clock` (Clock::wallNow, Clock::at), which must outlive it.
+    MinuteTimer(EventLoop &loop, const Clock &clock);
     ~MinuteTimer();
     MinuteTimer(const MinuteTimer &) = delete;
     MinuteTimer &operator=(const MinuteTimer &) = delete;
@@ -56,7 +55,7 @@ private:
     void arm();
 
     EventLoop &loop_;
-    WallClock wallClock_;
+    const Clock &clock_;
     Callback timeout_;
     Callback ahead_;
     WallClockAlarm alarm_;

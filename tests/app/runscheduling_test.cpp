@@ -71,7 +71,7 @@ void RunSchedulingTest::aCopyThatHoldsTheTurnStartsTheDueTask()
     QVERIFY(role.tryTake());
     RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     SchedulingTick tick(run.state, run.list, run.clock, run.recorder);
-    MinuteTimer tmrSched(loop_);
+    MinuteTimer tmrSched(loop_, run.clock);
     scheduling.drive(tmrSched, tick);
     QTRY_COMPARE(run.launcher.launches.size(), 1u);
     QCOMPARE(run.launcher.launches[0].request.program, std::string("/bin/true"));
@@ -90,7 +90,7 @@ void RunSchedulingTest::aCopyWithoutTheTurnStartsNothingUntilItTakesItOver()
     QVERIFY(!role.tryTake());
     RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     SchedulingTick tick(run.state, run.list, run.clock, run.recorder);
-    MinuteTimer tmrSched(loop_);
+    MinuteTimer tmrSched(loop_, run.clock);
     scheduling.drive(tmrSched, tick);
     QTest::qWait(300);
     QVERIFY(run.launcher.launches.empty());

@@ -15,7 +15,7 @@ namespace quill::test {
 
 struct DrivenSchedule {
     DrivenSchedule(frmScriptcfg &window, AppState &state, const Clock &clock, Launcher &launcher)
-        : tick(state, window, clock, launcher), tmrSched(loop)
+        : tick(state, window, clock, launcher), tmrSched(loop, clock)
     {
         tmrSched.onTimeout([this] { tick.onTimer(); });
         window.setSchedule(tick, tmrSched);

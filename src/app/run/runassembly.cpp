@@ -75,7 +75,7 @@ void RunAssembly::scheduleTheMinutes()
     TaskListView &list = window_ ? window_->taskList() : plainList_;
     tick_ = std::make_unique<SchedulingTick>(state_, list, services_->clock, services_->recorder);
     scheduling_->recordMissedStarts(*tick_, list);
-    tmrSched_ = std::make_unique<MinuteTimer>(loop_);
+    tmrSched_ = std::make_unique<MinuteTimer>(loop_, services_->clock);
     scheduling_->drive(*tmrSched_, *tick_);
     scheduling_->makeUpAfterStart(*tick_, list);
     if (window_)

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,9 +16,21 @@ namespace {
 
 const system_clock::time_point kBoundary{seconds(1'700'000'040)};  // a whole UTC minute
 
+using WallReading = std::function<system_clock::time_point()>;
+
+// The system's zone, with a wall clock of the test's.
+class TestClock : public SystemClock {
+public:
+    explicit TestClock(WallReading wall) : wall_(std::move(wall)) {}
+    system_clock::time_point wallNow() const override { return wall_(); }
+
+private:
+    WallReading wall_;
+};
+
 // A wall clock that starts at `start` and then runs at `rate` times real time, as a clock
 // shifted in user space (or slewed) would.
-MinuteTimer::WallClock shiftedClock(system_clock::time_point start, double rate = 1.0)
+WallReading shiftedClock(system_clock::time_point start, double rate = 1.0)
 {
     const auto realStart = steady_clock::now();
     return [=] {
@@ -28,7 +41,7 @@ MinuteTimer::WallClock shiftedClock(system_clock::time_point start, double rate 
 
 // The same, set back by `setBack` of its own accord, with no notice from the kernel (as
 // libfaketime's clock is set by a file it reads).
-MinuteTimer::WallClock settableClock(system_clock::time_point start, std::shared_ptr<seconds> setBack)
+WallReading settableClock(system_clock::time_point start, std::shared_ptr<seconds> setBack)
 {
     const auto clock = shiftedClock(start);
     return [=] { return clock() - *setBack; };
@@ -87,7 +100,8 @@ void MinuteTimerTest::firesAtOnceThenAtTheBoundaryOfItsClock()
 {
     QFETCH(double, rate);
     const auto clock = shiftedClock(kBoundary - milliseconds(800), rate);
-    MinuteTimer timer(loop_, clock);
+    const TestClock zone(clock);
+    MinuteTimer timer(loop_, zone);
     std::vector<system_clock::time_point> firings;
     timer.onTimeout([&] { firings.push_back(clock()); });
     QTRY_VERIFY_WITH_TIMEOUT(firings.size() >= 2, 5000);
@@ -101,7 +115,8 @@ void MinuteTimerTest::firesAtOnceThenAtTheBoundaryOfItsClock()
 
 void MinuteTimerTest::stoppedItStaysQuietAndStartsAgainAtOnce()
 {
-    MinuteTimer timer(loop_, shiftedClock(kBoundary - milliseconds(300)));
+    const TestClock zone(shiftedClock(kBoundary - milliseconds(300)));
+    MinuteTimer timer(loop_, zone);
     int firings = 0;
     timer.onTimeout([&firings] { ++firings; });
     timer.stop();
@@ -133,7 +148,8 @@ void MinuteTimerTest::wakesAheadOnlyWhenAsked()
     QFETCH(double, rate);
     QFETCH(bool, expected);
     const auto clock = shiftedClock(kBoundary - milliseconds(1500), rate);
-    MinuteTimer timer(loop_, clock);
+    const TestClock zone(clock);
+    MinuteTimer timer(loop_, zone);
     std::vector<system_clock::time_point> aheads, firings;
     timer.onAhead([&] { aheads.push_back(clock()); });
     timer.onTimeout([&] {
@@ -159,7 +175,8 @@ void MinuteTimerTest::aClockSetBackWithoutNoticeIsFollowedAtTheNextWakeup()
 {
     const auto setBack = std::make_shared<seconds>(0);
     const auto clock = settableClock(kBoundary - milliseconds(1300), setBack);
-    MinuteTimer timer(loop_, clock);
+    const TestClock zone(clock);
+    MinuteTimer timer(loop_, zone);
     std::vector<system_clock::time_point> firings;
     int aheads = 0;
     timer.onAhead([&] { ++aheads; });
