@@ -9,6 +9,7 @@ RunServices::RunServices(EventLoop &loop, const std::string &appDir, const std::
     : launcherWatch(loop, launcher),
       recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock)
 {
+    launcher.setClock(clock);
     launcher.setStarter(ownFilePath(appDir, kStarterName));
     launcher.setWindowStyler(&windowStyles);
     launcher.setEndListener([this](const ProgramEnd &end) { recorder.recordEnd(end); });

@@ -226,12 +226,12 @@ bool PosixLauncher::ready(const LaunchRequest &request, LaunchPlan plan,
         return true;
     }
     reaper_.expect(start.processId());  // its program may end before its answer is read
-    const auto untilBoundary = boundary - std::chrono::system_clock::now();
+    const auto untilBoundary = boundary - readied_.clock().wallNow();
     const auto onSteadyClock = std::chrono::steady_clock::now()
         + std::max(std::chrono::duration_cast<std::chrono::steady_clock::duration>(untilBoundary),
                    std::chrono::steady_clock::duration::zero());
     readied_.add({request, std::move(plan), std::move(startupId), output.id, std::move(start),
-                  boundary, onSteadyClock, std::max(boundary, std::chrono::system_clock::now())});
+                  boundary, onSteadyClock, std::max(boundary, readied_.clock().wallNow())});
     return true;
 }
 
@@ -285,7 +285,7 @@ LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan pl
     StartEnvironment environment(startupId);
     const OutputCapture::Pipe output = capture_.open();
     const auto startedAt = std::chrono::steady_clock::now();
-    const auto startedOnTheWall = std::chrono::system_clock::now();
+    const auto startedOnTheWall = readied_.clock().wallNow();
     pid_t pid = 0;
     const int error = startPlan(plan, pid, environment.data(), output.writeEnd);
     closeWriteEnd(output);

@@ -15,6 +15,7 @@
 #include "platform/launch/launcher.h"
 #include "platform/launch/launchplan.h"
 #include "platform/launch/readiedstart.h"
+#include "platform/time/clock.h"
 
 #include <chrono>
 #include <optional>
@@ -67,6 +68,11 @@ public:
     ReadiedStarts(const ReadiedStarts &) = delete;
     ReadiedStarts &operator=(const ReadiedStarts &) = delete;
 
+    // The wall clock the boundaries are judged on (Clock::wallNow); the system's until set.
+    // `clock` must outlive this.
+    void setClock(const Clock &clock) { clock_ = &clock; }
+    const Clock &clock() const { return *clock_; }
+
     // Takes a start that has just been given its go-ahead.
     void add(Start start);
     // What a tick's request finds among the starts of the minute it is in.
@@ -116,6 +122,8 @@ private:
     int epoll_ = -1;
     int timer_ = -1;
     std::vector<Start> starts_;
+    SystemClock systemClock_;
+    const Clock *clock_ = &systemClock_;
 };
 
 template <typename Keep>
