@@ -99,7 +99,8 @@ void RunAssembly::startNoticesOfFailures()
     if (start_.bus)
         startNotices(*start_.bus, notices, notices_.get());
     else
-        new NoticesOnceTheBusAnswers(std::move(notices), notices_.get());
+        noticesOnceTheBusAnswers_ =
+            std::make_unique<NoticesOnceTheBusAnswers>(loop_, std::move(notices), notices_.get());
 }
 
 }  // namespace quill

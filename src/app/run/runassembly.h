@@ -31,6 +31,7 @@
 
 namespace quill {
 
+class NoticesOnceTheBusAnswers;
 class TaskWindowOpener;
 
 // What the window's run hands in.
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<MinuteTimer> tmrSched_;
     std::unique_ptr<TaskWindowOpener> opener_;
     std::unique_ptr<QObject> notices_;  // what the notices belong to, gone before the recorder
+    std::unique_ptr<NoticesOnceTheBusAnswers> noticesOnceTheBusAnswers_;
 };
 
 }  // namespace quill
