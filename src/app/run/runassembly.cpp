@@ -6,6 +6,8 @@
 #include "platform/text/shown.h"
 #include "minute/startup.h"
 
+#include <QObject>
+
 #include <cstdio>
 
 namespace quill {

@@ -21,13 +21,13 @@
 #include "store/tasklistview.h"
 #include "minute/minutetimer.h"
 
-#include <QObject>
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+class QObject;
 
 namespace quill {
 
