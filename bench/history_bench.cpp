@@ -2,7 +2,7 @@
 // of a history at its size limit against the whole file, the catch-up check at a start-up of
 // 100 CatchUp tasks, and one preview of the rarest rule and of one that never holds.
 #include "platform/time/clock.h"
-#include "scheduler/catchup.h"
+#include "minute/catchup.h"
 #include "scheduler/rulepreview.h"
 #include "store/historyrows.h"
 #include "store/historytail.h"

@@ -10,7 +10,7 @@
 #include "scheduler/nextstart.h"
 #include "scheduler/runpolicylauncher.h"
 #include "scheduler/runtask.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/loadtasks.h"
 #include "platform/launch/processinfo.h"
 
@@ -152,14 +152,14 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture, bo
         const auto boundary = std::chrono::system_clock::now() + std::chrono::milliseconds(100);
         long long start = monotonicNow() + 100'000'000LL;
         if (starts == Starts::Readied)
-            starter.prepare(readiedRequests(app, count), boundary);
+            starter.readyStarts(readiedRequests(app, count), boundary);
         std::this_thread::sleep_until(boundary);
         clock.set({2024, 5, 6, 2, 13, 5, 0});
         if (starts != Starts::Readied)
             start = monotonicNow();
         tick.onTimer();
         report(state, folder.collectStamps(count), start, firstTotal, lastTotal);
-        while (launcher.preparedCount() > 0 || !launcher.running().empty())
+        while (launcher.readiedCount() > 0 || !launcher.running().empty())
             launcher.reapFinished();
     }
     setCounters(state, firstTotal, lastTotal);

@@ -3,7 +3,8 @@
 // then exits. bench/latency.sh runs it many times under libfaketime, each run starting just
 // before a boundary, for the timer's share of the first start's delay.
 
-#include "ui/SCHED/minutetimer.h"
+#include "app/run/qteventloop.h"
+#include "minute/minutetimer.h"
 
 #include <QCoreApplication>
 
@@ -14,15 +15,17 @@ int main(int argc, char **argv)
 {
     using namespace std::chrono;
     QCoreApplication app(argc, argv);
-    quill::MinuteTimer timer;
+    quill::QtEventLoop loop;
+    const quill::SystemClock clock;
+    quill::MinuteTimer timer(loop, clock);
     int firings = 0;
-    QObject::connect(&timer, &quill::MinuteTimer::timeout, &app, [&] {
+    timer.onTimeout([&] {
         const auto now = system_clock::now();
         if (++firings < 2)
             return;
         std::printf("%lld\n", static_cast<long long>(
                                   duration_cast<microseconds>(now - floor<minutes>(now)).count()));
-        app.quit();
+        loop.quit(0);
     });
-    return app.exec();
+    return loop.run();
 }

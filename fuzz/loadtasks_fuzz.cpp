@@ -5,7 +5,7 @@
 // that minute, and each such task starts at most once.
 #include "platform/time/clock.h"
 #include "platform/ini/profile.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 

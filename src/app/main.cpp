@@ -10,24 +10,14 @@
 #include "app/ownfiles.h"
 #include "app/taskcommands.h"
 #include "app/tasklisting.h"
-#include "app/quitonsignal.h"
-#include "app/run/notices.h"
-#include "app/run/runservices.h"
-#include "app/run/taskwindowopener.h"
-#include "app/run/scheduling.h"
-#include "app/run/warning.h"
-#include "app/schedulerrole.h"
+#include "app/run/qteventloop.h"
+#include "app/run/runassembly.h"
 #include "app/windowedrun.h"
 #include "platform/files/settingslocation.h"
 #include "platform/launch/processinfo.h"
 #include "platform/text/shown.h"
 #include "platform/text/translation.h"
-#include "scheduler/tick.h"
 #include "store/appstate.h"
-#include "store/loadtasks.h"
-#include "store/tasklistview.h"
-#include "ui/SCHED/minutetimer.h"
-#include "ui/SCHED/startup.h"
 
 #include <QCoreApplication>
 
@@ -54,63 +44,19 @@ bool hasDisplay()
     return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
 }
 
-// A reload after the file changed says what is newly wrong with it, as start-up does: on
-// standard error (the journal of a user service) and in the log. A file refused since the
-// change loads no task, which the trust report has said once.
-void reload(quill::AppState &state, quill::PlainTaskList &list,
-            const quill::SettingsTrustReport &trust, quill::LoadProblemMemory &said)
-{
-    const std::vector<quill::LoadProblem> problems = quill::LoadTasks(state, list);
-    if (trust.refused())
-        return;
-    quill::tellLoadProblems(said.unsaid(problems));
-}
-
-// The same start-up, scheduling and minute timer as the window, with the task list in memory
-// and the tick and its timer owned here. Only one copy schedules the tasks of a settings file;
-// a second one ends at once.
+// The same run as the window's, with the task list in memory. Only one copy schedules the
+// tasks of a settings file; a second one ends at once.
 int runWindowless(char *programName, const std::string &appDir,
                   const quill::SettingsLocation &settings)
 {
     int argc = 1;
     char *argv[] = {programName, nullptr};
     QCoreApplication app(argc, argv);
-    quill::QuitOnSignal quitOnSignal;
-    quill::AppState state;
-    state.settings = settings;
-    quill::SchedulerRole role(settings);
-    if (!role.canSchedule()) {
-        std::fprintf(stderr, "quillmorrow: %s\n", quill::shown(role.error()).c_str());
-        return 1;
-    }
-    if (!role.tryTake()) {
-        const std::string running = quill::withArgs(
-            quill::translated("quill::main", QT_TRANSLATE_NOOP("quill::main", "already running for %1 (process %2)")),
-            {quill::shown(state.settingsFile()), std::to_string(role.holderPid())});
-        std::fprintf(stderr, "quillmorrow: %s\n", running.c_str());
-        return 1;
-    }
-    quill::warnIfSet(role.error());
-    quill::RunServices services(appDir, state.settingsFile());
-    quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
-    quill::PlainTaskList list;
-    quill::LoadProblemMemory said;
-    said.unsaid(quill::startUp(state, list, appDir));
-    scheduling.reloadOnChange(&app, [&] { reload(state, list, scheduling.trustReport(), said); });
-    services.usePolicies(state.table);
-    quill::SchedulingTick tick(state, list, services.clock, services.policy);
-    scheduling.recordMissedStarts(tick, list);
-    quill::TaskWindowOpener opener(state.settingsFile());
-    quill::NoticesOnceTheBusAnswers notices({services.recorder, state.settingsFile(), appDir,
-                                             [&opener](int taskNo) { opener.show(taskNo); },
-                                             {}, &scheduling.trustReport()},
-                                            &app);
-    quill::MinuteTimer tmrSched;
-    scheduling.drive(tmrSched, tick);
-    scheduling.makeUpAfterStart(tick, list);
-    services.policy.adoptRunning();
-    services.logind.onResume([&scheduling] { scheduling.tickNow(); });
-    return app.exec();
+    quill::QtEventLoop loop;
+    quill::RunAssembly run(loop, {appDir, settings, std::nullopt, {}});
+    if (const auto refused = run.refusal())
+        return *refused;
+    return loop.run();
 }
 
 int runWindowed(const WindowedStart &start)

@@ -1,8 +1,5 @@
 #include "app/quitonsignal.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
-
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,13 +26,12 @@ void installHandler(int signalNumber)
 
 }  // namespace
 
-QuitOnSignal::QuitOnSignal(QObject *parent) : QObject(parent)
+QuitOnSignal::QuitOnSignal(EventLoop &loop) : loop_(loop)
 {
     // Close-on-exec, so that the programs the scheduler starts do not inherit the pipe.
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &QuitOnSignal::onSignal);
+    watch_ = loop_.whenReadable(signalPipe[0], [this] { onSignal(); });
     installHandler(SIGTERM);
     installHandler(SIGINT);
 }
@@ -44,6 +40,7 @@ QuitOnSignal::~QuitOnSignal()
 {
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
+    watch_.reset();
     for (int &fd : signalPipe) {
         if (fd >= 0)
             ::close(fd);
@@ -56,7 +53,7 @@ void QuitOnSignal::onSignal()
     char byte;
     while (::read(signalPipe[0], &byte, 1) > 0) {
     }
-    QCoreApplication::quit();
+    loop_.quit(0);
 }
 
 }  // namespace quill

@@ -1,19 +1,16 @@
 #include "app/schedulerrole.h"
 
+#include "minute/minutetimer.h"
+#include "minute/readying.h"
+#include "minute/tick.h"
 #include "platform/instance/settingsplace.h"
-#include "scheduler/tick.h"
 #include "scheduler/wallminute.h"
-#include "ui/SCHED/minutetimer.h"
-
-#include <QSocketNotifier>
-
-#include <algorithm>
 
 #include <thread>
 
 namespace quill {
 
-SchedulerRole::SchedulerRole(const SettingsLocation &settings, QObject *parent) : QObject(parent)
+SchedulerRole::SchedulerRole(const SettingsLocation &settings)
 {
     if (const SettingsTrust trust = settingsTrust(settings.file); !trust) {
         error_ = trust.error;
@@ -45,7 +42,7 @@ bool SchedulerRole::tryTake()
     return held_;
 }
 
-void SchedulerRole::takeWhenFree()
+void SchedulerRole::takeWhenFree(EventLoop &loop, std::function<void()> taken)
 {
     if (held_ || !lock_)
         return;
@@ -54,17 +51,18 @@ void SchedulerRole::takeWhenFree()
         error_ = lock_->error();
         return;
     }
-    ready_ = new QSocketNotifier(lock_->readyFd(), QSocketNotifier::Read, this);
-    connect(ready_, &QSocketNotifier::activated, this, &SchedulerRole::onReady);
+    taken_ = std::move(taken);
+    ready_ = loop.whenReadable(lock_->readyFd(), [this] { onReady(); });
 }
 
 void SchedulerRole::onReady()
 {
     if (!lock_->finishAcquire())
         return;
-    ready_->setEnabled(false);
+    ready_.reset();
     becomeHolder();
-    emit taken();
+    if (taken_)
+        taken_();
 }
 
 void SchedulerRole::becomeHolder()
@@ -102,15 +100,6 @@ void SchedulerRole::recordHandledMinute(std::chrono::sys_seconds minute)
 
 namespace {
 
-// How long before a minute with tasks to start their starts are readied: a second, and 20 ms
-// more for each start (a starter was seen to take 8 ms to spawn with every core busy), so that
-// every start of a busy minute is readied on a busy machine; 3 s for 100 starts.
-std::chrono::milliseconds readyLead(int starts)
-{
-    using namespace std::chrono_literals;
-    return std::min<std::chrono::milliseconds>(1000ms + starts * 20ms, 20s);
-}
-
 std::optional<WallMinute> handedOverMinute(const SchedulerRole &role, const Clock &clock)
 {
     const auto minute = role.handedOverMinute();
@@ -127,25 +116,11 @@ void recordStartingMinute(SchedulerRole &role, const SchedulingTick &tick)
 
 }  // namespace
 
-void readyNextMinute(MinuteTimer &timer, SchedulingTick &tick)
-{
-    if (!timer.isActive())
-        return;
-    if (const int starts = tick.nextMinuteTimedTaskCount())
-        timer.wakeAheadOfNext(readyLead(starts));
-    else
-        tick.prepareNext();  // withdraws what was readied for tasks that are gone
-}
-
-void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tick,
+void scheduleInTurn(SchedulerRole &role, EventLoop &loop, MinuteTimer &timer, SchedulingTick &tick,
                     const Clock &clock)
 {
     tick.setMinuteObserver([&role](const WallMinute &minute) { role.recordHandledMinute(minute.instant()); });
-    QObject::connect(&timer, &MinuteTimer::timeout, &role, [&tick, &timer] {
-        tick.onTimer();
-        readyNextMinute(timer, tick);
-    });
-    QObject::connect(&timer, &MinuteTimer::ahead, &role, [&tick] { tick.prepareNext(); });
+    driveTick(timer, tick);
     if (role.held()) {
         const auto handed = handedOverMinute(role, clock);
         const WallMinute current = wallMinuteOf(clock.now());
@@ -155,12 +130,11 @@ void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tic
         return;
     }
     timer.stop();
-    QObject::connect(&role, &SchedulerRole::taken, &timer, [&role, &timer, &tick, &clock] {
+    role.takeWhenFree(loop, [&role, &timer, &tick, &clock] {
         tick.resumeAfter(handedOverMinute(role, clock));
         recordStartingMinute(role, tick);
         timer.start();
     });
-    role.takeWhenFree();
 }
 
 }  // namespace quill

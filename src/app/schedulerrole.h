@@ -5,8 +5,7 @@
 
 #include "platform/files/settingslocation.h"
 #include "platform/instance/instancelock.h"
-
-#include <QObject>
+#include "platform/loop/eventloop.h"
 
 #include <chrono>
 #include <functional>
@@ -14,26 +13,25 @@
 #include <optional>
 #include <string>
 
-class QSocketNotifier;
-
 namespace quill {
 
-class SchedulerRole : public QObject {
-    Q_OBJECT
+class SchedulerRole {
 public:
     // Finds the lock of the settings file. A file that may not be used (settingsTrust) or a
     // lock that cannot be had leaves the copy without a turn: canSchedule() is false and
     // error() says why.
-    explicit SchedulerRole(const SettingsLocation &settings, QObject *parent = nullptr);
-    ~SchedulerRole() override;
+    explicit SchedulerRole(const SettingsLocation &settings);
+    ~SchedulerRole();
+    SchedulerRole(const SchedulerRole &) = delete;
+    SchedulerRole &operator=(const SchedulerRole &) = delete;
 
     // Whether the lock could be had at all; without it this copy never schedules, since it
     // could not tell whether another copy does.
     bool canSchedule() const { return lock_ != nullptr; }
     // Takes the turn when no other copy has it.
     bool tryTake();
-    // Waits for the turn in the background; taken() follows once it is had.
-    void takeWhenFree();
+    // Waits for the turn in the background, on `loop`; `taken` is called once it is had.
+    void takeWhenFree(EventLoop &loop, std::function<void()> taken);
     bool held() const { return held_; }
     const std::string &error() const { return error_; }
 
@@ -47,9 +45,6 @@ public:
     // of its tasks start, for a copy that may take over after this one.
     void recordHandledMinute(std::chrono::sys_seconds minute);
 
-signals:
-    void taken();
-
 private:
     void onReady();
     void becomeHolder();
@@ -59,7 +54,8 @@ private:
     bool held_ = false;
     std::optional<std::chrono::sys_seconds> handedOver_;
     std::optional<std::chrono::sys_seconds> recorded_;
-    QSocketNotifier *ready_ = nullptr;
+    std::unique_ptr<EventLoop::Handle> ready_;
+    std::function<void()> taken_;
 };
 
 class Clock;
@@ -73,13 +69,8 @@ class SchedulingTick;
 // that minute only when it is the current one (a quick restart) or the next (a restart after
 // a small step back of the clock); any other minute is the start's own, as the tick decides.
 // Each minute the tick handles is recorded before its starts are made.
-void scheduleInTurn(SchedulerRole &role, MinuteTimer &timer, SchedulingTick &tick,
+// The turn is waited for on `loop`.
+void scheduleInTurn(SchedulerRole &role, EventLoop &loop, MinuteTimer &timer, SchedulingTick &tick,
                     const Clock &clock);
-
-// After the table changed (a reload): readies the next minute's starts again, at once when
-// the moment for it has passed, so that a change made before that minute is readied like any
-// other; withdraws what was readied for tasks that no longer start then. Nothing while the
-// timer is stopped (the copy does not hold the turn).
-void readyNextMinute(MinuteTimer &timer, SchedulingTick &tick);
 
 }  // namespace quill

@@ -2,6 +2,7 @@
 #include "app/tasklisting.h"
 
 #include "app/run/notices.h"
+#include "app/run/qteventloop.h"
 #include "app/run/runservices.h"
 #include "app/run/taskwindowopener.h"
 #include "platform/ini/profile.h"
@@ -85,7 +86,8 @@ void runUntil(Done done, PosixLauncher &launcher)
     char name[] = "quillmorrow";
     char *argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    RunServices services(appDir, settingsFile);
+    QtEventLoop loop;
+    RunServices services(loop, appDir, settingsFile);
     TaskWindowOpener opener(settingsFile);
     bool noticeShown = false;
     bool chosen = false;

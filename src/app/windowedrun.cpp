@@ -2,13 +2,11 @@
 
 #include "app/displayfailure.h"
 #include "app/ownfiles.h"
-#include "app/quitonsignal.h"
 #include "app/run/notices.h"
-#include "app/run/runservices.h"
-#include "app/run/scheduling.h"
+#include "app/run/qteventloop.h"
+#include "app/run/runassembly.h"
 #include "app/run/warning.h"
-#include "app/schedulerrole.h"
-#include "app/settingswatch.h"
+#include "app/filechangewatch.h"
 #include "app/translations/qttranslations.h"
 #include "app/windowturn.h"
 #include "platform/text/translation.h"
@@ -20,10 +18,10 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +41,33 @@ std::string qtTranslated(const char *context, const char *text)
 {
     return QCoreApplication::translate(context, text).toStdString();
 }
+
+// The main window as the run sees it.
+class WindowOfTheRun : public quill::RunWindow {
+public:
+    WindowOfTheRun(quill::AppState &state, quill::RunServices &services)
+        : window(state, services.policy, services.clock)
+    {
+    }
+
+    quill::TaskListView &taskList() override { return window; }
+    void loaded(const std::vector<quill::LoadProblem> &problems) override
+    {
+        window.showStartUpProblems(problems);
+    }
+    void reload() override { window.refreshTasks(); }
+    void takeSchedule(quill::SchedulingTick &tick, quill::MinuteTimer &tmrSched) override
+    {
+        window.setSchedule(tick, tmrSched);
+    }
+    void showTask(int taskNo) override { window.showTask(taskNo); }
+    void showMessage(const std::string &text) override
+    {
+        quill::openMessageBox(&window, QString::fromStdString(text));
+    }
+
+    quill::frmScriptcfg window;
+};
 
 }  // namespace
 
@@ -75,52 +100,31 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     for (const auto &translator : translators)
         app->installTranslator(translator.get());
     quill::setTranslator(qtTranslated);
-    quill::QuitOnSignal quitOnSignal;
-    quill::AppState state;
-    state.settings = start.settings;
+    quill::QtEventLoop loop;
     quill::WindowTurn turn = quill::takeWindowTurn(start.settings);
     if (turn.exitStatus)
         return *turn.exitStatus;
     quill::warnIfSet(turn.warning);
-    // A copy without the turn at scheduling shows and edits the tasks, and takes the turn over
-    // when the copy that has it ends; a copy that cannot have the turn at all says why.
-    quill::SchedulerRole role(start.settings);
-    role.tryTake();
-    quill::RunServices services(start.appDir, state.settingsFile());
-    quill::RunScheduling scheduling(role, state, services.clock, services.recorder);
-    services.usePolicies(state.table);
-    quill::frmScriptcfg window(state, services.policy, services.clock, start.appDir,
-                               scheduling.tickDriver());
-    scheduling.recordMissedStarts(window.tick(), window);
-    scheduling.makeUpAfterStart(window.tick(), window);
-    services.policy.adoptRunning();
-    services.logind.onResume([&scheduling] { scheduling.tickNow(); });
-    quill::startNotices(bus,
-                        {services.recorder, state.settingsFile(), start.appDir,
-                         [&window](int taskNo) { window.showTask(taskNo); }, {},
-                         &scheduling.trustReport()},
-                        &*app);
-    quill::warnIfSet(role.error());
-    quill::WindowRequests requests(turn.listener);
-    QObject::connect(&requests, &quill::WindowRequests::showRequested, &window,
-                     &quill::frmScriptcfg::bringToFront);
-    QObject::connect(&requests, &quill::WindowRequests::taskShowRequested, &window,
-                     &quill::frmScriptcfg::showTask);
-    scheduling.trustReport().setWindowMessage([&window](const std::string &text) {
-        quill::openMessageBox(&window, QString::fromStdString(text));
-    });
-    scheduling.reloadOnChange(&window, [&window] { window.refreshTasks(); });
+    quill::frmScriptcfg *window = nullptr;
+    quill::RunAssembly run(loop, {start.appDir, start.settings, bus,
+                                  [&window](quill::AppState &state, quill::RunServices &services) {
+                                      auto made = std::make_unique<WindowOfTheRun>(state, services);
+                                      window = &made->window;
+                                      return made;
+                                  }});
+    quill::WindowRequests requests(loop, turn.listener,
+                                   {[window] { window->bringToFront(); },
+                                    [window](int taskNo) { window->showTask(taskNo); }});
     // The marks of failed starts follow the history, whichever copy writes it.
-    quill::SettingsWatch historyWatch(quill::historyFileFor(state.settingsFile()));
-    QObject::connect(&historyWatch, &quill::SettingsWatch::changed, window.failureMarks(),
-                     &quill::FailureMarks::scheduleRefresh);
-    quill::TaskTray tray(window, services.clock);
-    window.show();
-    if (!role.canSchedule())
-        tellNoScheduling(window, role.error());
+    quill::FileChangeWatch historyWatch(loop, quill::historyFileFor(run.state().settingsFile()),
+                                      [window] { window->failureMarks()->scheduleRefresh(); });
+    quill::TaskTray tray(*window, run.services().clock);
+    window->show();
+    if (!run.role().canSchedule())
+        tellNoScheduling(*window, run.role().error());
     // For the start-up benchmark (bench/resources.sh): leave once the loop has taken the window.
     const char *quitAfterStart = std::getenv("QUILL_QUIT_AFTER_START");
     if (quitAfterStart && *quitAfterStart)
-        QTimer::singleShot(0, &*app, &QCoreApplication::quit);
-    return app->exec();
+        loop.post([&loop] { loop.quit(0); });
+    return loop.run();
 }

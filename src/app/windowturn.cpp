@@ -3,9 +3,6 @@
 #include "platform/instance/settingsplace.h"
 #include "platform/text/shown.h"
 
-#include <QSocketNotifier>
-#include <QTimer>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -91,22 +88,22 @@ bool askWindowToShowTask(const std::string &settingsFile, int taskNo)
 
 struct WindowRequests::Peer {
     RequestLine line;
-    QSocketNotifier *notifier;
-    QTimer *deadline;
+    std::unique_ptr<EventLoop::Handle> reading;
+    std::unique_ptr<EventLoop::Handle> deadline;
 };
 
-WindowRequests::WindowRequests(int listener, QObject *parent) : QObject(parent), listener_(listener)
+WindowRequests::WindowRequests(EventLoop &loop, int listener, Answers answers)
+    : loop_(loop), listener_(listener), answers_(std::move(answers))
 {
-    if (listener_ < 0)
-        return;
-    notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &WindowRequests::acceptPeers);
+    if (listener_ >= 0)
+        accepting_ = loop_.whenReadable(listener_, [this] { acceptPeers(); });
 }
 
 WindowRequests::~WindowRequests()
 {
     while (!peers_.empty())
         dropPeer(peers_.begin()->first);
+    accepting_.reset();
     if (listener_ >= 0)
         ::close(listener_);
 }
@@ -122,12 +119,8 @@ void WindowRequests::acceptPeers()
             continue;
         }
         auto peer = std::make_unique<Peer>();
-        peer->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(peer->notifier, &QSocketNotifier::activated, this, [this, fd] { readPeer(fd); });
-        peer->deadline = new QTimer(this);
-        peer->deadline->setSingleShot(true);
-        connect(peer->deadline, &QTimer::timeout, this, [this, fd] { dropPeer(fd); });
-        peer->deadline->start(kPeerTimeMs);
+        peer->reading = loop_.whenReadable(fd, [this, fd] { readPeer(fd); });
+        peer->deadline = loop_.after(milliseconds(kPeerTimeMs), [this, fd] { dropPeer(fd); });
         peers_.emplace(fd, std::move(peer));
     }
 }
@@ -149,10 +142,10 @@ void WindowRequests::readPeer(int fd)
     if (show)
         sendLine(fd, kShownReply);
     dropPeer(fd);
-    if (show && *show > 0)
-        emit taskShowRequested(*show);
-    else if (show)
-        emit showRequested();
+    if (show && *show > 0 && answers_.showTask)
+        answers_.showTask(*show);
+    else if (show && *show == 0 && answers_.show)
+        answers_.show();
 }
 
 void WindowRequests::dropPeer(int fd)
@@ -160,11 +153,7 @@ void WindowRequests::dropPeer(int fd)
     const auto found = peers_.find(fd);
     if (found == peers_.end())
         return;
-    // Either may be the one whose signal is being handled.
-    found->second->notifier->setEnabled(false);
-    found->second->notifier->deleteLater();
-    found->second->deadline->stop();
-    found->second->deadline->deleteLater();
+    // Either handle may be the one whose callback is running, which the loop allows.
     peers_.erase(found);
     ::close(fd);
 }

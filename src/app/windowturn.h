@@ -9,16 +9,13 @@
 #include "platform/files/settingslocation.h"
 #include "platform/instance/instancelock.h"
 #include "platform/instance/localsocket.h"
+#include "platform/loop/eventloop.h"
 
-#include <QObject>
-
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-
-class QSocketNotifier;
-class QTimer;
 
 namespace quill {
 
@@ -42,18 +39,20 @@ WindowTurn takeWindowTurn(const SettingsLocation &settings);
 inline constexpr int kAnswerTimeMs = 1000;
 bool askWindowToShowTask(const std::string &settingsFile, int taskNo);
 
-// The listening end: each request "show" from a later start emits showRequested(), and "show N"
-// emits taskShowRequested(N).
-class WindowRequests : public QObject {
-    Q_OBJECT
+// The listening end: each request "show" from a later start calls `show`, and "show N" calls
+// `showTask` with N, once the request has been answered.
+class WindowRequests {
 public:
-    // Takes over `listener` (closes it at the end).
-    explicit WindowRequests(int listener, QObject *parent = nullptr);
-    ~WindowRequests() override;
+    struct Answers {
+        std::function<void()> show;
+        std::function<void(int taskNo)> showTask;
+    };
 
-signals:
-    void showRequested();
-    void taskShowRequested(int taskNo);
+    // Takes over `listener` (closes it at the end) and hears it on `loop`.
+    WindowRequests(EventLoop &loop, int listener, Answers answers);
+    ~WindowRequests();
+    WindowRequests(const WindowRequests &) = delete;
+    WindowRequests &operator=(const WindowRequests &) = delete;
 
 private:
     struct Peer;
@@ -61,8 +60,10 @@ private:
     void readPeer(int fd);
     void dropPeer(int fd);
 
+    EventLoop &loop_;
     int listener_;
-    QSocketNotifier *notifier_ = nullptr;
+    Answers answers_;
+    std::unique_ptr<EventLoop::Handle> accepting_;
     std::map<int, std::unique_ptr<Peer>> peers_;
 };
 

@@ -43,10 +43,10 @@ public:
 
     LaunchResult launch(const LaunchRequest &request) override;
     std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests) override;
-    void prepare(const std::vector<LaunchRequest> &requests,
+    void readyStarts(const std::vector<LaunchRequest> &requests,
                  std::chrono::system_clock::time_point boundary) override
     {
-        launcher_.prepare(requests, boundary);
+        launcher_.readyStarts(requests, boundary);
     }
     void reapFinished() override
     {

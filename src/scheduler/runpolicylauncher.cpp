@@ -85,14 +85,14 @@ std::vector<LaunchResult> RunPolicyLauncher::launchAll(const std::vector<LaunchR
     return results;
 }
 
-void RunPolicyLauncher::prepare(const std::vector<LaunchRequest> &requests,
-                                system_clock::time_point boundary)
+void RunPolicyLauncher::readyStarts(const std::vector<LaunchRequest> &requests,
+                                    system_clock::time_point boundary)
 {
     readied_.clear();
     for (const LaunchRequest &request : requests)
         if (policyOf(request).whenRunning() == IfRunning::StartAnother || !runs(request.taskName))
             readied_.push_back(request);
-    recorder_.prepare(readied_, boundary);
+    recorder_.readyStarts(readied_, boundary);
 }
 
 void RunPolicyLauncher::reapFinished()

@@ -50,8 +50,8 @@ public:
 
     LaunchResult launch(const LaunchRequest &request) override { return launchAll({request}).front(); }
     std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests) override;
-    void prepare(const std::vector<LaunchRequest> &requests,
-                 std::chrono::system_clock::time_point boundary) override;
+    void readyStarts(const std::vector<LaunchRequest> &requests,
+                     std::chrono::system_clock::time_point boundary) override;
     std::vector<bool> takeReadied(const std::vector<LaunchRequest> &requests) override
     {
         return recorder_.takeReadied(requests);

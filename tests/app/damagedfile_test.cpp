@@ -13,13 +13,13 @@
 
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/runtask.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "support/civiltime.h"
 #include "support/currentdirectory.h"
 #include "support/recordinglauncher.h"
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,7 @@
 // The scheduling both runs are assembled with, driven in-process: a plain task list, a fixed
 // clock, a launcher that starts nothing, and a second copy's turn held in this process.
 
+#include "app/run/qteventloop.h"
 #include "app/run/scheduling.h"
 #include "platform/ini/profile.h"
 #include "scheduler/historyrecorder.h"
@@ -9,7 +10,7 @@
 #include "support/recordinglauncher.h"
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 
 #include <QTest>
 
@@ -52,6 +53,7 @@ private slots:
 
 private:
     std::unique_ptr<test::TempDir> runtime_;
+    QtEventLoop loop_;
 };
 
 // The turn's lock lives in a runtime folder of the test's own.
@@ -68,9 +70,9 @@ void RunSchedulingTest::aCopyThatHoldsTheTurnStartsTheDueTask()
     Run run(dir);
     SchedulerRole role(run.state.settings);
     QVERIFY(role.tryTake());
-    RunScheduling scheduling(role, run.state, run.clock, run.recorder);
+    RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     SchedulingTick tick(run.state, run.list, run.clock, run.recorder);
-    MinuteTimer tmrSched;
+    MinuteTimer tmrSched(loop_, run.clock);
     scheduling.drive(tmrSched, tick);
     QTRY_COMPARE(run.launcher.launches.size(), 1u);
     QCOMPARE(run.launcher.launches[0].request.program, std::string("/bin/true"));
@@ -87,9 +89,9 @@ void RunSchedulingTest::aCopyWithoutTheTurnStartsNothingUntilItTakesItOver()
     QVERIFY(otherCopy->tryTake());
     SchedulerRole role(run.state.settings);
     QVERIFY(!role.tryTake());
-    RunScheduling scheduling(role, run.state, run.clock, run.recorder);
+    RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     SchedulingTick tick(run.state, run.list, run.clock, run.recorder);
-    MinuteTimer tmrSched;
+    MinuteTimer tmrSched(loop_, run.clock);
     scheduling.drive(tmrSched, tick);
     QTest::qWait(300);
     QVERIFY(run.launcher.launches.empty());
@@ -104,10 +106,9 @@ void RunSchedulingTest::aChangedFileIsReloaded()
     dir.write("QUILLMO.INI", kOneTask);
     Run run(dir);
     SchedulerRole role(run.state.settings);
-    RunScheduling scheduling(role, run.state, run.clock, run.recorder);
-    QObject context;
+    RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     int reloads = 0;
-    scheduling.reloadOnChange(&context, [&reloads] { ++reloads; });
+    scheduling.reloadOnChange([&reloads] { ++reloads; });
     QVERIFY(WritePrivateProfileString("General", "NoTasks", "0", run.state.settingsFile()).ok);
     QTRY_COMPARE(reloads, 1);
 }
@@ -120,11 +121,10 @@ void RunSchedulingTest::aChangeWhileTheRunStartsUpIsReloaded()
     dir.write("QUILLMO.INI", kOneTask);
     Run run(dir);
     SchedulerRole role(run.state.settings);
-    RunScheduling scheduling(role, run.state, run.clock, run.recorder);
+    RunScheduling scheduling(loop_, role, run.state, run.clock, run.recorder);
     QVERIFY(WritePrivateProfileString("Payroll", "Paused", "1", run.state.settingsFile()).ok);
-    QObject context;
     int reloads = 0;
-    scheduling.reloadOnChange(&context, [&reloads] { ++reloads; });
+    scheduling.reloadOnChange([&reloads] { ++reloads; });
     QTRY_COMPARE(reloads, 1);
 }
 

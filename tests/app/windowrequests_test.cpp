@@ -1,14 +1,15 @@
 // The window's end of the socket: "show" brings the window, "show N" brings it with task N,
 // and any other line is answered with nothing and changes nothing.
 
+#include "app/run/qteventloop.h"
 #include "app/windowturn.h"
 #include "platform/instance/localsocket.h"
 #include "support/tempdir.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <future>
+#include <vector>
 
 namespace quill {
 
@@ -41,9 +42,11 @@ void WindowRequestsTest::eachRequestAsksForItsOwnShowing()
     const std::string path = dir.file("window.socket");
     const LocalListener listener = listenLocal(path);
     QVERIFY(listener);
-    WindowRequests requests(listener.fd);
-    QSignalSpy shown(&requests, &WindowRequests::showRequested);
-    QSignalSpy taskShown(&requests, &WindowRequests::taskShowRequested);
+    QtEventLoop loop;
+    int shown = 0;
+    std::vector<int> taskShown;
+    WindowRequests requests(loop, listener.fd,
+                            {[&shown] { ++shown; }, [&taskShown](int taskNo) { taskShown.push_back(taskNo); }});
     auto reply = std::async(std::launch::async, [&] {
         return askLocal(path, request.toStdString(), std::chrono::milliseconds(2000));
     });
@@ -51,10 +54,10 @@ void WindowRequestsTest::eachRequestAsksForItsOwnShowing()
         QCoreApplication::processEvents();
     QCOMPARE(reply.get() == std::string(kShownReply), answered);
     QCoreApplication::processEvents();
-    QCOMPARE(shown.count(), window);
-    QCOMPARE(taskShown.count(), task > 0 ? 1 : 0);
+    QCOMPARE(shown, window);
+    QCOMPARE(taskShown.size(), std::size_t(task > 0 ? 1 : 0));
     if (task > 0)
-        QCOMPARE(taskShown.at(0).at(0).toInt(), task);
+        QCOMPARE(taskShown.at(0), task);
 }
 
 }  // namespace quill

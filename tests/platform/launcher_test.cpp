@@ -91,8 +91,8 @@ protected:
     LaunchResult launch(const LaunchRequest &request)
     {
         if (way == Way::Readied) {
-            launcher.prepare({request}, std::chrono::system_clock::now());
-            const bool plannable = launcher.preparedCount() == 1;  // else refused before any exec
+            launcher.readyStarts({request}, std::chrono::system_clock::now());
+            const bool plannable = launcher.readiedCount() == 1;  // else refused before any exec
             EXPECT_EQ(plannable, planLaunch(request, {}).error.empty());
         }
         return outcomes.of(request, launcher.launch(request));

@@ -43,8 +43,8 @@ protected:
     {
         if (readied) {
             launcher.setStarter(QUILLMORROW_STARTER);
-            launcher.prepare({request}, std::chrono::system_clock::now());
-            EXPECT_EQ(launcher.preparedCount(), 1u);
+            launcher.readyStarts({request}, std::chrono::system_clock::now());
+            EXPECT_EQ(launcher.readiedCount(), 1u);
         }
         return outcomes.of(request, launcher.launch(request));
     }
@@ -151,8 +151,8 @@ TEST_F(OutputCaptureTest, AReadiedStartReadLateKeepsItsOwnTimes)
     const LaunchRequest request = script("talks", "echo hello\nsleep 0.2\n");
     launcher.setStarter(QUILLMORROW_STARTER);
     const auto boundary = ceil<seconds>(system_clock::now()) + 1s;
-    launcher.prepare({request}, boundary);
-    ASSERT_EQ(launcher.preparedCount(), 1u);
+    launcher.readyStarts({request}, boundary);
+    ASSERT_EQ(launcher.readiedCount(), 1u);
     std::this_thread::sleep_until(boundary + 1500ms);  // a loop busy past the boundary
     const LaunchResult result = outcomes.of(request, launcher.launch(request));
     ASSERT_TRUE(result.started) << result.reason;

@@ -1,4 +1,4 @@
-// Starts readied ahead of their minute (PosixLauncher::prepare): what a waiting child is, that
+// Starts readied ahead of their minute (PosixLauncher::readyStarts): what a waiting child is, that
 // it runs its program at its boundary on its own, that one which is withdrawn runs nothing,
 // and that one which never answers holds nothing up. The starts themselves are tested both
 // ways in launcher_test.cpp.
@@ -89,9 +89,9 @@ TEST_F(ReadiedStartTest, WaitsWithNothingOfOursAndRunsAtItsBoundaryOnItsOwn)
     ReadyingLauncher launcher;
     const int leaky = ::open("/dev/null", O_RDONLY);  // without O_CLOEXEC on purpose
     const auto boundary = soon();
-    launcher.prepare({marking("now")}, boundary);
+    launcher.readyStarts({marking("now")}, boundary);
     ::close(leaky);
-    ASSERT_EQ(launcher.preparedCount(), 1u);
+    ASSERT_EQ(launcher.readiedCount(), 1u);
     const std::vector<int> waiting = test::livingChildren();
     ASSERT_EQ(waiting.size(), 1u);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -134,7 +134,7 @@ std::vector<int> readyAndDie(const std::vector<LaunchRequest> &requests)
     const pid_t doomed = ::fork();
     if (doomed == 0) {
         ReadyingLauncher launcher;
-        launcher.prepare(requests, soon());
+        launcher.readyStarts(requests, soon());
         for (int id : test::livingChildren())
             [[maybe_unused]] auto written = ::write(ids[1], &id, sizeof id);
         ::raise(SIGKILL);
@@ -156,10 +156,10 @@ TEST_P(GivingUp, TheWaitingChildrenRunNothing)
     case GivenUp::Dropped: {
         ReadyingLauncher launcher;
         const auto boundary = soon();
-        launcher.prepare(requests, boundary);
+        launcher.readyStarts(requests, boundary);
         waiting = test::livingChildren();
-        launcher.prepare({}, boundary);
-        EXPECT_EQ(launcher.preparedCount(), 0u);
+        launcher.readyStarts({}, boundary);
+        EXPECT_EQ(launcher.readiedCount(), 0u);
         ASSERT_TRUE(allEnd(waiting));
         launcher.reapFinished();
         EXPECT_EQ(test::zombieChildren(), 0);  // the launcher collected them
@@ -169,7 +169,7 @@ TEST_P(GivingUp, TheWaitingChildrenRunNothing)
     case GivenUp::LauncherEnded: {
         {
             ReadyingLauncher launcher;
-            launcher.prepare(requests, soon());
+            launcher.readyStarts(requests, soon());
             waiting = test::livingChildren();
         }
         ASSERT_TRUE(allEnd(waiting));
@@ -213,11 +213,11 @@ TEST_F(ReadiedStartTest, AStartReadiedAgainRunsWhatItsFilesSayNow)
     const LaunchRequest request{desktop, "", desktop, 1, 1, "T1"};
     const LaunchRequest other = marking("other", 2);
     const auto boundary = soon(800ms);
-    launcher.prepare({request, other}, boundary);
+    launcher.readyStarts({request, other}, boundary);
     const std::vector<int> before = test::livingChildren();
     dir.write("m.desktop", "[Desktop Entry]\nExec=" + dir.file("mark") + " new\n");
-    launcher.prepare({request, other}, boundary);
-    EXPECT_EQ(launcher.preparedCount(), 2u);
+    launcher.readyStarts({request, other}, boundary);
+    EXPECT_EQ(launcher.readiedCount(), 2u);
     // The withdrawn child ends on its own once it sees its socket closed, a moment later.
     std::vector<int> after = test::livingChildren();
     for (const auto until = std::chrono::steady_clock::now() + 2s;
@@ -247,7 +247,7 @@ TEST_F(ReadiedStartTest, StartingSeveralGivesEachItsOwnResult)
                                               garbage, marking("spawned", 4)};
     ReadyingLauncher launcher;
     test::Outcomes outcomes(launcher);
-    launcher.prepare({requests[0], requests[2]}, system_clock::now());
+    launcher.readyStarts({requests[0], requests[2]}, system_clock::now());
     const std::vector<LaunchResult> results = launcher.launchAll(requests);
 
     ASSERT_EQ(results.size(), 4u);
@@ -272,7 +272,7 @@ TEST_F(ReadiedStartTest, AStoppedStarterIsGivenUpAndHoldsNothingUp)
 {
     ReadyingLauncher launcher;
     const auto boundary = soon(500ms);
-    launcher.prepare({marking("stopped", 1), marking("running", 2)}, boundary);
+    launcher.readyStarts({marking("stopped", 1), marking("running", 2)}, boundary);
     const std::vector<int> waiting = test::livingChildren();
     ASSERT_EQ(waiting.size(), 2u);
     std::vector<std::pair<int, LaunchResult>> outcomes;
@@ -332,7 +332,7 @@ TEST_P(ChangedEntry, StartsTheTaskOnce)
     ReadyingLauncher launcher;
     test::Outcomes outcomes(launcher);
     const auto boundary = soon(400ms);
-    launcher.prepare({marking("before")}, boundary);
+    launcher.readyStarts({marking("before")}, boundary);
     const std::vector<int> waiting = test::livingChildren();
     ASSERT_EQ(waiting.size(), 1u);
     if (GetParam().starterStopped)
@@ -363,7 +363,7 @@ TEST_F(ReadiedStartTest, ATaskInsertedBeforeTheReadiedOnesIsSpawnedAndTheirsRunO
 {
     ReadyingLauncher launcher;
     const auto boundary = soon(400ms);
-    launcher.prepare({marking("a", 1), marking("b", 2)}, boundary);
+    launcher.readyStarts({marking("a", 1), marking("b", 2)}, boundary);
     const std::vector<int> waiting = test::livingChildren();
     ASSERT_EQ(waiting.size(), 2u);
     std::this_thread::sleep_until(boundary + 100ms);
@@ -391,7 +391,7 @@ TEST_F(ReadiedStartTest, AKilledStarterIsNoStartAndTheRequestSpawnsIt)
     ReadyingLauncher launcher;
     test::Outcomes outcomes(launcher);
     const auto boundary = soon(500ms);
-    launcher.prepare({marking("killed")}, boundary);
+    launcher.readyStarts({marking("killed")}, boundary);
     const std::vector<int> waiting = test::livingChildren();
     ASSERT_EQ(waiting.size(), 1u);
     ::kill(waiting[0], SIGKILL);
@@ -416,16 +416,16 @@ TEST_F(ReadiedStartTest, AWithdrawalAtTheBoundaryEitherWinsOrFindsTheStartRun)
     for (int i = 1; i <= 30; ++i)
         requests.push_back(marking("w" + std::to_string(i), i));
     const auto boundary = soon(600ms);
-    launcher.prepare(requests, boundary);
+    launcher.readyStarts(requests, boundary);
     // Withdraws one more start every 150 µs from 1.5 ms before the boundary on.
     std::this_thread::sleep_until(boundary - 1500us);
     for (std::size_t kept = requests.size(); kept-- > 0;) {
-        launcher.prepare(std::vector<LaunchRequest>(requests.begin(), requests.begin() + kept), boundary);
+        launcher.readyStarts(std::vector<LaunchRequest>(requests.begin(), requests.begin() + kept), boundary);
         std::this_thread::sleep_for(150us);
     }
     ASSERT_TRUE(allEnd(test::livingChildren()));
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (launcher.preparedCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    while (launcher.readiedCount() > 0 && std::chrono::steady_clock::now() < deadline) {
         pollfd answered{launcher.outcomeDescriptor(), POLLIN, 0};
         ::poll(&answered, 1, 50);
         launcher.reapFinished();

@@ -1,6 +1,6 @@
 #include "recordedtick.h"
-#include "scheduler/catchup.h"
-#include "scheduler/missedstarts.h"
+#include "minute/catchup.h"
+#include "minute/missedstarts.h"
 #include "store/loadtasks.h"
 #include "support/civiltime.h"
 #include "support/recordinglauncher.h"

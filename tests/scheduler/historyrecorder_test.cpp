@@ -1,7 +1,7 @@
 #include "platform/launch/posixlauncher.h"
 #include "scheduler/historyrecorder.h"
 #include "scheduler/runtask.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/loadtasks.h"
 #include "support/childprocesses.h"
 #include "support/civiltime.h"
@@ -242,8 +242,8 @@ TEST(HistoryOfARealProgram, AReadiedStartThatCannotRunIsAFailureWithNoEnd)
         const LaunchRequest request{dir.file("garbage"), "", dir.file("garbage"), 1, 2, "Garbage"};
         const test::CurrentDirectoryGuard cwd(dir.path());
         const auto boundary = std::chrono::system_clock::now() + std::chrono::milliseconds(300);
-        recorder.prepare({request}, boundary);
-        ASSERT_EQ(launcher.preparedCount(), 1u);
+        recorder.readyStarts({request}, boundary);
+        ASSERT_EQ(launcher.readiedCount(), 1u);
         std::this_thread::sleep_until(boundary + tickLate);
         if (tickLate > std::chrono::milliseconds(0))
             recorder.reapFinished();  // the answer is read before the tick asks

@@ -8,8 +8,8 @@
 // start" line.
 
 #include "scheduler/historyrecorder.h"
-#include "scheduler/missedstarts.h"
-#include "scheduler/tick.h"
+#include "minute/missedstarts.h"
+#include "minute/tick.h"
 #include "store/loadtasks.h"
 #include "support/currentdirectory.h"
 #include "support/settingsfile.h"
@@ -68,7 +68,7 @@ public:
         return taken;
     }
 
-    void prepare(const std::vector<LaunchRequest> &requests, system_clock::time_point boundary) override
+    void readyStarts(const std::vector<LaunchRequest> &requests, system_clock::time_point boundary) override
     {
         const sys_seconds minute = floor<seconds>(boundary);
         const auto listed = [&](const Readied &r) {
@@ -266,7 +266,7 @@ private:
     {
         tick_->onTimer();
         nextBoundary_ = floor<minutes>(clock_.wall) + 1min;
-        prepared_ = false;
+        readied_ = false;
         if (reloadPending_)
             reload();
         readyIfDue();
@@ -274,9 +274,9 @@ private:
 
     void readyIfDue()
     {
-        if (!prepared_ && clock_.wall >= nextBoundary_ - 1s && tick_->nextMinuteTimedTaskCount() > 0) {
-            tick_->prepareNext();
-            prepared_ = true;
+        if (!readied_ && clock_.wall >= nextBoundary_ - 1s && tick_->nextMinuteTimedTaskCount() > 0) {
+            tick_->readyNext();
+            readied_ = true;
         }
     }
 
@@ -366,7 +366,7 @@ private:
     {
         reloadPending_ = false;
         LoadTasks(state_, list_);
-        prepared_ = false;
+        readied_ = false;
         readyIfDue();
     }
 
@@ -382,7 +382,7 @@ private:
     HistoryRecorder recorder_{launcher_, HistoryFile(dir_.file("QUILLMO.HISTORY")), clock_};
     std::unique_ptr<SchedulingTick> tick_;
     sys_time<milliseconds> nextBoundary_;
-    bool prepared_ = false;
+    bool readied_ = false;
     bool reloadPending_ = false;
     std::map<sys_seconds, milliseconds> reached_;  // minute, when (simulated) it was first reached
 };

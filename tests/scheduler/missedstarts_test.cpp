@@ -1,4 +1,4 @@
-#include "scheduler/missedstarts.h"
+#include "minute/missedstarts.h"
 #include "recordedtick.h"
 
 #include <gtest/gtest.h>

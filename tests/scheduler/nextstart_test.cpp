@@ -1,6 +1,6 @@
 #include "platform/ini/profile.h"
 #include "scheduler/nextstart.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/loadtasks.h"
 #include "support/civiltime.h"
 #include "support/recordinglauncher.h"
@@ -251,20 +251,20 @@ TEST_P(TickMakesThePredictedStarts, OverWeeksOfMinutes)
     int starts = 0;
     for (sys_seconds minute = first; minute < first + days(s.days); minute += minutes(1)) {
         launcher.launches.clear();
-        launcher.preparations.clear();
+        launcher.readiedLists.clear();
         clock.instant = minute - seconds(1);
         const bool timed = tick.nextMinuteHasTimedTasks();
         if (timed)
-            tick.prepareNext();
+            tick.readyNext();
         clock.instant = minute;
         tick.onTimer();
         // What the second before readied is what the minute started, and then it is dropped.
         if (timed) {
-            ASSERT_FALSE(launcher.preparations.empty());
-            EXPECT_EQ(launcher.preparations[0].size(), launcher.launches.size()) << text(clock.now());
+            ASSERT_FALSE(launcher.readiedLists.empty());
+            EXPECT_EQ(launcher.readiedLists[0].size(), launcher.launches.size()) << text(clock.now());
             for (std::size_t n = 0; n < launcher.launches.size(); ++n)
-                EXPECT_EQ(launcher.preparations[0][n].program, launcher.launches[n].request.program);
-            EXPECT_TRUE(launcher.preparations.back().empty());
+                EXPECT_EQ(launcher.readiedLists[0][n].program, launcher.launches[n].request.program);
+            EXPECT_TRUE(launcher.readiedLists.back().empty());
         } else {
             EXPECT_TRUE(launcher.launches.empty()) << text(clock.now());
         }

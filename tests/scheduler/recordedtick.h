@@ -3,7 +3,7 @@
 // recorded in a file of a temporary folder: for the tests of what a tick records and makes up.
 
 #include "scheduler/historyrecorder.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/loadtasks.h"
 #include "support/civiltime.h"
 #include "support/recordinglauncher.h"

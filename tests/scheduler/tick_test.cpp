@@ -1,4 +1,4 @@
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/loadtasks.h"
 #include "support/civiltime.h"
 #include "support/currentdirectory.h"
@@ -257,9 +257,9 @@ TEST_F(TickTest, AMinuteHandledBeforeASmallStepBackIsNotReadiedAgain)
     ASSERT_EQ(launcher.launches.size(), 1u);
     tickAt(localTime(2024, 5, 6, 11, 59, 59));
     EXPECT_EQ(tick->nextMinuteTimedTaskCount(), 0);
-    tick->prepareNext();
-    ASSERT_FALSE(launcher.preparations.empty());
-    EXPECT_TRUE(launcher.preparations.back().empty());
+    tick->readyNext();
+    ASSERT_FALSE(launcher.readiedLists.empty());
+    EXPECT_TRUE(launcher.readiedLists.back().empty());
     tickAt(localTime(2024, 5, 6, 12, 0, 0));
     tickAt(localTime(2024, 5, 6, 12, 0, 1));
     EXPECT_EQ(launcher.launches.size(), 1u);
@@ -328,16 +328,16 @@ TEST_F(TickTest, ReadiesTheNextMinutesDueTasksAndDropsThemOnceItIsHandled)
           {"Later", "Type=2\nTime=13:07\n"}});
     startAt(localTime(2024, 5, 6, 13, 5, 30));
     EXPECT_TRUE(tick->nextMinuteHasTimedTasks());
-    tick->prepareNext();
-    ASSERT_EQ(launcher.preparations.size(), 1u);
-    ASSERT_EQ(launcher.preparations[0].size(), 1u);
-    EXPECT_EQ(launcher.preparations[0][0].program, "Due");
-    EXPECT_EQ(launcher.preparations[0][0].taskNo, 1);
+    tick->readyNext();
+    ASSERT_EQ(launcher.readiedLists.size(), 1u);
+    ASSERT_EQ(launcher.readiedLists[0].size(), 1u);
+    EXPECT_EQ(launcher.readiedLists[0][0].program, "Due");
+    EXPECT_EQ(launcher.readiedLists[0][0].taskNo, 1);
 
     tickAt(localTime(2024, 5, 6, 13, 6, 0));
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"Due"}));
-    ASSERT_EQ(launcher.preparations.size(), 2u);
-    EXPECT_TRUE(launcher.preparations[1].empty());
+    ASSERT_EQ(launcher.readiedLists.size(), 2u);
+    EXPECT_TRUE(launcher.readiedLists[1].empty());
     EXPECT_TRUE(tick->nextMinuteHasTimedTasks());  // Later, at 13:07
     clock.set(localTime(2024, 5, 6, 13, 7, 30));
     EXPECT_FALSE(tick->nextMinuteHasTimedTasks());
@@ -378,10 +378,10 @@ TEST_F(TickTest, APausedTaskIsNeitherReadiedNorStartedUntilResumed)
           {"Odd", "Type=2\nTime=13:06\nPaused=yes\n"}});
     EXPECT_EQ(list.taskCount(), 3);
     startAt(localTime(2024, 5, 6, 13, 5, 30));
-    tick->prepareNext();
-    ASSERT_EQ(launcher.preparations.size(), 1u);
-    ASSERT_EQ(launcher.preparations[0].size(), 2u);
-    EXPECT_EQ(launcher.preparations[0][0].program, "NotHeld");
+    tick->readyNext();
+    ASSERT_EQ(launcher.readiedLists.size(), 1u);
+    ASSERT_EQ(launcher.readiedLists[0].size(), 2u);
+    EXPECT_EQ(launcher.readiedLists[0][0].program, "NotHeld");
     tickAt(localTime(2024, 5, 6, 13, 6, 0));
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"NotHeld", "Odd"}));
 
@@ -708,10 +708,10 @@ TEST(ZonedReadying, TheMinuteAfterAChangeForwardIsReadiedWithTheSkippedTimes)
     zone.instant = test::utc(2024, 3, 31, 0, 59, 58);
     SchedulingTick tick(state, list, zone, launcher);
     EXPECT_EQ(tick.nextMinuteTimedTaskCount(), 4);  // their date rules aside
-    tick.prepareNext();
-    ASSERT_EQ(launcher.preparations.size(), 1u);
+    tick.readyNext();
+    ASSERT_EQ(launcher.readiedLists.size(), 1u);
     std::vector<std::string> readied;
-    for (const LaunchRequest &r : launcher.preparations[0])
+    for (const LaunchRequest &r : launcher.readiedLists[0])
         readied.push_back(r.program);
     EXPECT_EQ(readied, (std::vector<std::string>{"AtChange", "InGap", "GapToday"}));
     EXPECT_EQ(launcher.boundaries[0], system_clock::time_point(test::utc(2024, 3, 31, 1, 0)));

@@ -34,9 +34,9 @@ public:
             return {false, 0, "it was told to fail"};
         return {true, 4242, {}};
     }
-    void prepare(const std::vector<LaunchRequest> &requests, std::chrono::system_clock::time_point boundary) override
+    void readyStarts(const std::vector<LaunchRequest> &requests, std::chrono::system_clock::time_point boundary) override
     {
-        preparations.push_back(requests);
+        readiedLists.push_back(requests);
         boundaries.push_back(boundary);
     }
     void reapFinished() override { ++reaps; }
@@ -50,7 +50,7 @@ public:
     }
 
     std::vector<Launch> launches;
-    std::vector<std::vector<LaunchRequest>> preparations;
+    std::vector<std::vector<LaunchRequest>> readiedLists;
     std::vector<std::chrono::system_clock::time_point> boundaries;
     std::set<std::string> failing;
     std::string failWith;

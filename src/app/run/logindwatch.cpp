@@ -6,11 +6,10 @@
 
 namespace quill {
 
-LogindWatch::LogindWatch(RunPolicyLauncher &policy)
+LogindWatch::LogindWatch(EventLoop &loop, RunPolicyLauncher &policy)
 {
     if (logind_.descriptor() >= 0) {
-        readable_ = std::make_unique<QSocketNotifier>(logind_.descriptor(), QSocketNotifier::Read);
-        connect(readable_.get(), &QSocketNotifier::activated, this, [this] { logind_.process(); });
+        readable_ = loop.whenReadable(logind_.descriptor(), [this] { logind_.process(); });
         logind_.process();  // what the connection has to send goes out
     }
     policy.setRunListener([this](const std::string &name, const RunPolicy &p, bool running) {

@@ -7,8 +7,7 @@
 #include "platform/session/logind.h"
 #include "scheduler/runpolicylauncher.h"
 
-#include <QObject>
-#include <QSocketNotifier>
+#include "platform/loop/eventloop.h"
 
 #include <functional>
 #include <map>
@@ -17,10 +16,10 @@
 
 namespace quill {
 
-class LogindWatch : public QObject {
+class LogindWatch {
 public:
     // Holds a lock for each KeepAwake task that `policy` runs, from now on.
-    explicit LogindWatch(RunPolicyLauncher &policy);
+    LogindWatch(EventLoop &loop, RunPolicyLauncher &policy);
 
     // Called when the machine has resumed from a suspend.
     void onResume(std::function<void()> resumed) { logind_.onResume(std::move(resumed)); }
@@ -33,7 +32,7 @@ private:
     void ran(const std::string &name, const RunPolicy &policy, bool running);
 
     Logind logind_;
-    std::unique_ptr<QSocketNotifier> readable_;
+    std::unique_ptr<EventLoop::Handle> readable_;
     std::map<std::string, Held, NameOrder> held_;
     bool saidWhyNot_ = false;
 };

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace quill {
 
@@ -47,23 +49,39 @@ bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *paren
     return true;
 }
 
-NoticesOnceTheBusAnswers::NoticesOnceTheBusAnswers(NoticesFor start, QObject *parent)
-    : QObject(parent), start_(std::move(start))
+NoticesOnceTheBusAnswers::NoticesOnceTheBusAnswers(EventLoop &loop, NoticesFor start, QObject *parent)
+    : start_(std::move(start)), parent_(parent)
 {
+    // Close-on-exec, so that the programs the scheduler starts do not inherit the pipe.
+    if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    answered_ = loop.whenReadable(wake_[0], [this] { checked(); });
     check_ = std::thread([this] {
-        const SessionBus bus = checkSessionBus();
-        QMetaObject::invokeMethod(this, [this, bus] { checked(bus); }, Qt::QueuedConnection);
+        bus_ = checkSessionBus();
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake_[1], &byte, 1);
     });
 }
 
-// An answer still to come is dropped with this object's posted events.
-NoticesOnceTheBusAnswers::~NoticesOnceTheBusAnswers() { check_.join(); }
-
-void NoticesOnceTheBusAnswers::checked(const SessionBus &bus)
+// An answer still to come is dropped with the watch.
+NoticesOnceTheBusAnswers::~NoticesOnceTheBusAnswers()
 {
-    if (bus.state == SessionBus::State::silent)
-        warnIfSet(bus.message + "; no desktop notices");
-    startNotices(bus, start_, parent());
+    if (check_.joinable())
+        check_.join();
+    answered_.reset();
+    for (const int fd : wake_)
+        if (fd >= 0)
+            ::close(fd);
+}
+
+// The thread wrote its answer before its byte; it is ended (joined) before the answer is read.
+void NoticesOnceTheBusAnswers::checked()
+{
+    answered_.reset();
+    check_.join();
+    if (bus_.state == SessionBus::State::silent)
+        warnIfSet(bus_.message + "; no desktop notices");
+    startNotices(bus_, start_, parent_);
 }
 
 }  // namespace quill

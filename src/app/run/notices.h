@@ -9,13 +9,15 @@
 // for ever, so the bus is first greeted without it, within kSessionBusAnswerTime
 // (platform/session/sessionbus.h); a silent bus is said once and left alone.
 
+#include "platform/loop/eventloop.h"
 #include "platform/session/sessionbus.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include <QObject>
+class QObject;
 
 namespace quill {
 
@@ -44,17 +46,23 @@ SessionBus keepAwayFromASilentBus();
 bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *parent);
 
 // For the windowless run: greets the bus on a thread of its own, so that the scheduling never
-// waits for it, and starts the notices once it has answered; a silent bus is said once.
-class NoticesOnceTheBusAnswers : public QObject {
-    Q_OBJECT
+// waits for it, and starts the notices (belonging to `parent`) once it has answered, on `loop`,
+// which a pipe wakes; a silent bus is said once.
+class NoticesOnceTheBusAnswers {
 public:
-    NoticesOnceTheBusAnswers(NoticesFor start, QObject *parent);
-    ~NoticesOnceTheBusAnswers() override;  // waits for the greeting's bound at most
+    NoticesOnceTheBusAnswers(EventLoop &loop, NoticesFor start, QObject *parent);
+    ~NoticesOnceTheBusAnswers();  // waits for the greeting's bound at most
+    NoticesOnceTheBusAnswers(const NoticesOnceTheBusAnswers &) = delete;
+    NoticesOnceTheBusAnswers &operator=(const NoticesOnceTheBusAnswers &) = delete;
 
 private:
-    void checked(const SessionBus &bus);
+    void checked();
 
     NoticesFor start_;
+    QObject *parent_;
+    SessionBus bus_;  // written by the thread before it wakes the loop
+    int wake_[2] = {-1, -1};
+    std::unique_ptr<EventLoop::Handle> answered_;
     std::thread check_;
 };
 

@@ -4,24 +4,23 @@
 
 namespace quill {
 
-PolicyTimer::PolicyTimer(RunPolicyLauncher &policy) : policy_(policy)
+PolicyTimer::PolicyTimer(EventLoop &loop, RunPolicyLauncher &policy) : loop_(loop), policy_(policy)
 {
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { policy_.onDeadline(); });
     policy_.setDeadlineListener([this] { arm(); });
 }
 
 void PolicyTimer::arm()
 {
+    timer_.reset();
     const auto next = policy_.nextDeadline();
-    if (!next) {
-        timer_.stop();
+    if (!next)
         return;
-    }
     using namespace std::chrono;
     const auto wait = duration_cast<milliseconds>(*next - steady_clock::now());
-    timer_.start(std::max(wait, milliseconds(0)) + milliseconds(5));
+    timer_ = loop_.after(std::max(wait, milliseconds(0)) + milliseconds(5), [this] {
+        timer_.reset();
+        policy_.onDeadline();
+    });
 }
 
 }  // namespace quill

@@ -6,11 +6,12 @@
 
 namespace quill {
 
-RunServices::RunServices(const std::string &appDir, const std::string &settingsFile)
-    : programEndWatch(launcher),
-      recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock), policy(recorder, clock, processAgeSeconds),
-      policyTimer(policy), logind(policy)
+RunServices::RunServices(EventLoop &loop, const std::string &appDir, const std::string &settingsFile)
+    : launcherWatch(loop, launcher),
+      recorder(launcher, HistoryFile(historyFileFor(settingsFile)), clock),
+      policy(recorder, clock, processAgeSeconds), policyTimer(loop, policy), logind(loop, policy)
 {
+    launcher.setClock(clock);
     recorder.setStartsThrough(&policy);
     launcher.setStarter(ownFilePath(appDir, kStarterName));
     launcher.setWindowStyler(&windowStyles);

@@ -5,7 +5,7 @@
 // recorder that writes every start, end and failure to the history, and in front of it what
 // the tasks' run policies make of their starts.
 
-#include "app/programendwatch.h"
+#include "app/launcherwatch.h"
 #include "app/run/logindwatch.h"
 #include "app/run/policytimer.h"
 #include "platform/launch/posixlauncher.h"
@@ -21,15 +21,15 @@ namespace quill {
 
 struct RunServices {
     // `appDir` is the program's folder, where its starter lives; the history is the one of
-    // `settingsFile`.
-    RunServices(const std::string &appDir, const std::string &settingsFile);
+    // `settingsFile`. Ended programs are collected on `loop`.
+    RunServices(EventLoop &loop, const std::string &appDir, const std::string &settingsFile);
     RunServices(const RunServices &) = delete;
     RunServices &operator=(const RunServices &) = delete;
 
     SystemClock clock;
     X11WindowStyler windowStyles;
     PosixLauncher launcher;
-    ProgramEndWatch programEndWatch;
+    LauncherWatch launcherWatch;
     HistoryRecorder recorder;  // writes every start, end and failure to the history
     RunPolicyLauncher policy;  // the launcher the tick and "&Run Task" start programs through
     PolicyTimer policyTimer;

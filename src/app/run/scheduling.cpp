@@ -1,17 +1,18 @@
 #include "app/run/scheduling.h"
 
 #include "app/run/warning.h"
+#include "minute/catchup.h"
+#include "minute/missedstarts.h"
+#include "minute/readying.h"
 #include "platform/log/debuglog.h"
-#include "scheduler/catchup.h"
-#include "scheduler/missedstarts.h"
 
 namespace quill {
 
-RunScheduling::RunScheduling(SchedulerRole &role, const AppState &state, const Clock &clock,
-                             HistoryRecorder &recorder)
-    : role_(role), state_(state), clock_(clock), recorder_(recorder),
-      watch_(std::make_unique<SettingsWatch>(state.settingsFile())), trust_(state.settingsFile()),
-      decisions_(debugLineFor("quillmorrow.minute"))
+RunScheduling::RunScheduling(EventLoop &loop, SchedulerRole &role, const AppState &state,
+                             const Clock &clock, HistoryRecorder &recorder)
+    : loop_(loop), role_(role), state_(state), clock_(clock), recorder_(recorder),
+      settingsWatch_(std::make_unique<FileChangeWatch>(loop, state.settingsFile())),
+      trust_(state.settingsFile()), decisions_(debugLineFor("quillmorrow.minute"))
 {
     recorder_.setDecisionSink(decisions_);
 }
@@ -19,13 +20,8 @@ RunScheduling::RunScheduling(SchedulerRole &role, const AppState &state, const C
 void RunScheduling::drive(MinuteTimer &tmrSched, SchedulingTick &tick)
 {
     tick.setDecisionSink(decisions_);
-    scheduleInTurn(role_, tmrSched, tick, clock_);
+    scheduleInTurn(role_, loop_, tmrSched, tick, clock_);
     driven_ = {&tmrSched, &tick};
-}
-
-std::function<void(MinuteTimer &, SchedulingTick &)> RunScheduling::tickDriver()
-{
-    return [this](MinuteTimer &tmrSched, SchedulingTick &tick) { drive(tmrSched, tick); };
 }
 
 void RunScheduling::tickNow()
@@ -47,16 +43,15 @@ void RunScheduling::makeUpAfterStart(SchedulingTick &tick, const TaskListView &l
                                 recorder_);
 }
 
-void RunScheduling::reloadOnChange(QObject *context, std::function<void()> reload)
+void RunScheduling::reloadOnChange(std::function<void()> reload)
 {
-    warnIfSet(watch_->error());
-    QObject::connect(watch_.get(), &SettingsWatch::changed, context, [this] { trust_.check(); });
-    QObject::connect(watch_.get(), &SettingsWatch::changed, context, std::move(reload));
-    // Queued, so that it comes after the reload whatever the order of the connections.
-    QObject::connect(watch_.get(), &SettingsWatch::changed, context, [this] {
+    warnIfSet(settingsWatch_->error());
+    settingsWatch_->onChanged([this, reload = std::move(reload)] {
+        trust_.check();
+        reload();
         if (driven_.first)
             readyNextMinute(*driven_.first, *driven_.second);
-    }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace quill

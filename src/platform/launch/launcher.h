@@ -67,7 +67,7 @@ public:
     // instant without waiting for the call that asks for them; nothing starts before it. Each
     // call replaces the one before: what it no longer lists is withdrawn, unless its boundary
     // has come, and an empty list withdraws everything still to come.
-    virtual void prepare(const std::vector<LaunchRequest> & /*requests*/,
+    virtual void readyStarts(const std::vector<LaunchRequest> & /*requests*/,
                          std::chrono::system_clock::time_point /*boundary*/)
     {
     }
@@ -79,7 +79,7 @@ public:
         return std::vector<bool>(requests.size(), false);
     }
     // Collects the started programs that have ended, so that none lingers as a zombie; never
-    // waits. The event loop calls it as soon as a program ends (app/programendwatch.h); the
+    // waits. The event loop calls it as soon as a program ends (app/launcherwatch.h); the
     // scheduling tick calls it too, for a system where the end cannot be watched.
     virtual void reapFinished() {}
 };

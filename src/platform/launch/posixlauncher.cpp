@@ -178,7 +178,7 @@ std::vector<std::optional<int>> PosixLauncher::pairWithReadied(const std::vector
     return processIds;
 }
 
-void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests,
+void PosixLauncher::readyStarts(const std::vector<LaunchRequest> &requests,
                             std::chrono::system_clock::time_point boundary)
 {
     std::vector<LaunchPlan> plans;
@@ -197,7 +197,7 @@ void PosixLauncher::prepare(const std::vector<LaunchRequest> &requests,
     }
     if (starter_.empty())
         return;
-    for (std::size_t i = 0; i < requests.size() && readied_.waiting() < kMaxPrepared; ++i) {
+    for (std::size_t i = 0; i < requests.size() && readied_.waiting() < kMaxReadied; ++i) {
         if (!plans[i].error.empty())
             continue;  // its start fails the same way, and says why then
         if (readied_.holds(requests[i], plans[i], boundary, wantsStyle(requests[i])))
@@ -215,7 +215,7 @@ bool PosixLauncher::ready(const LaunchRequest &request, LaunchPlan plan,
     std::string startupId = startupIdFor(request);
     StartEnvironment environment(startupId);
     const OutputCapture::Pipe output = capture_.open();
-    PreparedStart start(starter_, plan, boundary, environment.data(), output.writeEnd);
+    ReadiedStart start(starter_, plan, boundary, environment.data(), output.writeEnd);
     closeWriteEnd(output);
     if (!start.ready() || !start.release()) {
         start.cancel();
@@ -226,12 +226,12 @@ bool PosixLauncher::ready(const LaunchRequest &request, LaunchPlan plan,
         return true;
     }
     reaper_.expect(start.processId());  // its program may end before its answer is read
-    const auto untilBoundary = boundary - std::chrono::system_clock::now();
+    const auto untilBoundary = boundary - readied_.clock().wallNow();
     const auto onSteadyClock = std::chrono::steady_clock::now()
         + std::max(std::chrono::duration_cast<std::chrono::steady_clock::duration>(untilBoundary),
                    std::chrono::steady_clock::duration::zero());
     readied_.add({request, std::move(plan), std::move(startupId), output.id, std::move(start),
-                  boundary, onSteadyClock, std::max(boundary, std::chrono::system_clock::now())});
+                  boundary, onSteadyClock, std::max(boundary, readied_.clock().wallNow())});
     return true;
 }
 
@@ -266,7 +266,7 @@ LaunchResult PosixLauncher::outcomeOf(const ReadiedStarts::Answer &answer)
     }
     reaper_.discard(answer.processId);
     capture_.drop(answer.capture);
-    if (answer.answer == PreparedStart::kEndedUnstarted)
+    if (answer.answer == ReadiedStart::kEndedUnstarted)
         return {false, 0, answer.plan.file + ": its readied start ended before it ran the program",
                 false, answer.runsAt};
     if (answer.answer >= 0)
@@ -285,7 +285,7 @@ LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan pl
     StartEnvironment environment(startupId);
     const OutputCapture::Pipe output = capture_.open();
     const auto startedAt = std::chrono::steady_clock::now();
-    const auto startedOnTheWall = std::chrono::system_clock::now();
+    const auto startedOnTheWall = readied_.clock().wallNow();
     pid_t pid = 0;
     const int error = startPlan(plan, pid, environment.data(), output.writeEnd);
     closeWriteEnd(output);

@@ -25,10 +25,10 @@
 // A program that cannot be started gives started = false and the reason; nothing is started.
 // A path or parameters holding a NUL are refused rather than cut at it.
 //
-// Starts that are due at a minute's boundary can be readied (prepare()), once the launcher
+// Starts that are due at a minute's boundary can be readied (readyStarts()), once the launcher
 // knows where the starter program is: each gets a small process spawned ahead, given its
 // go-ahead at once, that waits for the boundary on its own and runs its program then
-// (preparedstart.h), however busy this process is at that moment. A request that comes, once
+// (readiedstart.h), however busy this process is at that moment. A request that comes, once
 // its boundary has come, with a readied start is left to it: its result is pending, and how
 // it went comes to the outcome listener as soon as the starter answers (the event loop
 // watches outcomeDescriptor()). A request for a task whose entry changed after its start was
@@ -41,7 +41,7 @@
 #include "platform/launch/launcher.h"
 #include "platform/launch/launchplan.h"
 #include "platform/launch/outputcapture.h"
-#include "platform/launch/preparedstart.h"
+#include "platform/launch/readiedstart.h"
 #include "platform/launch/readiedstarts.h"
 #include "platform/launch/windowstyler.h"
 
@@ -59,17 +59,17 @@ public:
 
     LaunchResult launch(const LaunchRequest &request) override;
     std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests) override;
-    // Readies every start of the list, up to kMaxPrepared, however long that takes; one whose
+    // Readies every start of the list, up to kMaxReadied, however long that takes; one whose
     // starter the system refuses (too many processes) is spawned when it is asked for.
     // Readied starts that are still listed, with the same plan, stay as they are.
-    void prepare(const std::vector<LaunchRequest> &requests,
+    void readyStarts(const std::vector<LaunchRequest> &requests,
                  std::chrono::system_clock::time_point boundary) override;
     // Readied starts whose starters have not answered yet.
-    std::size_t preparedCount() const { return readied_.waiting(); }
+    std::size_t readiedCount() const { return readied_.waiting(); }
 
     std::vector<bool> takeReadied(const std::vector<LaunchRequest> &requests) override;
 
-    static constexpr std::size_t kMaxPrepared = 500;
+    static constexpr std::size_t kMaxReadied = 500;
     // Collects the answers of readied starts, then the ended programs.
     void reapFinished() override;
 
@@ -97,10 +97,13 @@ public:
     // The started programs that have not been collected yet.
     const std::vector<ChildReaper::Child> &running() const { return reaper_.children(); }
     // The starter program (quillmorrow-starter) that readied starts wait in; without one,
-    // prepare() readies nothing and every start is spawned when it is asked for.
+    // readyStarts() readies nothing and every start is spawned when it is asked for.
     void setStarter(std::string starter) { starter_ = std::move(starter); }
     // Gives the windows of the programs started from now on their style; nullptr for none.
     void setWindowStyler(WindowStyler *styler) { styler_ = styler; }
+    // The wall clock readied starts aim at their boundaries on, and spawned starts are stamped
+    // with (Clock::wallNow); the system's until set. `clock` must outlive the launcher.
+    void setClock(const Clock &clock) { readied_.setClock(clock); }
 
 private:
     std::vector<std::optional<int>> pairWithReadied(const std::vector<LaunchRequest> &requests);

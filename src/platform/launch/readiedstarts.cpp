@@ -51,7 +51,7 @@ bool ReadiedStarts::isOpenFor(const Start &s, system_clock::time_point now) cons
 ReadiedStarts::Claim ReadiedStarts::claim(const LaunchRequest &request, Match match,
                                           const std::vector<LaunchRequest> &asked)
 {
-    const auto now = system_clock::now();
+    const auto now = clock_->wallNow();
     const auto open = [&](auto sameTask) {
         return std::find_if(starts_.begin(), starts_.end(),
                             [&](const Start &s) { return isOpenFor(s, now) && sameTask(s.request); });
@@ -90,7 +90,7 @@ bool ReadiedStarts::holds(const LaunchRequest &request, const LaunchPlan &plan,
     });
 }
 
-bool ReadiedStarts::hasCome(const Start &start) const { return start.boundary <= system_clock::now(); }
+bool ReadiedStarts::hasCome(const Start &start) const { return start.boundary <= clock_->wallNow(); }
 
 // A start whose starter has claimed its exec runs and cannot be called back; one a tick asked
 // for is the tick's. An answered one is forgotten once a later minute is readied.
@@ -118,7 +118,7 @@ std::vector<ReadiedStarts::Answer> ReadiedStarts::collect()
     std::uint64_t expirations = 0;
     [[maybe_unused]] const ssize_t cleared = ::read(timer_, &expirations, sizeof expirations);
     const auto now = steady_clock::now();
-    const auto wallNow = system_clock::now();
+    const auto wallNow = clock_->wallNow();
     std::vector<Answer> answers;
     for (Start &s : starts_) {
         if (s.answered)
@@ -161,7 +161,7 @@ void ReadiedStarts::armTimer()
             first = s.boundary;
     itimerspec setting{};
     if (first) {
-        const auto wait = std::max(duration_cast<nanoseconds>(*first + kAnswerBound - system_clock::now()),
+        const auto wait = std::max(duration_cast<nanoseconds>(*first + kAnswerBound - clock_->wallNow()),
                                    nanoseconds(1));
         setting.it_value.tv_sec = static_cast<time_t>(duration_cast<seconds>(wait).count());
         setting.it_value.tv_nsec = static_cast<long>((wait % seconds(1)).count());

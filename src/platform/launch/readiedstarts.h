@@ -1,5 +1,5 @@
 #pragma once
-// The starts a launcher has readied (preparedstart.h), from their readying until their
+// The starts a launcher has readied (readiedstart.h), from their readying until their
 // starters have answered, with one descriptor an event loop can watch for all of them.
 //
 // The descriptor (epoll) becomes readable when a starter answers, and also when the first of
@@ -14,7 +14,8 @@
 
 #include "platform/launch/launcher.h"
 #include "platform/launch/launchplan.h"
-#include "platform/launch/preparedstart.h"
+#include "platform/launch/readiedstart.h"
+#include "platform/time/clock.h"
 
 #include <chrono>
 #include <optional>
@@ -24,7 +25,7 @@ namespace quill {
 
 class ReadiedStarts {
 public:
-    static constexpr std::chrono::seconds kAnswerBound = PreparedStart::kLateBound;
+    static constexpr std::chrono::seconds kAnswerBound = ReadiedStart::kLateBound;
     // What collect() gives for a starter that did not answer in time.
     static constexpr int kNoAnswer = -2;
 
@@ -33,8 +34,8 @@ public:
     // that minute, run or failed, and the tick must not start the task again.
     static constexpr bool leavesItToTheTick(int answer)
     {
-        return answer == PreparedStart::kMinutePassed || answer == PreparedStart::kEndedUnstarted
-            || answer == PreparedStart::kTooLate;
+        return answer == ReadiedStart::kMinutePassed || answer == ReadiedStart::kEndedUnstarted
+            || answer == ReadiedStart::kTooLate;
     }
 
     struct Start {
@@ -42,7 +43,7 @@ public:
         LaunchPlan plan;
         std::string startupId;  // empty for a start without a style
         int capture;            // the pipe its output goes to (outputcapture.h), or -1
-        PreparedStart start;
+        ReadiedStart start;
         std::chrono::system_clock::time_point boundary;
         std::chrono::steady_clock::time_point boundaryOnSteadyClock;
         std::chrono::system_clock::time_point runsAt;  // the boundary, or the readying if later
@@ -58,7 +59,7 @@ public:
         int processId = 0;
         std::chrono::steady_clock::time_point startedAt;
         std::chrono::system_clock::time_point runsAt;
-        int answer = 0;  // PreparedStart::outcome(), or kNoAnswer
+        int answer = 0;  // ReadiedStart::outcome(), or kNoAnswer
         bool claimed = false;  // a tick had asked for it
     };
 
@@ -66,6 +67,11 @@ public:
     ~ReadiedStarts();
     ReadiedStarts(const ReadiedStarts &) = delete;
     ReadiedStarts &operator=(const ReadiedStarts &) = delete;
+
+    // The wall clock the boundaries are judged on (Clock::wallNow); the system's until set.
+    // `clock` must outlive this.
+    void setClock(const Clock &clock) { clock_ = &clock; }
+    const Clock &clock() const { return *clock_; }
 
     // Takes a start that has just been given its go-ahead.
     void add(Start start);
@@ -116,6 +122,8 @@ private:
     int epoll_ = -1;
     int timer_ = -1;
     std::vector<Start> starts_;
+    SystemClock systemClock_;
+    const Clock *clock_ = &systemClock_;
 };
 
 template <typename Keep>

@@ -1,4 +1,4 @@
-// quillmorrow-starter: a start readied ahead of its minute (preparedstart.h). The launcher
+// quillmorrow-starter: a start readied ahead of its minute (readiedstart.h). The launcher
 // spawns it with the program's environment, a socket on descriptor 3 and
 //     quillmorrow-starter <boundary> <folder, or ""> <file> <argv[0] of the program> <words> ...
 // where <boundary> is the instant its minute begins on the wall clock, in nanoseconds since
@@ -13,7 +13,7 @@
 //
 // System calls only (no C++ library), so that it links against the C library alone.
 
-#include "platform/launch/preparedstart.h"
+#include "platform/launch/readiedstart.h"
 #include "platform/launch/scripthead.h"
 
 #include <cerrno>
@@ -29,9 +29,9 @@ extern char **environ;
 
 namespace {
 
-using quill::PreparedStart;
+using quill::ReadiedStart;
 
-constexpr int kControl = PreparedStart::kControlDescriptor;
+constexpr int kControl = ReadiedStart::kControlDescriptor;
 constexpr std::int64_t kSecond = 1'000'000'000;
 
 // Read as the launcher reads it after a spawn the system refused (posixlauncher.cpp).
@@ -128,15 +128,15 @@ bool waitForBoundary(std::int64_t boundary)
 int *mapDecision()
 {
     void *mapped = ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED,
-                          PreparedStart::kDecisionDescriptor, 0);
-    ::close(PreparedStart::kDecisionDescriptor);
+                          ReadiedStart::kDecisionDescriptor, 0);
+    ::close(ReadiedStart::kDecisionDescriptor);
     return mapped == MAP_FAILED ? nullptr : static_cast<int *>(mapped);
 }
 
 // Takes the word from "undecided" to `decision`; false when the launcher withdrew first.
 bool decide(int *word, int decision)
 {
-    int expected = PreparedStart::kUndecided;
+    int expected = ReadiedStart::kUndecided;
     return __atomic_compare_exchange_n(word, &expected, decision, false, __ATOMIC_SEQ_CST,
                                        __ATOMIC_SEQ_CST);
 }
@@ -153,12 +153,12 @@ int main(int argc, char **argv)
         return 127;
     // Woken long after its minute (the machine slept, it was stopped): it runs nothing late.
     const std::int64_t late = wallClockNow() - boundary;
-    if (late >= PreparedStart::kLateBound.count() * kSecond) {
-        if (!decide(decision, PreparedStart::kWithdrawn))
+    if (late >= ReadiedStart::kLateBound.count() * kSecond) {
+        if (!decide(decision, ReadiedStart::kWithdrawn))
             return 127;
-        fail(late >= 60 * kSecond ? PreparedStart::kMinutePassed : PreparedStart::kTooLate);
+        fail(late >= 60 * kSecond ? ReadiedStart::kMinutePassed : ReadiedStart::kTooLate);
     }
-    if (!decide(decision, PreparedStart::kExecs))
+    if (!decide(decision, ReadiedStart::kExecs))
         return 127;
     const char *folder = argv[2];
     const char *file = argv[3];

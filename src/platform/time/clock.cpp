@@ -20,6 +20,11 @@ LocalTime SystemClock::at(sys_seconds t) const
             parts.tm_hour,        parts.tm_min,     parts.tm_sec,  int(parts.tm_gmtoff)};
 }
 
+system_clock::time_point FixedClock::wallNow() const
+{
+    return system_clock::time_point((localSecondsOf(time_) - seconds(time_.utcOffset)).time_since_epoch());
+}
+
 LocalTime FixedClock::at(sys_seconds t) const
 {
     return localTimeAtOffset(t, time_.utcOffset);

@@ -29,6 +29,12 @@ public:
     {
         return std::chrono::steady_clock::now();
     }
+    // The wall clock's instant, finer than now()'s second: what a wait for a minute's boundary
+    // aims from.
+    virtual std::chrono::system_clock::time_point wallNow() const
+    {
+        return std::chrono::system_clock::now();
+    }
 };
 
 // The C library's local time (honours TZ).
@@ -44,6 +50,8 @@ public:
     explicit FixedClock(LocalTime t = {}) : time_(t) {}
     LocalTime now() const override { return time_; }
     LocalTime at(std::chrono::sys_seconds t) const override;
+    // The instant it stands at.
+    std::chrono::system_clock::time_point wallNow() const override;
     void set(LocalTime t) { time_ = t; }
 
 private:

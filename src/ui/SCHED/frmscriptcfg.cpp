@@ -1,10 +1,8 @@
 #include "ui/SCHED/frmscriptcfg.h"
 
 #include "ui/SCHED/failuremarks.h"
-#include "ui/SCHED/minutetimer.h"
 #include "ui/SCHED/pausedmark.h"
 #include "ui/SCHED/tasktooltips.h"
-#include "ui/SCHED/startup.h"
 #include "ui/SCHEDED/ruletexts.h"
 #include "ui/look.h"
 #include "ui/twips.h"
@@ -80,24 +78,13 @@ QPoint centredPosition(const QRect &screen, const QSize &outer)
     return screen.topLeft() + QPoint(left, top);
 }
 
-frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock,
-                           const std::string &appDir, const TickDriver &driveTick,
-                           QWidget *parent)
-    : QWidget(parent),
-      state_(state),
-      launcher_(launcher),
-      clock_(clock),
-      tick_(state, *this, clock, launcher)
+frmScriptcfg::frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock, QWidget *parent)
+    : QWidget(parent), state_(state), launcher_(launcher), clock_(clock)
 {
     createControls();
     arrangeTabOrder();
     setUpCommands();
-    // Shown once the window is up, by the message sink set by then.
-    QTimer::singleShot(0, this, [this, problems = loadProblems_.unsaid(startUp(state_, *this, appDir))] {
-        showLoadProblems(problems);
-    });
     centreOnScreen();
-    startSchedule(driveTick);
 }
 
 frmScriptcfg::~frmScriptcfg() = default;
@@ -163,16 +150,16 @@ void frmScriptcfg::centreOnScreen()
         move(centredPosition(where->geometry(), frameGeometry().size()));
 }
 
-void frmScriptcfg::tickOnEveryTimeout(MinuteTimer &tmrSched, SchedulingTick &tick)
+// Shown once the window is up, by the message sink set by then.
+void frmScriptcfg::showStartUpProblems(const std::vector<LoadProblem> &problems)
 {
-    connect(&tmrSched, &MinuteTimer::timeout, &tmrSched, [&tick] { tick.onTimer(); });
+    QTimer::singleShot(0, this, [this, unsaid = loadProblems_.unsaid(problems)] { showLoadProblems(unsaid); });
 }
 
-void frmScriptcfg::startSchedule(const TickDriver &driveTick)
+void frmScriptcfg::setSchedule(SchedulingTick &tick, MinuteTimer &tmrSched)
 {
-    tmrSched_ = new MinuteTimer(this);
-    tmrSched_->setObjectName("tmrSched");
-    driveTick(*tmrSched_, tick_);
+    tick_ = &tick;
+    tmrSched_ = &tmrSched;
 }
 
 // The commands that act on a line are enabled exactly while one is selected: selecting a line,

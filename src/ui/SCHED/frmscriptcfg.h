@@ -1,7 +1,7 @@
 #pragma once
-// The main window: the task list, the column of seven command buttons and the minute
-// timer tmrSched that drives the scheduling tick. Making the window runs the start-up sequence;
-// the window is then centred and ready to show.
+// The main window: the task list and the column of seven command buttons. The run loads the
+// list and hands the window the scheduling tick, already driven by the minute timer tmrSched
+// (app/run/runassembly.h); made, the window is centred and ready to show.
 //
 // The commands act on the selected line (task s + 1), and only while the file still holds the
 // line's task at that number: when another copy of the program or a hand edit has changed the
@@ -15,7 +15,7 @@
 #include "platform/time/clock.h"
 #include "platform/ini/inidocument.h"
 #include "platform/launch/launcher.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/appstate.h"
 #include "store/loadtasks.h"
 #include "store/tasklistview.h"
@@ -61,31 +61,31 @@ public:
     // what it says.
     using MessageSink = std::function<void(const QString &text)>;
 
-    // What drives the tick from tmrSched, set once as the window is made. The default,
-    // tickOnEveryTimeout, runs the tick at every timeout; the windowed run hands one that
-    // runs it only while this copy holds the turn at scheduling.
-    using TickDriver = std::function<void(MinuteTimer &tmrSched, SchedulingTick &tick)>;
-    static void tickOnEveryTimeout(MinuteTimer &tmrSched, SchedulingTick &tick);
-
-    // `appDir` is the program's folder (where QUILLMO.INI lives). The tick reads `clock` and
-    // starts programs through `launcher`; both must outlive the window.
-    frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock,
-                 const std::string &appDir, const TickDriver &driveTick = tickOnEveryTimeout,
-                 QWidget *parent = nullptr);
+    // The window's commands read `clock` and start programs through `launcher`; both must
+    // outlive the window.
+    frmScriptcfg(AppState &state, Launcher &launcher, const Clock &clock, QWidget *parent = nullptr);
     ~frmScriptcfg() override;
 
     QListWidget *lstTasks() const { return lstTasks_; }
     QPushButton *cmd(int index) const { return cmd_.at(index); }
+    // The run's tick and its timer, once handed over by setSchedule(); else null.
     MinuteTimer *tmrSched() const { return tmrSched_; }
+    SchedulingTick *tick() const { return tick_; }
     FailureMarks *failureMarks() const { return failureMarks_; }
     AppState &state() const { return state_; }
     Launcher &launcher() const { return launcher_; }
-    SchedulingTick &tick() { return tick_; }
     frmEdit *editor() const;   // the editor, until it is discarded; else null
     frmAbout *about() const;   // the About box, until it is discarded; else null
     HistoryWindow *history() const;  // the history window, until it is closed; else null
 
     void setMessageSink(MessageSink sink);
+
+    // The run's first load of the list gave `problems` (already told on standard error and in
+    // the log): shown in one message once the event loop runs, and not again by a reload.
+    void showStartUpProblems(const std::vector<LoadProblem> &problems);
+    // The tick, already driven by `tmrSched`; "E&xit" stops the timer. Both must outlive the
+    // window.
+    void setSchedule(SchedulingTick &tick, MinuteTimer &tmrSched);
 
     // The handler of the control array cmd: runs command `index` (a Command).
     void cmd_Click(int index);
@@ -124,7 +124,6 @@ private:
     void createButtons();
     void arrangeTabOrder();
     void centreOnScreen();
-    void startSchedule(const TickDriver &driveTick);
     void setUpCommands();
     void lstTasks_Click();
     void createTaskMenu();
@@ -161,7 +160,8 @@ private:
     AppState &state_;
     Launcher &launcher_;
     const Clock &clock_;
-    SchedulingTick tick_;
+    SchedulingTick *tick_ = nullptr;
+    MinuteTimer *tmrSched_ = nullptr;
     MessageSink showMessage_;
     LoadProblemMemory loadProblems_;
     QPointer<frmEdit> editor_;
@@ -171,7 +171,6 @@ private:
     bool exiting_ = false;
     QListWidget *lstTasks_ = nullptr;
     std::array<QPushButton *, kCommandCount> cmd_{};
-    MinuteTimer *tmrSched_ = nullptr;
     FailureMarks *failureMarks_ = nullptr;
 };
 

@@ -9,7 +9,7 @@
 #include "store/taskdelete.h"
 #include "store/taskfile.h"
 #include "ui/SCHED/historywindow.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 #include "ui/SCHEDED/ruletexts.h"
@@ -134,7 +134,8 @@ void frmScriptcfg::exitProgram()
     if (exiting_)
         return;
     exiting_ = true;
-    tmrSched_->stop();
+    if (tmrSched_)
+        tmrSched_->stop();
     if (editor_)
         editor_->close();
     if (about_)

@@ -4,7 +4,7 @@
 #include "ui/SCHED/frmscriptcfg.h"
 
 #include "store/loadtasks.h"
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 #include "ui/SCHEDED/ruletexts.h"
 
 #include <QListWidget>

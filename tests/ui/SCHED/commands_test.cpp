@@ -2,12 +2,13 @@
 
 #include "platform/ini/profile.h"
 #include "support/currentdirectory.h"
+#include "support/drivenschedule.h"
 #include "support/messageboxes.h"
 #include "support/recordinglauncher.h"
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/startup.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 
@@ -119,6 +120,7 @@ private:
     test::RecordingLauncher launcher_;
     FixedClock clock_{kDueTime};
     std::unique_ptr<frmScriptcfg> window_;
+    std::unique_ptr<test::DrivenSchedule> schedule_;
     QStringList messages_;
 };
 
@@ -128,12 +130,14 @@ frmScriptcfg *CommandsTest::open(const std::string &settings, bool realMessageBo
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
     test::useSettingsOf(state_, *dir_);
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
     if (!realMessageBoxes)
         window_->setMessageSink([this](const QString &text) { messages_ << text; });
     // The clock stands at C's minute, so the timer's first wakeup would start C while a test
     // is busy with another command; the tests of the tick call it themselves.
-    window_->tmrSched()->stop();
+    schedule_ = std::make_unique<test::DrivenSchedule>(*window_, state_, clock_, launcher_);
+    schedule_->tmrSched.stop();
     return window_.get();
 }
 
@@ -186,6 +190,7 @@ void CommandsTest::cleanup()
         window_->close();
         QTRY_VERIFY(editor.isNull() && about.isNull());
     }
+    schedule_.reset();
     window_.reset();
     dir_.reset();
     launcher_.launches.clear();
@@ -380,7 +385,7 @@ void CommandsTest::tickThatCannotStartStaysSilent()
     open(kThreeTasks);
     const test::CurrentDirectoryGuard logHere(dir_->path());
     launcher_.failWith = "No such file or directory";
-    window_->tick().onTimer();
+    window_->tick()->onTimer();
     QCOMPARE(launcher_.launches.size(), std::size_t(1));  // C, due now
     QVERIFY(messages_.isEmpty());
 }
@@ -395,7 +400,7 @@ void CommandsTest::invisibleHidesAndTheTickGoesOn()
     QVERIFY(!window_->isVisible());
     QVERIFY(about->isVisible());  // windows already open stay as they are
     QVERIFY(window_->tmrSched()->isActive());
-    window_->tick().onTimer();
+    window_->tick()->onTimer();
     QCOMPARE(launcher_.launches.size(), std::size_t(1));
     QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/C"));
 }
@@ -627,6 +632,7 @@ void CommandsTest::messageBoxNeverOutlivesTheWindow()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0]->text(), QStringLiteral("Task 2 (B) could not be started: No such file or directory"));
     if (whileOpen == "discard") {
+        schedule_.reset();
         window_.reset();
     } else if (whileOpen == "Invisible") {
         test::pressThroughAccessibility(cmd(frmScriptcfg::InvisibleCommand));

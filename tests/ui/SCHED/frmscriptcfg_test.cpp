@@ -1,5 +1,6 @@
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/startup.h"
+#include "support/drivenschedule.h"
 #include "support/recordinglauncher.h"
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
@@ -78,6 +79,7 @@ private:
     test::RecordingLauncher launcher_;
     FixedClock clock_{kPayrollTime};
     std::unique_ptr<frmScriptcfg> window_;
+    std::unique_ptr<test::DrivenSchedule> schedule_;
 };
 
 frmScriptcfg *FrmScriptcfgTest::open(const char *settings)
@@ -87,7 +89,9 @@ frmScriptcfg *FrmScriptcfgTest::open(const char *settings)
         dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
     test::useSettingsOf(state_, *dir_);
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
+    schedule_ = std::make_unique<test::DrivenSchedule>(*window_, state_, clock_, launcher_);
     return window_.get();
 }
 
@@ -102,6 +106,7 @@ void FrmScriptcfgTest::cleanup()
 {
     if (window_)
         window_->close();
+    schedule_.reset();
     window_.reset();
     dir_.reset();
     launcher_.launches.clear();
@@ -285,9 +290,7 @@ void FrmScriptcfgTest::windowIsCentredOnItsScreen()
 void FrmScriptcfgTest::timerStartsTheDueTask()
 {
     open();
-    QSignalSpy ticks(window_->tmrSched(), &MinuteTimer::timeout);
-    QVERIFY(ticks.wait(1500));
-    QCOMPARE(launcher_.launches.size(), std::size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(launcher_.launches.size(), std::size_t(1), 1500);
     QCOMPARE(launcher_.launches[0].request.program, std::string("/opt/tools/payroll"));
 }
 

@@ -5,6 +5,7 @@
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "minute/startup.h"
 #include "ui/SCHEDED/frmedit.h"
 
 #include <QApplication>
@@ -84,7 +85,8 @@ void FrmScriptcfgDesktopTest::open(const std::string &settings)
     dir_->write("QUILLMO.INI", settings);
     state_ = AppState{};
     test::useSettingsOf(state_, *dir_);
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
 }
 
 void FrmScriptcfgDesktopTest::cleanup()

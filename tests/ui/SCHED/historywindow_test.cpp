@@ -5,8 +5,8 @@
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "minute/startup.h"
 #include "ui/SCHED/historywindow.h"
-#include "ui/SCHED/minutetimer.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -263,8 +263,8 @@ void HistoryWindowTest::openedFromTheMainWindow()
     AppState state = test::stateIn(*dir_);
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{2024, 3, 8, 6, 10, 0, 30});
-    frmScriptcfg main(state, launcher, clock, dir_->dir());
-    main.tmrSched()->stop();
+    frmScriptcfg main(state, launcher, clock);
+    startUp(state, main, dir_->dir());
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QListWidget *list = main.lstTasks();

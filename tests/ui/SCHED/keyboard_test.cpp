@@ -5,7 +5,7 @@
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/startup.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 
@@ -66,9 +66,9 @@ void KeyboardTest::open(int tasks)
     dir_->write("QUILLMO.INI", settingsWith(tasks));
     state_ = AppState{};
     test::useSettingsOf(state_, *dir_);
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
     window_->setMessageSink([this](const QString &text) { messages_ << text; });
-    window_->tmrSched()->stop();
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));

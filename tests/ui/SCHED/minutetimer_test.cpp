@@ -1,9 +1,11 @@
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 
-#include <QSignalSpy>
+#include "app/run/qteventloop.h"
+
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,9 +16,21 @@ namespace {
 
 const system_clock::time_point kBoundary{seconds(1'700'000'040)};  // a whole UTC minute
 
+using WallReading = std::function<system_clock::time_point()>;
+
+// The system's zone, with a wall clock of the test's.
+class TestClock : public SystemClock {
+public:
+    explicit TestClock(WallReading wall) : wall_(std::move(wall)) {}
+    system_clock::time_point wallNow() const override { return wall_(); }
+
+private:
+    WallReading wall_;
+};
+
 // A wall clock that starts at `start` and then runs at `rate` times real time, as a clock
 // shifted in user space (or slewed) would.
-MinuteTimer::WallClock shiftedClock(system_clock::time_point start, double rate = 1.0)
+WallReading shiftedClock(system_clock::time_point start, double rate = 1.0)
 {
     const auto realStart = steady_clock::now();
     return [=] {
@@ -27,7 +41,7 @@ MinuteTimer::WallClock shiftedClock(system_clock::time_point start, double rate 
 
 // The same, set back by `setBack` of its own accord, with no notice from the kernel (as
 // libfaketime's clock is set by a file it reads).
-MinuteTimer::WallClock settableClock(system_clock::time_point start, std::shared_ptr<seconds> setBack)
+WallReading settableClock(system_clock::time_point start, std::shared_ptr<seconds> setBack)
 {
     const auto clock = shiftedClock(start);
     return [=] { return clock() - *setBack; };
@@ -46,6 +60,9 @@ private slots:
     void wakesAheadOnlyWhenAsked_data();
     void wakesAheadOnlyWhenAsked();
     void aClockSetBackWithoutNoticeIsFollowedAtTheNextWakeup();
+
+private:
+    QtEventLoop loop_;
 };
 
 void MinuteTimerTest::nextBoundary_data()
@@ -83,9 +100,10 @@ void MinuteTimerTest::firesAtOnceThenAtTheBoundaryOfItsClock()
 {
     QFETCH(double, rate);
     const auto clock = shiftedClock(kBoundary - milliseconds(800), rate);
-    MinuteTimer timer(clock);
+    const TestClock zone(clock);
+    MinuteTimer timer(loop_, zone);
     std::vector<system_clock::time_point> firings;
-    connect(&timer, &MinuteTimer::timeout, this, [&] { firings.push_back(clock()); });
+    timer.onTimeout([&] { firings.push_back(clock()); });
     QTRY_VERIFY_WITH_TIMEOUT(firings.size() >= 2, 5000);
     QVERIFY(firings[0] < kBoundary);
     QVERIFY(firings[1] >= kBoundary);
@@ -97,15 +115,17 @@ void MinuteTimerTest::firesAtOnceThenAtTheBoundaryOfItsClock()
 
 void MinuteTimerTest::stoppedItStaysQuietAndStartsAgainAtOnce()
 {
-    MinuteTimer timer(shiftedClock(kBoundary - milliseconds(300)));
-    QSignalSpy firings(&timer, &MinuteTimer::timeout);
+    const TestClock zone(shiftedClock(kBoundary - milliseconds(300)));
+    MinuteTimer timer(loop_, zone);
+    int firings = 0;
+    timer.onTimeout([&firings] { ++firings; });
     timer.stop();
     QVERIFY(!timer.isActive());
-    QVERIFY(!firings.wait(600));  // neither the first firing nor the boundary's
+    QTest::qWait(600);
+    QCOMPARE(firings, 0);  // neither the first firing nor the boundary's
     timer.start();
     QVERIFY(timer.isActive());
-    QVERIFY(firings.wait(1000));
-    QCOMPARE(firings.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(firings, 1, 1000);
 }
 
 // Asked at the first firing, 1.5 s before the boundary, for a wakeup `lead` before it (at once
@@ -128,10 +148,11 @@ void MinuteTimerTest::wakesAheadOnlyWhenAsked()
     QFETCH(double, rate);
     QFETCH(bool, expected);
     const auto clock = shiftedClock(kBoundary - milliseconds(1500), rate);
-    MinuteTimer timer(clock);
+    const TestClock zone(clock);
+    MinuteTimer timer(loop_, zone);
     std::vector<system_clock::time_point> aheads, firings;
-    connect(&timer, &MinuteTimer::ahead, this, [&] { aheads.push_back(clock()); });
-    connect(&timer, &MinuteTimer::timeout, this, [&] {
+    timer.onAhead([&] { aheads.push_back(clock()); });
+    timer.onTimeout([&] {
         firings.push_back(clock());
         if (firings.size() == 1 && lead > 0)
             timer.wakeAheadOfNext(milliseconds(lead));
@@ -154,11 +175,12 @@ void MinuteTimerTest::aClockSetBackWithoutNoticeIsFollowedAtTheNextWakeup()
 {
     const auto setBack = std::make_shared<seconds>(0);
     const auto clock = settableClock(kBoundary - milliseconds(1300), setBack);
-    MinuteTimer timer(clock);
+    const TestClock zone(clock);
+    MinuteTimer timer(loop_, zone);
     std::vector<system_clock::time_point> firings;
     int aheads = 0;
-    connect(&timer, &MinuteTimer::ahead, this, [&] { ++aheads; });
-    connect(&timer, &MinuteTimer::timeout, this, [&] {
+    timer.onAhead([&] { ++aheads; });
+    timer.onTimeout([&] {
         firings.push_back(clock());
         if (firings.size() == 1) {
             timer.wakeAheadOfNext(milliseconds(1000));

@@ -10,6 +10,7 @@
 #include "support/tempdir.h"
 #include "support/testdata.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "minute/startup.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
 
@@ -65,7 +66,8 @@ int main(int argc, char **argv)
     quill::AppState state = quill::test::stateIn(dir);
     NoLauncher launcher;
     quill::FixedClock clock({1998, 3, 4, 4, 10, 0, 30});
-    quill::frmScriptcfg window(state, launcher, clock, dir.dir());
+    quill::frmScriptcfg window(state, launcher, clock);
+    quill::startUp(state, window, dir.dir());
     window.show();
     window.lstTasks()->setCurrentRow(1);
 

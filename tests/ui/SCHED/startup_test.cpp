@@ -1,4 +1,4 @@
-#include "ui/SCHED/startup.h"
+#include "minute/startup.h"
 #include "platform/files/errorlog.h"
 #include "support/currentdirectory.h"
 #include "support/settingsfile.h"

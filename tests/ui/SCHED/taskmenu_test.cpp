@@ -5,7 +5,7 @@
 #include "store/history.h"
 #include "support/tempdir.h"
 #include "ui/SCHED/frmscriptcfg.h"
-#include "ui/SCHED/minutetimer.h"
+#include "minute/startup.h"
 #include "ui/SCHED/pausedmark.h"
 #include "ui/SCHEDED/frmedit.h"
 
@@ -65,9 +65,9 @@ void TaskMenuTest::init()
     state_ = AppState{};
     test::useSettingsOf(state_, *dir_);
     launcher_ = test::RecordingLauncher{};
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
     window_->setMessageSink([](const QString &text) { QFAIL(qPrintable(text)); });
-    window_->tmrSched()->stop();
     window_->show();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/SCHED/tasktooltips.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "minute/startup.h"
 #include "support/recordinglauncher.h"
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
@@ -76,7 +77,8 @@ void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
     AppState state = test::stateIn(dir);
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});
-    frmScriptcfg window(state, launcher, clock, dir.dir());
+    frmScriptcfg window(state, launcher, clock);
+    startUp(state, window, dir.dir());
     QListWidget *list = window.lstTasks();
     const QStringList texts{list->item(0)->text(), list->item(1)->text()};
     const auto described = [list](int row) {
@@ -145,7 +147,8 @@ void TaskToolTipsTest::restingOnALineShowsItsTaskAsTheFilesSayNow()
     AppState state = test::stateIn(dir);
     test::RecordingLauncher launcher;
     FixedClock clock(LocalTime{1997, 3, 5, 4, 9, 0, 0});  // Wednesday 5 March 1997, 09:00
-    frmScriptcfg window(state, launcher, clock, dir.dir());
+    frmScriptcfg window(state, launcher, clock);
+    startUp(state, window, dir.dir());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     dir.write("QUILLMO.HISTORY", "1997-03-05T08:00:00\tstart\t1\tPayroll\t42\t/bin/true\n"

@@ -4,6 +4,7 @@
 #include "ui/SCHED/tasktray.h"
 #include "ui/SCHED/failuremarks.h"
 #include "ui/SCHED/frmscriptcfg.h"
+#include "minute/startup.h"
 #include "support/recordinglauncher.h"
 #include "support/settingsfile.h"
 #include "support/tempdir.h"
@@ -65,7 +66,8 @@ void TaskTrayTest::init()
     test::useSettingsOf(state_, *dir_);
     clock_.set(LocalTime{1997, 3, 5, 4, 9, 0, 0});
     launcher_.launches.clear();
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
     window_->setMessageSink([](const QString &) {});
     tray_ = std::make_unique<TaskTray>(*window_, clock_);
 }

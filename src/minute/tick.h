@@ -5,8 +5,9 @@
 #include "platform/time/clock.h"
 #include "platform/ini/inidocument.h"
 #include "platform/launch/launcher.h"
+#include "minute/startledger.h"
+#include "minute/wakeup.h"
 #include "scheduler/decisions.h"
-#include "scheduler/startledger.h"
 #include "scheduler/wallminute.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
@@ -38,7 +39,7 @@ public:
     // yet handled, comes too late for its starts: the scheduler was away (stopped, a machine
     // that slept, a clock set forward), and the minute counts as missed, as it does for a
     // scheduler that starts only then. The readied starts wait no longer either.
-    static constexpr std::chrono::seconds kLateBound{3};
+    static constexpr std::chrono::seconds kLateBound = quill::kLateBound;
 
     // `lastHandled` is the minute already handled, e.g. by the copy that scheduled before this
     // one. Without it the minute in which the tick is made counts as handled unless it is made
@@ -69,15 +70,15 @@ public:
     const StartLedger &ledger() const { return ledger_; }
 
     // How many tasks' times fall in the minute after the current one (their date rules
-    // aside): only then is prepareNext() worth a wakeup, and the more there are, the earlier.
+    // aside): only then is readyNext() worth a wakeup, and the more there are, the earlier.
     int nextMinuteTimedTaskCount() const;
     bool nextMinuteHasTimedTasks() const { return nextMinuteTimedTaskCount() > 0; }
     // Tells the launcher which tasks the next minute will start, as the table and the file
-    // stand now, so that it can ready their starts (Launcher::prepare), which then run at the
+    // stand now, so that it can ready their starts (Launcher::readyStarts), which then run at the
     // boundary on their own; starts nothing itself. Called again after a change, it withdraws
     // what no longer starts then. The minute's own tick judges again, leaves to the readied
     // starts what they start and starts what is due besides.
-    void prepareNext();
+    void readyNext();
 
     // Goes on as if made now with `lastHandled`: for a copy that takes the schedule over from
     // another, with the minute that one handled last.
@@ -91,8 +92,9 @@ private:
     void handle(const WallMinute &minute, Starts starts);
     WalkEnd walk(const DueMinutes &due, const WallMinute &minute, Starts starts);
     void reportSkipped(const std::optional<WallMinute> &before, const WallMinute &resumed);
-    bool noteStepBack(const LocalTime &now);
-    void withdrawPrepared(const WallMinute &current);
+    void handleNewMinute(const WallMinute &current, bool late);
+    bool reopenAfterSetBack(const LocalTime &now, const WallMinute &current);
+    void withdrawReadied(const WallMinute &current);
     bool nextMinuteIsHandled() const;
     bool stillInMinute();
     DueMinutes dueInNextMinute() const;
@@ -114,10 +116,10 @@ private:
     // The latest minute handled since the clock was last set back by a minute or more.
     std::optional<WallMinute> latestHandled_;
     // The clock's reading at the last call, and the steady clock's then.
-    std::optional<std::chrono::sys_seconds> lastReading_;
+    std::optional<LocalTime> lastReading_;
     std::chrono::steady_clock::time_point lastSteady_;
     std::optional<IniDocument> settings_;    // the settings file as this walk read it
-    bool prepared_ = false;                  // the launcher holds readied starts
+    bool readied_ = false;                  // the launcher holds readied starts
     StartLedger ledger_;
     SkipObserver skipObserver_;
     MinuteObserver minuteObserver_;

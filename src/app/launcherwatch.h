@@ -5,24 +5,22 @@
 // program waits on a full pipe (past the kept size only until its next rest, outputcapture.h),
 // no answer waits for the next minute, and nothing polls.
 
-#include <QObject>
+#include "platform/loop/eventloop.h"
 
-class QSocketNotifier;
+#include <memory>
 
 namespace quill {
 
 class PosixLauncher;
 
-class ProgramEndWatch : public QObject {
-    Q_OBJECT
+class LauncherWatch {
 public:
-    explicit ProgramEndWatch(PosixLauncher &launcher, QObject *parent = nullptr);
+    LauncherWatch(EventLoop &loop, PosixLauncher &launcher);
 
 private:
-    PosixLauncher &launcher_;
-    QSocketNotifier *notifier_ = nullptr;
-    QSocketNotifier *outputNotifier_ = nullptr;
-    QSocketNotifier *outcomes_ = nullptr;
+    std::unique_ptr<EventLoop::Handle> ends_;
+    std::unique_ptr<EventLoop::Handle> output_;
+    std::unique_ptr<EventLoop::Handle> outcomes_;
 };
 
 }  // namespace quill

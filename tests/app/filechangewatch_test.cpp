@@ -1,10 +1,10 @@
 // The settings file watched for every way it changes on disk.
 
-#include "app/settingswatch.h"
+#include "app/run/qteventloop.h"
+#include "app/filechangewatch.h"
 #include "platform/ini/profile.h"
 #include "support/tempdir.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 #include <filesystem>
@@ -14,16 +14,19 @@
 
 namespace quill {
 
-class SettingsWatchTest : public QObject {
+class FileChangeWatchTest : public QObject {
     Q_OBJECT
 private slots:
     void eachChangeIsReportedOnce_data();
     void eachChangeIsReportedOnce();
     void otherFilesOfTheFolderAreNotReported();
     void aFolderThatAppearsLaterIsWatchedFromThen();
+
+private:
+    QtEventLoop loop_;
 };
 
-void SettingsWatchTest::eachChangeIsReportedOnce_data()
+void FileChangeWatchTest::eachChangeIsReportedOnce_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("saved (temporary file and rename)") << "save";
@@ -35,7 +38,7 @@ void SettingsWatchTest::eachChangeIsReportedOnce_data()
     QTest::newRow("its folder's mode changed") << "folder mode";
 }
 
-void SettingsWatchTest::eachChangeIsReportedOnce()
+void FileChangeWatchTest::eachChangeIsReportedOnce()
 {
     QFETCH(QString, change);
     test::TempDir dir;
@@ -47,9 +50,9 @@ void SettingsWatchTest::eachChangeIsReportedOnce()
         std::filesystem::create_symlink(dir.path() / "elsewhere/QUILLMO.INI", dir.path() / "link.ini");
         file = dir.file("link.ini");
     }
-    SettingsWatch watch(file);
+    int changed = 0;
+    FileChangeWatch watch(loop_, file, [&changed] { ++changed; });
     QVERIFY(watch.error().empty());
-    QSignalSpy changed(&watch, &SettingsWatch::changed);
     if (change == "save")
         QVERIFY(WritePrivateProfileString("General", "NoTasks", "1", file).ok);
     else if (change == "remove")
@@ -60,38 +63,38 @@ void SettingsWatchTest::eachChangeIsReportedOnce()
         ::chmod(dir.path().c_str(), 0777);
     else
         std::ofstream(file, std::ios::trunc) << "[General]\nNoTasks=1\n";
-    QTRY_COMPARE(changed.count(), 1);
+    QTRY_COMPARE(changed, 1);
     QTest::qWait(200);
-    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed, 1);
 }
 
-void SettingsWatchTest::otherFilesOfTheFolderAreNotReported()
+void FileChangeWatchTest::otherFilesOfTheFolderAreNotReported()
 {
     test::TempDir dir;
     dir.write("QUILLMO.INI", "[General]\nNoTasks=0\n");
-    SettingsWatch watch(dir.file("QUILLMO.INI"));
-    QSignalSpy changed(&watch, &SettingsWatch::changed);
+    int changed = 0;
+    FileChangeWatch watch(loop_, dir.file("QUILLMO.INI"), [&changed] { ++changed; });
     dir.write("QUILLMO.LOG", "Error Code: 13\r\n");
     dir.write("QUILLMO.INI.bak", "[General]\n");
     QTest::qWait(200);
-    QCOMPARE(changed.count(), 0);
+    QCOMPARE(changed, 0);
 }
 
 // The per-user settings folder is made on the first save.
-void SettingsWatchTest::aFolderThatAppearsLaterIsWatchedFromThen()
+void FileChangeWatchTest::aFolderThatAppearsLaterIsWatchedFromThen()
 {
     test::TempDir dir;
     const std::string file = dir.file("config/quillmorrow/QUILLMO.INI");
-    SettingsWatch watch(file);
-    QSignalSpy changed(&watch, &SettingsWatch::changed);
+    int changed = 0;
+    FileChangeWatch watch(loop_, file, [&changed] { ++changed; });
     std::filesystem::create_directories(dir.path() / "config/quillmorrow");
-    QTRY_VERIFY(changed.count() >= 1);
-    changed.clear();
+    QTRY_VERIFY(changed >= 1);
+    changed = 0;
     dir.write("config/quillmorrow/QUILLMO.INI", "[General]\nNoTasks=1\n");
-    QTRY_COMPARE(changed.count(), 1);
+    QTRY_COMPARE(changed, 1);
 }
 
 }  // namespace quill
 
-QTEST_GUILESS_MAIN(quill::SettingsWatchTest)
-#include "settingswatch_test.moc"
+QTEST_GUILESS_MAIN(quill::FileChangeWatchTest)
+#include "filechangewatch_test.moc"

@@ -1,4 +1,4 @@
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 
 #include "platform/ini/freedmemory.h"
 #include "platform/ini/profile.h"
@@ -47,7 +47,7 @@ void SchedulingTick::resumeAfter(std::optional<WallMinute> lastHandled)
     const LocalTime start = clock_.now();
     if (!lastHandled_ && start.second != 0)
         lastHandled_ = latestHandled_ = wallMinuteOf(start);
-    lastReading_ = instantOf(start);
+    lastReading_ = start;
     lastSteady_ = clock_.steadyNow();
 }
 
@@ -63,33 +63,37 @@ void SchedulingTick::onTimer()
 {
     launcher_.reapFinished();
     const LocalTime now = clock_.now();
+    const auto steady = clock_.steadyNow();
     const WallMinute current = wallMinuteOf(now);
-    if (noteStepBack(now)) {
-        // Set back by hand into the middle of a minute: that minute's second 0 does not come
-        // again, so it counts as handled, as it does for a program started in it.
-        const bool inSecondZero = now.second == 0;
-        ledger_.reopen(inSecondZero ? current.instant() : current.instant() + minutes(1));
-        if (decisions_)
-            decisions_(minuteText(current) + ": clock set back by a minute or more"
-                       + (inSecondZero ? ", in second 0: the minute is handled again"
-                                       : ", into the minute: it counts as handled"));
-        if (!inSecondZero) {
-            lastHandled_ = latestHandled_ = current;
-            withdrawPrepared(current);
-            return;
-        }
-    }
-    if (lastHandled_ == current)
+    const Wakeup wakeup =
+        classifyWakeup({lastReading_, lastSteady_, now, steady, lastHandled_, latestHandled_});
+    lastReading_ = now;
+    lastSteady_ = steady;
+    switch (wakeup) {
+    case Wakeup::again:
         return;
-    if (latestHandled_ && current.instant() <= latestHandled_->instant()) {
+    case Wakeup::stepBack:
         if (decisions_)
             decisions_(minuteText(current) + ": clock stepped back under a minute: its tasks "
                        "were handled already, nothing starts again");
-        lastHandled_ = current;  // a small step back: this minute's tasks have started already
+        lastHandled_ = current;  // this minute's tasks have started already
         return;
+    case Wakeup::setBack:
+        if (!reopenAfterSetBack(now, current) || lastHandled_ == current)
+            return;
+        break;
+    case Wakeup::onTime:
+    case Wakeup::late:
+    case Wakeup::setForward:
+    case Wakeup::offsetChange:
+        break;
     }
+    handleNewMinute(current, wakeup == Wakeup::late);
+}
+
+void SchedulingTick::handleNewMinute(const WallMinute &current, bool late)
+{
     const std::optional<WallMinute> before = lastHandled_;
-    const bool late = instantOf(now) - current.instant() >= kLateBound;
     lastHandled_ = current;
     latestHandled_ = current;
     if (minuteObserver_)
@@ -106,33 +110,38 @@ void SchedulingTick::onTimer()
         reportSkipped(before, current);
         handle(current, Starts::Make);
     }
-    withdrawPrepared(current);
+    withdrawReadied(current);
 }
 
 // What is readied and still to come will not start.
-void SchedulingTick::withdrawPrepared(const WallMinute &current)
+void SchedulingTick::withdrawReadied(const WallMinute &current)
 {
-    if (prepared_)
-        launcher_.prepare({}, system_clock::time_point(current.instant()));
+    if (readied_)
+        launcher_.readyStarts({}, system_clock::time_point(current.instant()));
     readiedNoted_.clear();
-    prepared_ = false;
+    readied_ = false;
 }
 
 // A time service corrects a clock by steps of a second or so: a step back of less than a
 // minute does not make the minutes it returns to come again, or their tasks would start
-// twice. A clock set back further does (the user set it by hand): true then. The size of the
-// step is what the wall clock lost against the kernel's steady clock since the last reading.
-bool SchedulingTick::noteStepBack(const LocalTime &now)
+// twice (Wakeup::stepBack). A clock set back further does (the user set it by hand): the
+// minutes from the one it shows on are open again in the ledger. Set back into the middle of a
+// minute, that minute's second 0 does not come again, so it counts as handled, as it does for
+// a program started in it: false then. In its second 0 the minute is handled now: true.
+bool SchedulingTick::reopenAfterSetBack(const LocalTime &now, const WallMinute &current)
 {
-    const sys_seconds reading = instantOf(now);
-    const auto steady = clock_.steadyNow();
-    const bool setBack = lastReading_
-        && *lastReading_ + duration_cast<seconds>(steady - lastSteady_) - reading >= minutes(1);
-    if (setBack)
-        latestHandled_.reset();
-    lastReading_ = reading;
-    lastSteady_ = steady;
-    return setBack;
+    latestHandled_.reset();
+    const bool inSecondZero = now.second == 0;
+    ledger_.reopen(inSecondZero ? current.instant() : current.instant() + minutes(1));
+    if (decisions_)
+        decisions_(minuteText(current) + ": clock set back by a minute or more"
+                   + (inSecondZero ? ", in second 0: the minute is handled again"
+                                   : ", into the minute: it counts as handled"));
+    if (inSecondZero)
+        return true;
+    lastHandled_ = latestHandled_ = current;
+    withdrawReadied(current);
+    return false;
 }
 
 void SchedulingTick::reportSkipped(const std::optional<WallMinute> &before, const WallMinute &resumed)
@@ -171,7 +180,7 @@ int SchedulingTick::nextMinuteTimedTaskCount() const
 
 // A minute that was handled before a small step back of the clock is not readied again: its
 // tasks have started.
-void SchedulingTick::prepareNext()
+void SchedulingTick::readyNext()
 {
     const sys_seconds boundary = wallMinuteOf(clock_.now()).instant() + minutes(1);
     std::vector<LaunchRequest> requests;
@@ -190,8 +199,8 @@ void SchedulingTick::prepareNext()
     }
     if (decisions_)
         noteReadied(wallMinuteAt(clock_, boundary), requests);
-    launcher_.prepare(requests, system_clock::time_point(boundary));
-    prepared_ = !requests.empty();
+    launcher_.readyStarts(requests, system_clock::time_point(boundary));
+    readied_ = !requests.empty();
 }
 
 bool SchedulingTick::nextMinuteIsHandled() const

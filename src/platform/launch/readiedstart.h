@@ -23,7 +23,7 @@
 
 namespace quill {
 
-class PreparedStart {
+class ReadiedStart {
 public:
     // Where the starter finds its end of the socket pair it waits on, and the shared word.
     static constexpr int kControlDescriptor = 3;
@@ -45,16 +45,16 @@ public:
     // `environment` (NAME=value, ending in a null pointer) for the program and `output` as its
     // standard output and error (-1: ours), which the program keeps; check ready(). Runs
     // nothing of the plan.
-    PreparedStart(const std::string &starter, const LaunchPlan &plan,
+    ReadiedStart(const std::string &starter, const LaunchPlan &plan,
                   std::chrono::system_clock::time_point boundary, char **environment,
                   int output = -1);
     // A starter that was not released ends without running anything; who collects it is the
     // caller's (processId()).
-    ~PreparedStart();
-    PreparedStart(PreparedStart &&other) noexcept;
-    PreparedStart &operator=(PreparedStart &&other) noexcept;
-    PreparedStart(const PreparedStart &) = delete;
-    PreparedStart &operator=(const PreparedStart &) = delete;
+    ~ReadiedStart();
+    ReadiedStart(ReadiedStart &&other) noexcept;
+    ReadiedStart &operator=(ReadiedStart &&other) noexcept;
+    ReadiedStart(const ReadiedStart &) = delete;
+    ReadiedStart &operator=(const ReadiedStart &) = delete;
 
     // False when no starter could be spawned (no such file, too many processes).
     bool ready() const { return processId_ > 0; }

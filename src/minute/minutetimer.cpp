@@ -1,8 +1,6 @@
-#include "ui/SCHED/minutetimer.h"
+#include "minute/minutetimer.h"
 
 #include "platform/time/clock.h"
-
-#include <QSocketNotifier>
 
 #include <algorithm>
 
@@ -15,22 +13,11 @@ system_clock::time_point nextMinuteBoundary(system_clock::time_point now, second
     return floor<minutes>(now + utcOffset) + minutes(1) - utcOffset;
 }
 
-MinuteTimer::MinuteTimer(QObject *parent) : MinuteTimer([] { return system_clock::now(); }, parent)
-{
-}
-
-MinuteTimer::MinuteTimer(WallClock wallClock, QObject *parent)
-    : QObject(parent), wallClock_(std::move(wallClock))
+MinuteTimer::MinuteTimer(EventLoop &loop, const Clock &clock) : loop_(loop), clock_(clock)
 {
     if (alarm_.ok()) {
-        waitNotifier_ = new QSocketNotifier(alarm_.waitFd(), QSocketNotifier::Read, this);
-        clockSetNotifier_ = new QSocketNotifier(alarm_.clockSetFd(), QSocketNotifier::Read, this);
-        connect(waitNotifier_, &QSocketNotifier::activated, this, &MinuteTimer::wake);
-        connect(clockSetNotifier_, &QSocketNotifier::activated, this, &MinuteTimer::wake);
-    } else {
-        fallback_.setSingleShot(true);
-        fallback_.setTimerType(Qt::PreciseTimer);
-        connect(&fallback_, &QTimer::timeout, this, &MinuteTimer::wake);
+        waitWatch_ = loop_.whenReadable(alarm_.waitFd(), [this] { wake(); });
+        clockSetWatch_ = loop_.whenReadable(alarm_.clockSetFd(), [this] { wake(); });
     }
     start();
 }
@@ -48,7 +35,7 @@ void MinuteTimer::stop()
 {
     active_ = false;
     aheadAt_.reset();
-    fallback_.stop();
+    fallback_.reset();
     if (alarm_.ok())
         alarm_.cancelWait();
 }
@@ -64,16 +51,18 @@ void MinuteTimer::wake()
     const bool notified = alarm_.ok() && alarm_.takeClockSet();
     if (!active_)
         return;
-    const auto now = wallClock_();
+    const auto now = clock_.wallNow();
     const bool clockSet = notified || now < nextBoundary_ - minutes(1);
     if (clockSet || now >= nextBoundary_) {
         aheadAt_.reset();
-        const int utcOffset = SystemClock().at(floor<seconds>(now)).utcOffset;
+        const int utcOffset = clock_.at(floor<seconds>(now)).utcOffset;
         nextBoundary_ = nextMinuteBoundary(now, seconds(utcOffset));
-        emit timeout();
+        if (timeout_)
+            timeout_();
     } else if (aheadAt_ && now >= *aheadAt_) {
         aheadAt_.reset();
-        emit ahead();
+        if (ahead_)
+            ahead_();
     }
     if (active_)
         arm();
@@ -81,7 +70,7 @@ void MinuteTimer::wake()
 
 void MinuteTimer::wakeAheadOfNext(milliseconds lead)
 {
-    const auto now = wallClock_();
+    const auto now = clock_.wallNow();
     if (!active_ || now >= nextBoundary_ || now < nextBoundary_ - minutes(1))
         return;
     aheadAt_ = std::max(nextBoundary_ - lead, now);
@@ -91,11 +80,12 @@ void MinuteTimer::wakeAheadOfNext(milliseconds lead)
 void MinuteTimer::arm()
 {
     const auto target = aheadAt_ ? std::min(*aheadAt_, nextBoundary_) : nextBoundary_;
-    const auto wait = target - wallClock_();
+    const auto wait = target - clock_.wallNow();
     if (alarm_.ok())
         alarm_.waitFor(wait);
     else
-        fallback_.start(ceil<milliseconds>(std::max(wait, system_clock::duration::zero())));
+        fallback_ = loop_.after(ceil<milliseconds>(std::max(wait, system_clock::duration::zero())),
+                                [this] { wake(); });
 }
 
 }  // namespace quill

@@ -1,6 +1,7 @@
 // Programs are collected by the event loop as they end, with no tick and no polling.
 
-#include "app/programendwatch.h"
+#include "app/launcherwatch.h"
+#include "app/run/qteventloop.h"
 #include "platform/launch/posixlauncher.h"
 #include "support/childprocesses.h"
 
@@ -10,16 +11,17 @@
 
 namespace quill {
 
-class ProgramEndWatchTest : public QObject {
+class LauncherWatchTest : public QObject {
     Q_OBJECT
 private slots:
     void eachProgramIsCollectedWhenItEnds();
 };
 
-void ProgramEndWatchTest::eachProgramIsCollectedWhenItEnds()
+void LauncherWatchTest::eachProgramIsCollectedWhenItEnds()
 {
+    QtEventLoop loop;
     PosixLauncher launcher;
-    ProgramEndWatch watch(launcher);
+    LauncherWatch watch(loop, launcher);
     std::vector<ProgramEnd> ends;
     launcher.setEndListener([&](const ProgramEnd &end) { ends.push_back(end); });
 
@@ -39,5 +41,5 @@ void ProgramEndWatchTest::eachProgramIsCollectedWhenItEnds()
 
 }  // namespace quill
 
-QTEST_GUILESS_MAIN(quill::ProgramEndWatchTest)
-#include "programendwatch_test.moc"
+QTEST_GUILESS_MAIN(quill::LauncherWatchTest)
+#include "launcherwatch_test.moc"

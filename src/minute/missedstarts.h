@@ -4,7 +4,7 @@
 
 #include "platform/time/clock.h"
 #include "scheduler/historyrecorder.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/appstate.h"
 #include "store/tasklistview.h"
 

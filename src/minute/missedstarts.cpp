@@ -1,7 +1,7 @@
-#include "scheduler/missedstarts.h"
+#include "minute/missedstarts.h"
 
 #include "platform/ini/profile.h"
-#include "scheduler/catchup.h"
+#include "minute/catchup.h"
 #include "scheduler/nextstart.h"
 
 #include <algorithm>

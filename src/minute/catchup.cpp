@@ -1,8 +1,8 @@
-#include "scheduler/catchup.h"
+#include "minute/catchup.h"
 
 #include "platform/ini/profile.h"
 #include "scheduler/nextstart.h"
-#include "scheduler/missedstarts.h"
+#include "minute/missedstarts.h"
 #include "scheduler/runtask.h"
 #include "store/taskfile.h"
 #include "scheduler/wallminute.h"

@@ -1,4 +1,4 @@
-#include "platform/launch/preparedstart.h"
+#include "platform/launch/readiedstart.h"
 
 #include "platform/launch/spawnsetup.h"
 
@@ -40,7 +40,7 @@ int makeDecisionFile(int *&word)
     const int made = ::memfd_create("quillmorrow-start", MFD_CLOEXEC);
     if (made < 0)
         return -1;
-    const int fd = ::fcntl(made, F_DUPFD_CLOEXEC, PreparedStart::kDecisionDescriptor + 1);
+    const int fd = ::fcntl(made, F_DUPFD_CLOEXEC, ReadiedStart::kDecisionDescriptor + 1);
     ::close(made);
     if (fd < 0 || ::ftruncate(fd, sizeof(int)) != 0) {
         if (fd >= 0)
@@ -58,7 +58,7 @@ int makeDecisionFile(int *&word)
 
 }  // namespace
 
-PreparedStart::PreparedStart(const std::string &starter, const LaunchPlan &plan,
+ReadiedStart::ReadiedStart(const std::string &starter, const LaunchPlan &plan,
                              std::chrono::system_clock::time_point boundary, char **environment,
                              int output)
 {
@@ -87,20 +87,20 @@ PreparedStart::PreparedStart(const std::string &starter, const LaunchPlan &plan,
     control_ = pair[0];
 }
 
-PreparedStart::~PreparedStart()
+ReadiedStart::~ReadiedStart()
 {
     cancel();
     if (decision_ != nullptr)
         ::munmap(decision_, sizeof(int));
 }
 
-PreparedStart::PreparedStart(PreparedStart &&other) noexcept
+ReadiedStart::ReadiedStart(ReadiedStart &&other) noexcept
     : processId_(std::exchange(other.processId_, -1)), control_(std::exchange(other.control_, -1)),
       decision_(std::exchange(other.decision_, nullptr))
 {
 }
 
-PreparedStart &PreparedStart::operator=(PreparedStart &&other) noexcept
+ReadiedStart &ReadiedStart::operator=(ReadiedStart &&other) noexcept
 {
     std::swap(processId_, other.processId_);
     std::swap(control_, other.control_);
@@ -108,20 +108,20 @@ PreparedStart &PreparedStart::operator=(PreparedStart &&other) noexcept
     return *this;
 }
 
-bool PreparedStart::release()
+bool ReadiedStart::release()
 {
     const char word = 'g';
     return control_ >= 0 && ::send(control_, &word, 1, MSG_NOSIGNAL) == 1;
 }
 
-int PreparedStart::decision() const
+int ReadiedStart::decision() const
 {
     return decision_ != nullptr ? __atomic_load_n(decision_, __ATOMIC_SEQ_CST) : kWithdrawn;
 }
 
-bool PreparedStart::execs() const { return decision() == kExecs; }
+bool ReadiedStart::execs() const { return decision() == kExecs; }
 
-bool PreparedStart::withdraw()
+bool ReadiedStart::withdraw()
 {
     int expected = kUndecided;
     if (decision_ != nullptr
@@ -135,7 +135,7 @@ bool PreparedStart::withdraw()
 // its exec says the program runs; a failed exec sends its error number first. The end of the
 // stream before that claim is a starter that ended (was killed) having run nothing. Our end is
 // non-blocking: a starter that was stopped before its exec must not hold the caller.
-std::optional<int> PreparedStart::outcome()
+std::optional<int> ReadiedStart::outcome()
 {
     if (control_ < 0)
         return EBADF;
@@ -158,7 +158,7 @@ std::optional<int> PreparedStart::outcome()
     return ran ? 0 : kEndedUnstarted;
 }
 
-void PreparedStart::cancel()
+void ReadiedStart::cancel()
 {
     withdraw();
     if (control_ >= 0)

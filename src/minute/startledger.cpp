@@ -1,4 +1,4 @@
-#include "scheduler/startledger.h"
+#include "minute/startledger.h"
 
 #include "platform/ini/inidocument.h"
 

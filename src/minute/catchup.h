@@ -10,7 +10,7 @@
 #include "platform/time/clock.h"
 #include "platform/ini/inidocument.h"
 #include "scheduler/historyrecorder.h"
-#include "scheduler/tick.h"
+#include "minute/tick.h"
 #include "store/appstate.h"
 #include "store/history.h"
 
