@@ -219,7 +219,7 @@ void judgeAMinute(benchmark::State &state, bool repeating)
     for (auto _ : state) {
         clock.set({2024, 5, 6, 2, 13, 4, 59});
         quill::SchedulingTick tick(app, list, clock, nothing);
-        tick.prepareNext();
+        tick.readyNext();
         clock.set({2024, 5, 6, 2, 13, 5, 0});
         tick.onTimer();
     }

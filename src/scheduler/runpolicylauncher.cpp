@@ -33,7 +33,7 @@ RunPolicy RunPolicyLauncher::policyOf(const LaunchRequest &request) const
     return policyOf_ ? policyOf_(request) : RunPolicy{};
 }
 
-// A start readied for this minute has run its program on its own at the boundary: prepare()
+// A start readied for this minute has run its program on its own at the boundary: readyStarts()
 // readied none whose policy had to judge a run still going, so it is only told of.
 std::vector<LaunchResult> RunPolicyLauncher::launchAll(const std::vector<LaunchRequest> &requests)
 {

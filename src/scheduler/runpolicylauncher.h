@@ -106,7 +106,7 @@ private:
     std::vector<Run> runs_;
     std::vector<Retry> retries_;  // tries after a failure, and made-up starts still to come
     std::map<std::string, int, NameOrder> triesUsed_;  // retries since the last run that went well
-    std::vector<LaunchRequest> readied_;               // handed to prepare() for the next minute
+    std::vector<LaunchRequest> readied_;               // handed to readyStarts() for the next minute
     std::optional<SteadyTime> lastAdoption_;
 };
 

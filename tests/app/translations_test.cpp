@@ -9,6 +9,7 @@
 #include "store/history.h"
 #include "support/recordinglauncher.h"
 #include "support/tempdir.h"
+#include "minute/startup.h"
 #include "ui/SCHED/frmscriptcfg.h"
 #include "ui/SCHED/historywindow.h"
 #include "ui/SCHED/tasktray.h"
@@ -307,7 +308,8 @@ Texts TranslationsTest::windowTexts(const QString &which)
     window_.reset();
     state_ = AppState{};
     state_.settings.file = dir_->file("QUILLMO.INI");
-    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_, dir_->dir());
+    window_ = std::make_unique<frmScriptcfg>(state_, launcher_, clock_);
+    window_->showStartUpProblems(startUp(state_, *window_, dir_->dir()));
     if (which == "main window")
         return textsOf(window_.get());
     if (which.endsWith("line menu")) {

@@ -459,7 +459,7 @@ TEST_F(ReadiedStartTest, AClaimedStartPastItsBoundWakesNobodyUntilItAnswers)
     std::vector<LaunchResult> outcomes;
     launcher.setOutcomeListener([&](const LaunchRequest &, const LaunchResult &r) { outcomes.push_back(r); });
     const auto boundary = soon();
-    launcher.prepare({marking("claimed")}, boundary);
+    launcher.readyStarts({marking("claimed")}, boundary);
     const std::vector<int> waiting = test::livingChildren();
     ASSERT_EQ(waiting.size(), 1u);
     std::this_thread::sleep_until(boundary + ReadiedStarts::kAnswerBound + 100ms);

@@ -101,10 +101,10 @@ TEST_F(RunPolicyLauncherTest, AStartItWouldSkipIsNotReadied)
 {
     policies["Skip"] = {.ifRunning = 1};
     policy.launchAll({request("Skip")});
-    policy.prepare({request("Skip"), request("Other")}, system_clock::time_point(minutes(1)));
-    ASSERT_EQ(launcher.preparations.size(), 1u);
-    ASSERT_EQ(launcher.preparations[0].size(), 1u);
-    EXPECT_EQ(launcher.preparations[0][0].taskName, "Other");
+    policy.readyStarts({request("Skip"), request("Other")}, system_clock::time_point(minutes(1)));
+    ASSERT_EQ(launcher.readiedLists.size(), 1u);
+    ASSERT_EQ(launcher.readiedLists[0].size(), 1u);
+    EXPECT_EQ(launcher.readiedLists[0][0].taskName, "Other");
 }
 
 TEST_F(RunPolicyLauncherTest, AFailedRunIsTriedAgainRetryTimesRetryEveryApart)

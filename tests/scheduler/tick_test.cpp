@@ -351,9 +351,9 @@ TEST_F(TickTest, SaysEachDecisionOfAMinuteAndWhy)
     startAt(localTime(2024, 5, 6, 13, 5, 30));
     std::vector<std::string> said;
     tick->setDecisionSink([&said](std::string_view line) { said.emplace_back(line); });
-    tick->prepareNext();
+    tick->readyNext();
     load({{"Due", "Type=2\nTime=13:08\n"}, {"Later", "Type=2\nTime=13:07\n"}});
-    tick->prepareNext();
+    tick->readyNext();
     tickAt(localTime(2024, 5, 6, 13, 6, 0));
     tickAt(localTime(2024, 5, 6, 13, 7, 5));
     EXPECT_EQ(said, (std::vector<std::string>{
@@ -400,10 +400,10 @@ TEST_F(TickTest, ASeriesStartsAtEachOfItsTimesAndIsReadiedForThem)
     startAt(localTime(2024, 5, 6, 13, 0, 30));
     clock.set(localTime(2024, 5, 6, 13, 2, 30));
     EXPECT_EQ(tick->nextMinuteTimedTaskCount(), 2);  // the date rules aside: the paused one is not counted
-    tick->prepareNext();
-    ASSERT_EQ(launcher.preparations.size(), 1u);
-    ASSERT_EQ(launcher.preparations[0].size(), 1u);
-    EXPECT_EQ(launcher.preparations[0][0].program, "Series");
+    tick->readyNext();
+    ASSERT_EQ(launcher.readiedLists.size(), 1u);
+    ASSERT_EQ(launcher.readiedLists[0].size(), 1u);
+    EXPECT_EQ(launcher.readiedLists[0][0].program, "Series");
     runSeconds(secondsOf(2024, 5, 6, 13, 2, 31), secondsOf(2024, 5, 6, 13, 12, 0));
     std::vector<std::string> starts;
     for (const test::Launch &l : launcher.launches)
