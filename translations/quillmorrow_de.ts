@@ -107,6 +107,69 @@ Angehalten: bis zum Fortsetzen startet sie nur „Aufgabe ausführen“</transla
     </message>
 </context>
 <context>
+    <name>quill::RunPolicyFields</name>
+    <message>
+        <source>Kee&amp;p the computer awake while it runs</source>
+        <translation>Com&amp;puter wach halten, solange die Aufgabe läuft</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nie</translation>
+    </message>
+    <message>
+        <source>Invalid number of minutes given for Stop after (1 to 10080)</source>
+        <translation>Ungültige Minutenzahl für „Beenden nach“ (1 bis 10080)</translation>
+    </message>
+    <message>
+        <source>Invalid number of tries given for Retry (1 to 10)</source>
+        <translation>Ungültige Anzahl der Versuche für „Erneut versuchen“ (1 bis 10)</translation>
+    </message>
+    <message>
+        <source>Invalid number of minutes given for Retry every (1 to 1440)</source>
+        <translation>Ungültige Minutenzahl für „Abstand zwischen den Versuchen“ (1 bis 1440)</translation>
+    </message>
+    <message>
+        <source>31 days</source>
+        <translation>31 Tage</translation>
+    </message>
+    <message>
+        <source>Invalid number of hours given for Make up within (1 to 744)</source>
+        <translation>Ungültige Stundenzahl für „Nachholen innerhalb von“ (1 bis 744)</translation>
+    </message>
+    <message>
+        <source>Start another</source>
+        <translation>Zusätzlich starten</translation>
+    </message>
+    <message>
+        <source>Skip this start</source>
+        <translation>Diesen Start auslassen</translation>
+    </message>
+    <message>
+        <source>Stop it, then start</source>
+        <translation>Beenden, dann neu starten</translation>
+    </message>
+    <message>
+        <source>If it is &amp;still running:</source>
+        <translation>&amp;Falls die Aufgabe noch läuft:</translation>
+    </message>
+    <message>
+        <source>S&amp;top it after (minutes):</source>
+        <translation>Beenden &amp;nach (Minuten):</translation>
+    </message>
+    <message>
+        <source>If it fails, try &amp;again (times):</source>
+        <translation>Nach einem Fehlschlag &amp;erneut versuchen (Anzahl):</translation>
+    </message>
+    <message>
+        <source>Try again &amp;every (minutes):</source>
+        <translation>Abstan&amp;d zwischen den Versuchen (Minuten):</translation>
+    </message>
+    <message>
+        <source>&amp;Make up a missed start within (hours):</source>
+        <translation>Verpassten Start nac&amp;hholen innerhalb von (Stunden):</translation>
+    </message>
+</context>
+<context>
     <name>quill::ScheduleOptionsDialog</name>
     <message>
         <source>Sunday</source>
@@ -413,6 +476,14 @@ Angehalten: bis zum Fortsetzen startet sie nur „Aufgabe ausführen“</transla
     <message>
         <source>Every Weeks needs a From date to count the weeks from</source>
         <translation>„Jede n-te Woche“ braucht ein Von-Datum, ab dem die Wochen gezählt werden</translation>
+    </message>
+    <message>
+        <source>task &apos;%1&apos; is not running</source>
+        <translation>Aufgabe „%1“ läuft nicht</translation>
+    </message>
+    <message>
+        <source>the stop could not be recorded</source>
+        <translation>das Beenden konnte nicht im Verlauf vermerkt werden</translation>
     </message>
 </context>
 <context>
@@ -974,6 +1045,14 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
         <source>The task was not resumed: </source>
         <translation>Die Aufgabe wurde nicht fortgesetzt: </translation>
     </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>B&amp;eenden</translation>
+    </message>
+    <message>
+        <source>The task was not stopped: </source>
+        <translation>Die Aufgabe wurde nicht beendet: </translation>
+    </message>
 </context>
 <context>
     <name>quill::main</name>
@@ -1011,6 +1090,26 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     <message>
         <source>missed</source>
         <translation>verpasst</translation>
+    </message>
+    <message>
+        <source>%1 (retry %2 of %3)</source>
+        <translation>%1 (Wiederholung %2 von %3)</translation>
+    </message>
+    <message>
+        <source>stopped after %1 min</source>
+        <translation>nach %1 min beendet</translation>
+    </message>
+    <message>
+        <source>skipped: still running</source>
+        <translation>ausgelassen: lief noch</translation>
+    </message>
+    <message>
+        <source>stopped by the user</source>
+        <translation>vom Benutzer beendet</translation>
+    </message>
+    <message>
+        <source>stopped to start again</source>
+        <translation>für einen neuen Start beendet</translation>
     </message>
 </context>
 <context>
@@ -1066,6 +1165,14 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     <message>
         <source>nothing was imported: %1</source>
         <translation>es wurde nichts importiert: %1</translation>
+    </message>
+    <message>
+        <source>task &apos;%1&apos; is still running, and its IfRunning=1 skips a start meanwhile</source>
+        <translation>Aufgabe „%1“ läuft noch, und ihr IfRunning=1 lässt Starts so lange aus</translation>
+    </message>
+    <message>
+        <source>stopped task &apos;%1&apos; (process %2)</source>
+        <translation>Aufgabe „%1“ beendet (Prozess %2)</translation>
     </message>
 </context>
 <context>
@@ -1148,10 +1255,6 @@ Trotzdem speichern? Sie startet, sobald ihr Programm vorhanden ist.</translation
     <message>
         <source>takes normal, minimized, maximized or hidden</source>
         <translation>nimmt normal, minimized, maximized oder hidden</translation>
-    </message>
-    <message>
-        <source>with --add: one more key of the task (Paused, CatchUp); repeatable</source>
-        <translation>mit --add: ein weiterer Schlüssel der Aufgabe (Paused, CatchUp); wiederholbar</translation>
     </message>
     <message>
         <source>needs a value: --set KEY=VALUE</source>
@@ -1274,6 +1377,14 @@ geschrieben werden kann, die Liste nicht geschrieben werden kann oder eine ander
 Kopie ihre Aufgaben schon plant; 2 für eine zurückgewiesene Option oder eine
 Anzeige, die nicht erreichbar ist.
 </translation>
+    </message>
+    <message>
+        <source>end the running program of task NAME, and exit</source>
+        <translation>das laufende Programm der Aufgabe NAME stoppen und beenden</translation>
+    </message>
+    <message>
+        <source>with --add: one more key of the task (Paused, CatchUp, Repeat, RepeatUntil, Weekdays, OrLastDay, From, Until, EveryWeeks, IfRunning, StopAfter, Retry, RetryEvery, KeepAwake, CatchUpWithin); repeatable</source>
+        <translation>mit --add: ein weiterer Schlüssel der Aufgabe (Paused, CatchUp, Repeat, RepeatUntil, Weekdays, OrLastDay, From, Until, EveryWeeks, IfRunning, StopAfter, Retry, RetryEvery, KeepAwake, CatchUpWithin); wiederholbar</translation>
     </message>
 </context>
 <context>

@@ -107,6 +107,69 @@ En pause&#xa0;: seul «&#xa0;Lancer la tâche&#xa0;» la démarre jusqu&apos;à 
     </message>
 </context>
 <context>
+    <name>quill::RunPolicyFields</name>
+    <message>
+        <source>Kee&amp;p the computer awake while it runs</source>
+        <translation>&amp;Garder l&apos;ordinateur éveillé pendant l&apos;exécution</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>jamais</translation>
+    </message>
+    <message>
+        <source>Invalid number of minutes given for Stop after (1 to 10080)</source>
+        <translation>Nombre de minutes non valable pour «&#xa0;Arrêter après&#xa0;» (de 1 à 10080)</translation>
+    </message>
+    <message>
+        <source>Invalid number of tries given for Retry (1 to 10)</source>
+        <translation>Nombre d&apos;essais non valable pour «&#xa0;Réessayer&#xa0;» (de 1 à 10)</translation>
+    </message>
+    <message>
+        <source>Invalid number of minutes given for Retry every (1 to 1440)</source>
+        <translation>Nombre de minutes non valable pour «&#xa0;Intervalle entre les essais&#xa0;» (de 1 à 1440)</translation>
+    </message>
+    <message>
+        <source>31 days</source>
+        <translation>31 jours</translation>
+    </message>
+    <message>
+        <source>Invalid number of hours given for Make up within (1 to 744)</source>
+        <translation>Nombre d&apos;heures non valable pour «&#xa0;Rattraper dans un délai de&#xa0;» (de 1 à 744)</translation>
+    </message>
+    <message>
+        <source>Start another</source>
+        <translation>En démarrer une autre</translation>
+    </message>
+    <message>
+        <source>Skip this start</source>
+        <translation>Sauter ce démarrage</translation>
+    </message>
+    <message>
+        <source>Stop it, then start</source>
+        <translation>L&apos;arrêter, puis démarrer</translation>
+    </message>
+    <message>
+        <source>If it is &amp;still running:</source>
+        <translation>Si la tâche est encore en &amp;cours&#xa0;:</translation>
+    </message>
+    <message>
+        <source>S&amp;top it after (minutes):</source>
+        <translation>Arrê&amp;ter après (minutes)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>If it fails, try &amp;again (times):</source>
+        <translation>En cas d&apos;échec, ré&amp;essayer (nombre de fois)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Try again &amp;every (minutes):</source>
+        <translation>&amp;Intervalle entre les essais (minutes)&#xa0;:</translation>
+    </message>
+    <message>
+        <source>&amp;Make up a missed start within (hours):</source>
+        <translation>Rattraper un démarrage &amp;manqué dans un délai de (heures)&#xa0;:</translation>
+    </message>
+</context>
+<context>
     <name>quill::ScheduleOptionsDialog</name>
     <message>
         <source>Sunday</source>
@@ -413,6 +476,14 @@ En pause&#xa0;: seul «&#xa0;Lancer la tâche&#xa0;» la démarre jusqu&apos;à 
     <message>
         <source>Every Weeks needs a From date to count the weeks from</source>
         <translation>«&#xa0;Une semaine sur n&#xa0;» demande une date «&#xa0;À partir du&#xa0;» depuis laquelle compter les semaines</translation>
+    </message>
+    <message>
+        <source>task &apos;%1&apos; is not running</source>
+        <translation>la tâche «&#xa0;%1&#xa0;» n&apos;est pas en cours</translation>
+    </message>
+    <message>
+        <source>the stop could not be recorded</source>
+        <translation>l&apos;arrêt n&apos;a pas pu être enregistré</translation>
     </message>
 </context>
 <context>
@@ -974,6 +1045,14 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
         <source>The task was not resumed: </source>
         <translation>La tâche n&apos;a pas repris&#xa0;: </translation>
     </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>The task was not stopped: </source>
+        <translation>La tâche n&apos;a pas été arrêtée&#xa0;: </translation>
+    </message>
 </context>
 <context>
     <name>quill::main</name>
@@ -1011,6 +1090,26 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
     <message>
         <source>missed</source>
         <translation>manqué</translation>
+    </message>
+    <message>
+        <source>%1 (retry %2 of %3)</source>
+        <translation>%1 (nouvel essai %2 sur %3)</translation>
+    </message>
+    <message>
+        <source>stopped after %1 min</source>
+        <translation>arrêté après %1 min</translation>
+    </message>
+    <message>
+        <source>skipped: still running</source>
+        <translation>sauté&#xa0;: encore en cours</translation>
+    </message>
+    <message>
+        <source>stopped by the user</source>
+        <translation>arrêté par l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>stopped to start again</source>
+        <translation>arrêté pour redémarrer</translation>
     </message>
 </context>
 <context>
@@ -1066,6 +1165,14 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
     <message>
         <source>nothing was imported: %1</source>
         <translation>rien n&apos;a été importé&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>task &apos;%1&apos; is still running, and its IfRunning=1 skips a start meanwhile</source>
+        <translation>la tâche «&#xa0;%1&#xa0;» est encore en cours, et son IfRunning=1 saute les démarrages d&apos;ici là</translation>
+    </message>
+    <message>
+        <source>stopped task &apos;%1&apos; (process %2)</source>
+        <translation>tâche «&#xa0;%1&#xa0;» arrêtée (processus %2)</translation>
     </message>
 </context>
 <context>
@@ -1148,10 +1255,6 @@ L&apos;enregistrer quand même&#xa0;? Elle démarrera dès que son programme ser
     <message>
         <source>takes normal, minimized, maximized or hidden</source>
         <translation>accepte normal, minimized, maximized ou hidden</translation>
-    </message>
-    <message>
-        <source>with --add: one more key of the task (Paused, CatchUp); repeatable</source>
-        <translation>avec --add&#xa0;: une clé de plus pour la tâche (Paused, CatchUp)&#xa0;; répétable</translation>
     </message>
     <message>
         <source>needs a value: --set KEY=VALUE</source>
@@ -1274,6 +1377,14 @@ ni lu ni écrit, que la liste ne peut pas être écrite ou qu&apos;une autre cop
 planifie déjà ses tâches&#xa0;; 2 pour une option refusée ou un affichage
 injoignable.
 </translation>
+    </message>
+    <message>
+        <source>end the running program of task NAME, and exit</source>
+        <translation>arrêter le programme en cours de la tâche NAME, puis quitter</translation>
+    </message>
+    <message>
+        <source>with --add: one more key of the task (Paused, CatchUp, Repeat, RepeatUntil, Weekdays, OrLastDay, From, Until, EveryWeeks, IfRunning, StopAfter, Retry, RetryEvery, KeepAwake, CatchUpWithin); repeatable</source>
+        <translation>avec --add&#xa0;: une clé de plus pour la tâche (Paused, CatchUp, Repeat, RepeatUntil, Weekdays, OrLastDay, From, Until, EveryWeeks, IfRunning, StopAfter, Retry, RetryEvery, KeepAwake, CatchUpWithin)&#xa0;; répétable</translation>
     </message>
 </context>
 <context>

@@ -161,8 +161,11 @@ int startDetached(const IniDocument &settings, int taskNo, const std::string &se
     if (answer == "1")
         return 0;
     if (answer == "s")
-        return fail("task '" + profileString(settings, kGeneral, taskKey(taskNo), "", kTextCapacity)
-                    + "' is still running, and its IfRunning=1 skips a start meanwhile");
+        return fail(withArgs(translated("quill::terminal",
+                                        QT_TRANSLATE_NOOP("quill::terminal",
+                                                          "task '%1' is still running, and its IfRunning=1 "
+                                                          "skips a start meanwhile")),
+                             {profileString(settings, kGeneral, taskKey(taskNo), "", kTextCapacity)}));
     return 1;  // RunTask has said why on standard error and in the log
 }
 
@@ -197,8 +200,10 @@ int stopFromCommandLine(const std::string &settingsFile, const std::string &name
         ::usleep(50'000);
     if (programStillThere(stop.processId))
         signalProgram(stop.processId, SIGKILL);
-    std::fprintf(stdout, "quillmorrow: stopped task '%s' (process %d)\n", shown(stored).c_str(),
-                 stop.processId);
+    const std::string said = withArgs(
+        translated("quill::terminal", QT_TRANSLATE_NOOP("quill::terminal", "stopped task '%1' (process %2)")),
+        {stored, std::to_string(stop.processId)});
+    std::fprintf(stdout, "quillmorrow: %s\n", shown(said).c_str());
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "scheduler/runningstarts.h"
 
 #include "platform/launch/processstop.h"
+#include "platform/text/translation.h"
 #include "scheduler/taskoverview.h"
 
 #include <csignal>
@@ -36,22 +37,35 @@ std::string recordedStopOf(const std::vector<HistoryEvent> &events, const Histor
     return why;
 }
 
+namespace {
+
+// Said in the user's language, as the window and the command line show it as it is.
+std::string notRunning(const std::string &name)
+{
+    return withArgs(translated("quill::checks", QT_TRANSLATE_NOOP("quill::checks", "task '%1' is not running")),
+                    {name});
+}
+
+}  // namespace
+
 TaskStop stopRunningTask(const HistoryFile &history, const std::string &name, const Clock &clock,
                          const ProcessAge &processAge)
 {
     const RunningStarts running = runningStarts(history.read(), clock, processAge);
     const auto found = running.find(name);
     if (found == running.end())
-        return {0, "task '" + name + "' is not running"};
+        return {0, notRunning(name)};
     const HistoryEvent &start = found->second;
     const HistoryEvent stop{.kind = HistoryEvent::Kind::Stop, .time = isoSecond(clock.now()),
                             .taskNo = start.taskNo, .name = start.name,
                             .processId = start.processId, .detail = kStoppedByUser};
     // The line goes first, so that whoever records the end knows the signal was ours.
     if (const HistoryAppend appended = history.append(stop); !appended)
-        return {0, "the stop could not be recorded: " + appended.error};
+        return {0, translatedMessage("quill::checks",
+                                     QT_TRANSLATE_NOOP("quill::checks", "the stop could not be recorded")
+                                         + std::string(": ") + appended.error)};
     if (!signalProgram(start.processId, SIGTERM))
-        return {0, "task '" + name + "' is not running"};
+        return {0, notRunning(name)};
     return {start.processId, ""};
 }
 

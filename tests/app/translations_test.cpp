@@ -15,6 +15,7 @@
 #include "ui/SCHED/tasktray.h"
 #include "ui/SCHEDABT/frmabout.h"
 #include "ui/SCHEDED/frmedit.h"
+#include "ui/SCHEDED/ruletexts.h"
 #include "ui/SCHEDED/scheduleoptionsdialog.h"
 
 #include <QAbstractButton>
@@ -36,6 +37,7 @@
 #include <QTest>
 
 #include <map>
+#include <tuple>
 #include <memory>
 
 namespace quill {
@@ -220,6 +222,10 @@ constexpr FailedCheck kFailedOptions[] = {
     {"until", "txtUntil", "2027-13-01"},
     {"every weeks", "txtEveryWeeks", "1"},
     {"every weeks without from", "txtEveryWeeks", "2"},
+    {"stop after", "txtStopAfter", "0"},
+    {"retry", "txtRetry", "11"},
+    {"retry every", "txtRetryEvery", "1441"},
+    {"catch up within", "txtCatchUpWithin", "745"},
 };
 
 }  // namespace
@@ -237,6 +243,8 @@ private slots:
     void underCOrEnglishNothingIsLoaded();
     void noWindowHasClashingMnemonics_data();
     void noWindowHasClashingMnemonics();
+    void aRunPolicysResultIsSaidInTheLanguage_data();
+    void aRunPolicysResultIsSaidInTheLanguage();
 
 private:
     void speak(const char *lang);
@@ -268,6 +276,13 @@ void TranslationsTest::init()
         {Kind::End, "1997-03-04T17:00:02", 2, "Report", 4002, "signal 9", 2.0},
         {Kind::Failure, "1997-03-04T22:30:00", 3, "Backup", 0, "backup: no such program along PATH"},
         {Kind::Missed, "1997-03-05T07:00:00", 3, "Backup"},
+        // What a run policy records: a start skipped, a run stopped, a start made again.
+        {Kind::Skipped, "1997-03-05T08:00:00", 1, "Payroll", 4001, "still running"},
+        {Kind::Start, "1997-03-05T09:00:00", 1, "Payroll", 4003, "/bin/true"},
+        {Kind::Stop, "1997-03-05T09:30:00", 1, "Payroll", 4003, "stopped after 30 min"},
+        {Kind::End, "1997-03-05T09:30:01", 1, "Payroll", 4003, "signal 15", 1801.0},
+        {Kind::Start, "1997-03-05T09:35:00", 1, "Payroll", 4004, "/bin/true", 0, "", "", "retry 1 of 3"},
+        {Kind::End, "1997-03-05T09:35:01", 1, "Payroll", 4004, "exit 3", 1.0},
     };
     const HistoryFile history(dir_->file("QUILLMO.HISTORY"));
     for (const HistoryEvent &event : events)
@@ -507,6 +522,37 @@ void TranslationsTest::noWindowHasClashingMnemonics()
     QVERIFY(captions.size() >= 1);
     const QString clashes = clashingMnemonics(captions);
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes));
+}
+
+// What the history window and the tooltips show of a run policy's results, a retry's with
+// the result of its own run before it.
+void TranslationsTest::aRunPolicysResultIsSaidInTheLanguage_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("shown");
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        {"de_DE.UTF-8", "skipped: still running", "ausgelassen: lief noch"},
+        {"de_DE.UTF-8", "stopped after 30 min", "nach 30 min beendet"},
+        {"de_DE.UTF-8", "stopped by the user (retry 2 of 3)", "vom Benutzer beendet (Wiederholung 2 von 3)"},
+        {"de_DE.UTF-8", "exit 3 (retry 1 of 10)", "Rückgabewert 3 (Wiederholung 1 von 10)"},
+        {"fr_FR.UTF-8", "stopped to start again", "arrêté pour redémarrer"},
+        {"fr_FR.UTF-8", "running (retry 1 of 3)", "en cours (nouvel essai 1 sur 3)"},
+        {"fr_FR.UTF-8", "stopped after 1440 min (retry 3 of 3)", "arrêté après 1440 min (nouvel essai 3 sur 3)"},
+        {"C", "stopped after 30 min (retry 1 of 3)", "stopped after 30 min (retry 1 of 3)"},
+    };
+    for (const auto &[lang, result, shown] : cases)
+        QTest::addRow("%s %s", lang, result) << QString::fromLatin1(lang) << QString::fromUtf8(result)
+                                             << QString::fromUtf8(shown);
+}
+
+void TranslationsTest::aRunPolicysResultIsSaidInTheLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, result);
+    QFETCH(QString, shown);
+    speak(lang.toLatin1().constData());
+    QCOMPARE(startResult(result.toStdString()), shown);
 }
 
 }  // namespace quill

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <regex>
 
 namespace quill {
 namespace {
@@ -88,6 +89,24 @@ QString checkMessage(const std::string &message)
 QString startResult(const std::string &result)
 {
     constexpr const char *kContext = "quill::results";
+    // A start made again after a failed one: its result, then which try it was.
+    static const std::regex kRetry(R"((.*) \(retry (\d+) of (\d+)\)$)");
+    if (std::smatch retry; std::regex_match(result, retry, kRetry))
+        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("quill::results", "%1 (retry %2 of %3)"))
+            .arg(startResult(retry[1].str()), QString::fromStdString(retry[2].str()),
+                 QString::fromStdString(retry[3].str()));
+    static const std::regex kStoppedAfter(R"(stopped after (\d+) min)");
+    if (std::smatch stopped; std::regex_match(result, stopped, kStoppedAfter))
+        return QCoreApplication::translate(kContext, QT_TRANSLATE_NOOP("quill::results", "stopped after %1 min"))
+            .arg(QString::fromStdString(stopped[1].str()));
+    static const std::pair<std::string_view, const char *> kStops[] = {
+        {"skipped: still running", QT_TRANSLATE_NOOP("quill::results", "skipped: still running")},
+        {"stopped by the user", QT_TRANSLATE_NOOP("quill::results", "stopped by the user")},
+        {"stopped to start again", QT_TRANSLATE_NOOP("quill::results", "stopped to start again")},
+    };
+    for (const auto &[said, text] : kStops)
+        if (result == said)
+            return QCoreApplication::translate(kContext, text);
     static const std::pair<std::string_view, const char *> kWithValue[] = {
         {"exit ", QT_TRANSLATE_NOOP("quill::results", "exit %1")},
         {"signal ", QT_TRANSLATE_NOOP("quill::results", "signal %1")},

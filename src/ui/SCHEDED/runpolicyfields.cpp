@@ -27,7 +27,7 @@ QString textOf(const std::optional<int> &value)
 RunPolicyFields::RunPolicyFields(QWidget *parent)
     : QWidget(parent),
       cmbIfRunning_(new QComboBox(this)),
-      chkKeepAwake_(new QCheckBox(tr("Keep the computer awa&ke while it runs"), this)),
+      chkKeepAwake_(new QCheckBox(tr("Kee&p the computer awake while it runs"), this)),
       stopAfter_{numberEdit("txtStopAfter", tr("never"), this), 1, 10080,
                  QT_TR_NOOP("Invalid number of minutes given for Stop after (1 to 10080)")},
       retry_{numberEdit("txtRetry", tr("never"), this), 1, 10,
@@ -51,11 +51,11 @@ RunPolicyFields::RunPolicyFields(QWidget *parent)
             name.chop(1);
         field->setAccessibleName(name.trimmed());
     };
-    addNamedRow(tr("If it is still &running:"), cmbIfRunning_);
+    addNamedRow(tr("If it is &still running:"), cmbIfRunning_);
     addNamedRow(tr("S&top it after (minutes):"), stopAfter_.edit);
     addNamedRow(tr("If it fails, try &again (times):"), retry_.edit);
     addNamedRow(tr("Try again &every (minutes):"), retryEvery_.edit);
-    addNamedRow(tr("Make up a missed start &within (hours):"), catchUpWithin_.edit);
+    addNamedRow(tr("&Make up a missed start within (hours):"), catchUpWithin_.edit);
     form->addRow(chkKeepAwake_);
 }
 
