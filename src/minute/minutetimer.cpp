@@ -8,6 +8,38 @@ namespace quill {
 
 using namespace std::chrono;
 
+namespace {
+
+// What a wakeup of the timer is, told against the boundary it aims at. It says only whether
+// the tick is due; what the minute then is (on time, late, a clock set back...) the tick tells
+// itself (minute/wakeup.h).
+enum class TimerWakeup {
+    // The kernel said the clock was set, or the reading lies more than a minute before the
+    // boundary aimed at (a clock set back without the kernel's notice): the tick is due now.
+    clockSet,
+    // The boundary aimed at has come or passed: the tick is due.
+    boundary,
+    // Before the boundary, at or past the ahead moment asked for.
+    ahead,
+    // Before the boundary and any ahead moment: the timer waits for the rest.
+    early,
+};
+
+TimerWakeup classifyTimerWakeup(system_clock::time_point now, bool clockSetNotified,
+                                system_clock::time_point boundary,
+                                const std::optional<system_clock::time_point> &aheadAt)
+{
+    if (clockSetNotified || now < boundary - minutes(1))
+        return TimerWakeup::clockSet;
+    if (now >= boundary)
+        return TimerWakeup::boundary;
+    if (aheadAt && now >= *aheadAt)
+        return TimerWakeup::ahead;
+    return TimerWakeup::early;
+}
+
+}  // namespace
+
 system_clock::time_point nextMinuteBoundary(system_clock::time_point now, seconds utcOffset)
 {
     return floor<minutes>(now + utcOffset) + minutes(1) - utcOffset;
@@ -52,17 +84,23 @@ void MinuteTimer::wake()
     if (!active_)
         return;
     const auto now = clock_.wallNow();
-    const bool clockSet = notified || now < nextBoundary_ - minutes(1);
-    if (clockSet || now >= nextBoundary_) {
+    switch (classifyTimerWakeup(now, notified, nextBoundary_, aheadAt_)) {
+    case TimerWakeup::clockSet:
+    case TimerWakeup::boundary: {
         aheadAt_.reset();
         const int utcOffset = clock_.at(floor<seconds>(now)).utcOffset;
         nextBoundary_ = nextMinuteBoundary(now, seconds(utcOffset));
         if (timeout_)
             timeout_();
-    } else if (aheadAt_ && now >= *aheadAt_) {
+        break;
+    }
+    case TimerWakeup::ahead:
         aheadAt_.reset();
         if (ahead_)
             ahead_();
+        break;
+    case TimerWakeup::early:
+        break;
     }
     if (active_)
         arm();
@@ -71,7 +109,10 @@ void MinuteTimer::wake()
 void MinuteTimer::wakeAheadOfNext(milliseconds lead)
 {
     const auto now = clock_.wallNow();
-    if (!active_ || now >= nextBoundary_ || now < nextBoundary_ - minutes(1))
+    // Only in the minute before the boundary aimed at: past it, or with the clock set, the
+    // next wakeup is the boundary's own.
+    const auto wakeup = classifyTimerWakeup(now, false, nextBoundary_, std::nullopt);
+    if (!active_ || wakeup == TimerWakeup::clockSet || wakeup == TimerWakeup::boundary)
         return;
     aheadAt_ = std::max(nextBoundary_ - lead, now);
     arm();

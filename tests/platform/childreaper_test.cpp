@@ -1,5 +1,6 @@
 #include "platform/launch/childreaper.h"
 #include "platform/launch/posixlauncher.h"
+#include "platform/time/clock.h"
 #include "support/childprocesses.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,23 @@ TEST(ProgramEnd, EndsCollectedTogetherKeepTheirOwnTimes)
         EXPECT_LT(ends[i].endedAt, collectedAt - 2s + lengths[i] + 900ms);
     }
     EXPECT_EQ(ends[0].commandLine, "/bin/sleep 0.100000");
+}
+
+// The instant an end is stamped with comes from the clock the launcher is given, like the
+// instants of its starts, so a run on a shifted clock records its ends on that clock.
+TEST(ProgramEnd, EndedAtIsReadFromTheLaunchersClock)
+{
+    const std::chrono::sys_seconds instant(std::chrono::seconds(1'700'000'040));
+    const FixedClock clock(localTimeAtOffset(instant, 0));
+    PosixLauncher launcher;
+    launcher.setClock(clock);
+    std::vector<ProgramEnd> ends;
+    launcher.setEndListener([&](const ProgramEnd &end) { ends.push_back(end); });
+    ASSERT_TRUE(launcher.launch({"/bin/true", "", "/bin/true", 1}).started);
+    ASSERT_TRUE(endSignalled(launcher));
+    launcher.reapFinished();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].endedAt, instant);
 }
 
 // The descriptor tells only of ends: while a program runs it stays quiet, and once the program

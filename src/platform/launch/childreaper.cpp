@@ -62,7 +62,7 @@ void ChildReaper::noteEnds()
             continue;
         if (ready < 0)
             return;
-        const EndTime now{std::chrono::steady_clock::now(), std::chrono::system_clock::now()};
+        const EndTime now = endNow();
         bool noted = false;
         {
             const std::lock_guard lock(endsLock_);
@@ -153,6 +153,12 @@ std::optional<ChildReaper::EndTime> ChildReaper::endTimeOf(const Child &child)
     return time;
 }
 
+// The run time is measured on the steady clock, as the start was.
+ChildReaper::EndTime ChildReaper::endNow() const
+{
+    return {std::chrono::steady_clock::now(), clock_.load()->wallNow()};
+}
+
 // An end the thread noted just after its child was collected (it had the event already).
 void ChildReaper::forgetStrayEndTimes()
 {
@@ -178,8 +184,7 @@ bool ChildReaper::collected(const Child &child, std::vector<ProgramEnd> &ends)
     if (!ended && !(done < 0 && errno == ECHILD))
         return false;
     closeIfOpen(child.pidfd);
-    const EndTime end = endTimeOf(child).value_or(
-        EndTime{std::chrono::steady_clock::now(), std::chrono::system_clock::now()});
+    const EndTime end = endTimeOf(child).value_or(endNow());
     if (ended)
         ends.push_back({child.processId, child.commandLine, info.si_code != CLD_EXITED,
                         info.si_status,

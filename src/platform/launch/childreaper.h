@@ -9,10 +9,13 @@
 // programs that end together each keep their own run time. Where the kernel has no pidfds,
 // descriptor() never becomes readable and only the calls to reap() that someone makes anyway
 // collect the children, at the time of the call. Only the watched children are waited for,
-// never those of other code.
+// never those of other code. The instant on the wall clock is read from the clock it is given
+// (Clock::wallNow), the system's until set.
 
 #include "platform/launch/launcher.h"
+#include "platform/time/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -53,6 +56,9 @@ public:
     // Readable while a watched child has ended and has not been collected.
     int descriptor() const { return ended_; }
     void setListener(ProgramEndListener listener) { listener_ = std::move(listener); }
+    // The wall clock the ends are stamped on; read by the waiting thread too, so it must be
+    // safe to read from another thread, and outlive this.
+    void setClock(const Clock &clock) { clock_.store(&clock); }
 
     // The watched children that have not been collected yet.
     const std::vector<Child> &children() const { return children_; }
@@ -69,6 +75,7 @@ private:
     void noteEnds();
     std::optional<EndTime> endTimeOf(const Child &child);
     void forgetStrayEndTimes();
+    EndTime endNow() const;
 
     int epoll_ = -1;
     int ended_ = -1;  // eventfd: a noted end waits
@@ -78,6 +85,8 @@ private:
     std::vector<Child> children_;
     std::vector<Child> discarded_;
     ProgramEndListener listener_;
+    SystemClock systemClock_;
+    std::atomic<const Clock *> clock_{&systemClock_};
     std::mutex endsLock_;
     std::map<std::uint64_t, EndTime> endTimes_;  // by serial, noted by the thread
     std::thread waiter_;

@@ -101,9 +101,14 @@ public:
     void setStarter(std::string starter) { starter_ = std::move(starter); }
     // Gives the windows of the programs started from now on their style; nullptr for none.
     void setWindowStyler(WindowStyler *styler) { styler_ = styler; }
-    // The wall clock readied starts aim at their boundaries on, and spawned starts are stamped
-    // with (Clock::wallNow); the system's until set. `clock` must outlive the launcher.
-    void setClock(const Clock &clock) { readied_.setClock(clock); }
+    // The wall clock readied starts aim at their boundaries on, and spawned starts and the
+    // ends of programs are stamped with (Clock::wallNow); the system's until set. `clock` must
+    // outlive the launcher, and its wallNow() be safe to call from the reaper's thread.
+    void setClock(const Clock &clock)
+    {
+        readied_.setClock(clock);
+        reaper_.setClock(clock);
+    }
 
 private:
     std::vector<std::optional<int>> pairWithReadied(const std::vector<LaunchRequest> &requests);
