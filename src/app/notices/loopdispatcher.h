@@ -1,10 +1,11 @@
 #pragma once
 // The toolkit's events on a run's own loop, for the notices of a process that has no
 // application object (the windowless run, --run): the main thread's event dispatcher, whose
-// socket notifiers and timers are watches and timers of the run's EventLoop, and whose wakeUp,
-// which the bus library's thread calls when it hands in a reply or a signal, posts the
-// delivery of the queued events to that loop. So the notices' objects live on the run's thread
-// and are called there, one callback at a time, with the run's own.
+// socket notifiers (those that wait to read: the loop watches nothing else, and the bus
+// library's own descriptors are its thread's) and timers are watches and timers of the run's
+// EventLoop, and whose wakeUp, which the bus library's thread calls when it hands in a reply
+// or a signal, posts the delivery of the queued events to that loop. So the notices' objects
+// live on the run's thread and are called there, one callback at a time, with the run's own.
 //
 // It belongs to the application object, which the module keeps for the process's life; a loop
 // is attached while notices are on it and detached before it goes.
