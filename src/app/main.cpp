@@ -10,16 +10,14 @@
 #include "app/ownfiles.h"
 #include "app/taskcommands.h"
 #include "app/tasklisting.h"
-#include "app/run/qteventloop.h"
 #include "app/run/runassembly.h"
 #include "app/windowedrun.h"
 #include "platform/files/settingslocation.h"
+#include "platform/loop/epollloop.h"
 #include "platform/launch/processinfo.h"
 #include "platform/text/shown.h"
 #include "platform/text/translation.h"
 #include "store/appstate.h"
-
-#include <QCoreApplication>
 
 #include <csignal>
 #include <cstdio>
@@ -45,14 +43,15 @@ bool hasDisplay()
 }
 
 // The same run as the window's, with the task list in memory. Only one copy schedules the
-// tasks of a settings file; a second one ends at once.
-int runWindowless(char *programName, const std::string &appDir,
-                  const quill::SettingsLocation &settings)
+// tasks of a settings file; a second one ends at once. It waits on the kernel's own loop, so
+// the program links no toolkit; the notices bring theirs, where a session bus answers.
+int runWindowless(const std::string &appDir, const quill::SettingsLocation &settings)
 {
-    int argc = 1;
-    char *argv[] = {programName, nullptr};
-    QCoreApplication app(argc, argv);
-    quill::QtEventLoop loop;
+    quill::EpollLoop loop;
+    if (!loop.error().empty()) {
+        std::fprintf(stderr, "quillmorrow: %s\n", quill::shown(loop.error()).c_str());
+        return 1;
+    }
     quill::RunAssembly run(loop, {appDir, settings, std::nullopt, {}});
     if (const auto refused = run.refusal())
         return *refused;
@@ -172,6 +171,6 @@ int main(int argc, char **argv)
     if (const auto status = actOnTasks(line, settings, *appDir))
         return *status;
     if (line.invisible)
-        return runWindowless(argv[0], *appDir, settings);
+        return runWindowless(*appDir, settings);
     return runWindowed({argv[0], *appDir, settings});
 }

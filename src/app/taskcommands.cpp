@@ -2,12 +2,12 @@
 #include "app/tasklisting.h"
 
 #include "app/run/notices.h"
-#include "app/run/qteventloop.h"
 #include "app/run/runservices.h"
 #include "app/run/taskwindowopener.h"
 #include "platform/ini/profile.h"
 #include "platform/instance/settingsplace.h"
 #include "platform/launch/processstop.h"
+#include "platform/loop/epollloop.h"
 #include "platform/text/shown.h"
 #include "platform/text/translation.h"
 #include "scheduler/runningstarts.h"
@@ -17,9 +17,6 @@
 #include "store/taskflags.h"
 #include "platform/launch/processinfo.h"
 
-#include <QCoreApplication>
-#include <QTimer>
-
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -27,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,20 +57,58 @@ void leaveTheCaller()
     [[maybe_unused]] const int root = ::chdir("/");  // holds no folder of the caller's
 }
 
-// Runs the event loop until `done` says so; a look each second stands in for the end watch
-// where the kernel cannot tell of an end.
-template <typename Done>
-void runUntil(Done done, PosixLauncher &launcher)
-{
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&launcher] {
-        launcher.drainOutput();
-        launcher.reapFinished();
-    });
-    look.start(1000);
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
+// The loop of a --run, which ends its run() as soon as `done` holds after any callback, and
+// looks at the launcher each second where the kernel cannot tell of an end.
+class LoopUntil final : public EventLoop {
+public:
+    explicit LoopUntil(EventLoop &loop) : loop_(loop) {}
+
+    std::unique_ptr<Handle> whenReadable(int fd, Callback onReadable) override
+    {
+        return loop_.whenReadable(fd, checked(std::move(onReadable)));
+    }
+    std::unique_ptr<Handle> after(std::chrono::milliseconds delay, Callback onTimeout) override
+    {
+        return loop_.after(delay, checked(std::move(onTimeout)));
+    }
+    void post(Callback work) override { loop_.post(checked(std::move(work))); }
+    int run() override { return loop_.run(); }
+    void quit(int status) override { loop_.quit(status); }
+
+    template <typename Done>
+    void runUntil(Done done, PosixLauncher &launcher)
+    {
+        if (done())
+            return;
+        done_ = done;
+        lookEachSecond(launcher);
+        loop_.run();
+        look_.reset();
+        done_ = nullptr;
+    }
+
+private:
+    Callback checked(Callback callback)
+    {
+        return [this, callback = std::move(callback)] {
+            callback();
+            if (done_ && done_())
+                loop_.quit(0);
+        };
+    }
+    void lookEachSecond(PosixLauncher &launcher)
+    {
+        look_ = after(std::chrono::seconds(1), [this, &launcher] {
+            launcher.drainOutput();
+            launcher.reapFinished();
+            lookEachSecond(launcher);
+        });
+    }
+
+    EventLoop &loop_;
+    std::function<bool()> done_;
+    std::unique_ptr<Handle> look_;
+};
 
 // Starts the task as the scheduler would (its window style, what it prints kept in its run's
 // file, a notice when it fails), records the start, tells `report` how it went ('1', or '0'
@@ -82,11 +119,12 @@ void runUntil(Done done, PosixLauncher &launcher)
                                  const std::string &settingsFile, const std::string &appDir,
                                  int report)
 {
-    int argc = 1;
-    char name[] = "quillmorrow";
-    char *argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    QtEventLoop loop;
+    EpollLoop epoll;
+    if (!epoll.error().empty()) {
+        fail("cannot start the task: " + epoll.error());  // the caller's status is 1
+        std::_Exit(1);
+    }
+    LoopUntil loop(epoll);
     RunServices services(loop, appDir, settingsFile);
     TaskWindowOpener opener(settingsFile);
     bool noticeShown = false;
@@ -97,7 +135,7 @@ void runUntil(Done done, PosixLauncher &launcher)
                                  chosen = true;
                              },
                              [&noticeShown](bool showing) { noticeShown = showing; }};
-    startNotices(checkSessionBus(), notices, &app);
+    std::unique_ptr<RunningNotices> running = startNotices(checkSessionBus(), notices, loop);
     services.policy.setPolicies(
         [&settings](const LaunchRequest &request) { return readRunPolicy(settings, request.taskName); });
     const LaunchResult result = RunTask(settings, taskNo, services.policy);
@@ -106,14 +144,13 @@ void runUntil(Done done, PosixLauncher &launcher)
     ::close(report);
     leaveTheCaller();
     PosixLauncher &launcher = services.launcher;
-    runUntil([&] {
+    loop.runUntil([&] {
         return launcher.running().empty() && launcher.outputCapture().openCount() == 0
             && !services.policy.nextDeadline();
     }, launcher);
-    QTimer stay;
-    stay.setSingleShot(true);
-    stay.start(kNoticeStay);
-    runUntil([&] { return chosen || !noticeShown || !stay.isActive(); }, launcher);
+    bool stayed = false;
+    const auto stay = loop.after(kNoticeStay, [&stayed] { stayed = true; });
+    loop.runUntil([&] { return chosen || !noticeShown || stayed; }, launcher);
     opener.finish();
     std::_Exit(0);
 }

@@ -98,12 +98,12 @@ void ProgramTest::invisibleRunsWithoutADisplayUntilTerminated()
     process_ = start(program(), {"invisible"}, programDir());
     QVERIFY(process_->waitForStarted(5000));
     QVERIFY2(!process_->waitForFinished(1500), process_->readAllStandardError().constData());
-    // The window libraries stay out of a windowless run's memory.
+    // The toolkit stays out of a windowless run's memory (this copy has no notices module).
     QFile maps(QStringLiteral("/proc/%1/maps").arg(process_->processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
-    QVERIFY(mapped.contains("libQt6Core"));
-    QVERIFY(!mapped.contains("libQt6Gui") && !mapped.contains("quillmorrow-window"));
+    QVERIFY(mapped.contains("quillmorrow"));
+    QVERIFY2(!mapped.contains("libQt6") && !mapped.contains("quillmorrow-window"), mapped.constData());
     expectCleanStop(*process_);
     QVERIFY(!install_->exists("QUILLMO.LOG"));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The notices module, quillmorrow-notices.so: desktop notices through QtDBus, which both runs
-// load only where a session bus is to be had (app/run/notices.h).
+// load only where a session bus is to be had (app/run/notices.h). Its entry point names no
+// type of the toolkit's, so the programs that load it link none.
 
-#include <QObject>
+#include "platform/loop/eventloop.h"
 
 #include <functional>
 #include <string>
@@ -21,7 +22,10 @@ struct NoticesStart {
     HistoryRecorder *recorder;          // whose failures are told
     std::string settingsFile;           // whose [General] Notify= key is read
     std::function<void(int)> showTask;  // the notice's default action, with the task's number
-    QObject *parent;                    // owns the notices
+    // The run's loop. A process without an application object (the windowless run, --run)
+    // gets one, whose events wait on this loop (loopdispatcher.h); the window's own loop is
+    // the toolkit's already.
+    EventLoop *loop;
     // Told after each change whether a notice may still be chosen (one is shown, or about to
     // be): a run that ends once its task has ended stays while it may; empty for none.
     std::function<void(bool)> shown = {};
@@ -32,8 +36,15 @@ struct NoticesStart {
     std::string translations = {};
 };
 
-// Connects to the session bus and tells the recorder's failures from now on.
-extern "C" void quillStartNotices(const NoticesStart &start);
-using StartNotices = void (*)(const NoticesStart &start);
+// The notices as started: dropping it ends them, before the recorder and the loop go.
+class RunningNotices {
+public:
+    virtual ~RunningNotices() = default;
+};
+
+// Connects to the session bus and tells the recorder's failures from now on; the caller owns
+// what it returns.
+extern "C" RunningNotices *quillStartNotices(const NoticesStart &start);
+using StartNotices = RunningNotices *(*)(const NoticesStart &start);
 
 }  // namespace quill

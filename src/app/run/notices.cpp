@@ -26,10 +26,11 @@ SessionBus keepAwayFromASilentBus()
 }
 
 // A module that is missing or does not load is said; the run goes on without notices.
-bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *parent)
+std::unique_ptr<RunningNotices> startNotices(const SessionBus &bus, const NoticesFor &start,
+                                             EventLoop &loop)
 {
     if (bus.state != SessionBus::State::answers)
-        return false;
+        return nullptr;
     void *module =
         ::dlopen(ownFilePath(start.appDir, kNoticesModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto startModule = module
@@ -39,18 +40,19 @@ bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *paren
         const char *why = ::dlerror();
         std::fprintf(stderr, "quillmorrow: no desktop notices: %s\n",
                      shown(why ? why : "").c_str());
-        return false;
+        return nullptr;
     }
     PlainNotice plainNotice;
-    startModule(NoticesStart{&start.recorder, start.settingsFile, start.showTask, parent,
-                             start.shownChanged, &plainNotice, translationsFolder(start.appDir)});
+    std::unique_ptr<RunningNotices> notices(
+        startModule(NoticesStart{&start.recorder, start.settingsFile, start.showTask, &loop,
+                                 start.shownChanged, &plainNotice, translationsFolder(start.appDir)}));
     if (start.trust && plainNotice)
         start.trust->setNotice(std::move(plainNotice));
-    return true;
+    return notices;
 }
 
-NoticesOnceTheBusAnswers::NoticesOnceTheBusAnswers(EventLoop &loop, NoticesFor start, QObject *parent)
-    : start_(std::move(start)), parent_(parent)
+NoticesOnceTheBusAnswers::NoticesOnceTheBusAnswers(EventLoop &loop, NoticesFor start)
+    : loop_(loop), start_(std::move(start))
 {
     // Close-on-exec, so that the programs the scheduler starts do not inherit the pipe.
     if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -69,6 +71,7 @@ NoticesOnceTheBusAnswers::~NoticesOnceTheBusAnswers()
     if (check_.joinable())
         check_.join();
     answered_.reset();
+    notices_.reset();
     for (const int fd : wake_)
         if (fd >= 0)
             ::close(fd);
@@ -81,7 +84,7 @@ void NoticesOnceTheBusAnswers::checked()
     check_.join();
     if (bus_.state == SessionBus::State::silent)
         warnIfSet(bus_.message + "; no desktop notices");
-    startNotices(bus_, start_, parent_);
+    notices_ = startNotices(bus_, start_, loop_);
 }
 
 }  // namespace quill

@@ -9,6 +9,7 @@
 // for ever, so the bus is first greeted without it, within kSessionBusAnswerTime
 // (platform/session/sessionbus.h); a silent bus is said once and left alone.
 
+#include "app/notices/noticesmodule.h"
 #include "platform/loop/eventloop.h"
 #include "platform/session/sessionbus.h"
 
@@ -16,8 +17,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-
-class QObject;
 
 namespace quill {
 
@@ -40,17 +39,18 @@ struct NoticesFor {
 // the programs it starts still get its address.
 SessionBus keepAwayFromASilentBus();
 
-// Starts the notices of `start.recorder`'s failures when `bus` answers. They belong to
-// `parent`, which the recorder must outlive or be stopped before. False when there are none
-// (no bus, no module).
-bool startNotices(const SessionBus &bus, const NoticesFor &start, QObject *parent);
+// Starts the notices of `start.recorder`'s failures, on `loop`, when `bus` answers; they end
+// when what this returns is dropped, which must come before the recorder and the loop go.
+// Null when there are none (no bus, no module).
+std::unique_ptr<RunningNotices> startNotices(const SessionBus &bus, const NoticesFor &start,
+                                             EventLoop &loop);
 
 // For the windowless run: greets the bus on a thread of its own, so that the scheduling never
-// waits for it, and starts the notices (belonging to `parent`) once it has answered, on `loop`,
-// which a pipe wakes; a silent bus is said once.
+// waits for it, and starts the notices once it has answered, on `loop`, which a pipe wakes; a
+// silent bus is said once. The notices end with it.
 class NoticesOnceTheBusAnswers {
 public:
-    NoticesOnceTheBusAnswers(EventLoop &loop, NoticesFor start, QObject *parent);
+    NoticesOnceTheBusAnswers(EventLoop &loop, NoticesFor start);
     ~NoticesOnceTheBusAnswers();  // waits for the greeting's bound at most
     NoticesOnceTheBusAnswers(const NoticesOnceTheBusAnswers &) = delete;
     NoticesOnceTheBusAnswers &operator=(const NoticesOnceTheBusAnswers &) = delete;
@@ -58,8 +58,9 @@ public:
 private:
     void checked();
 
+    EventLoop &loop_;
     NoticesFor start_;
-    QObject *parent_;
+    std::unique_ptr<RunningNotices> notices_;
     SessionBus bus_;  // written by the thread before it wakes the loop
     int wake_[2] = {-1, -1};
     std::unique_ptr<EventLoop::Handle> answered_;

@@ -7,8 +7,6 @@
 #include "platform/text/translation.h"
 #include "minute/startup.h"
 
-#include <QObject>
-
 #include <cstdio>
 
 namespace quill {
@@ -101,14 +99,13 @@ void RunAssembly::startNoticesOfFailures()
         opener_ = std::make_unique<TaskWindowOpener>(state_.settingsFile());
         showTask = [this](int taskNo) { opener_->show(taskNo); };
     }
-    notices_ = std::make_unique<QObject>();
     NoticesFor notices{services_->recorder, state_.settingsFile(), start_.appDir, std::move(showTask),
                        {}, &scheduling_->trustReport()};
     if (start_.bus)
-        startNotices(*start_.bus, notices, notices_.get());
+        notices_ = startNotices(*start_.bus, notices, loop_);
     else
         noticesOnceTheBusAnswers_ =
-            std::make_unique<NoticesOnceTheBusAnswers>(loop_, std::move(notices), notices_.get());
+            std::make_unique<NoticesOnceTheBusAnswers>(loop_, std::move(notices));
 }
 
 }  // namespace quill

@@ -27,11 +27,10 @@
 #include <string>
 #include <vector>
 
-class QObject;
-
 namespace quill {
 
 class NoticesOnceTheBusAnswers;
+class RunningNotices;
 class TaskWindowOpener;
 
 // What the window's run hands in.
@@ -100,7 +99,7 @@ private:
     std::unique_ptr<SchedulingTick> tick_;
     std::unique_ptr<MinuteTimer> tmrSched_;
     std::unique_ptr<TaskWindowOpener> opener_;
-    std::unique_ptr<QObject> notices_;  // what the notices belong to, gone before the recorder
+    std::unique_ptr<RunningNotices> notices_;  // the window's, gone before the recorder
     std::unique_ptr<NoticesOnceTheBusAnswers> noticesOnceTheBusAnswers_;
 };
 
