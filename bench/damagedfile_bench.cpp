@@ -40,18 +40,18 @@ std::string numberedKeys(std::size_t bytes)
 std::string fileFor(int which)
 {
     switch (which) {
-    case 0: return repeated("\n", 64 * kMiB);                                   // blank lines
+    case 0: return repeated("\n", 64 * kMiB);                                       // blank lines
     case 1: return "[General]\nNoTasks=2000000000\n" + repeated("a=\n", 3 * kMiB);  // one key, a million times
-    case 2: return numberedKeys(64 * kMiB);                                     // distinct keys
-    case 3: return repeated("=\n", 64 * kMiB - 4).insert(0, "[G]\n");          // the shortest key lines
-    case 4: return repeated("[\n", 64 * kMiB);                                  // sections without a name
-    default: return repeated("[a\n", 64 * kMiB);                                // the shortest named sections
+    case 2: return numberedKeys(64 * kMiB);                                         // distinct keys
+    case 3: return repeated("=\n", 64 * kMiB - 4).insert(0, "[G]\n");               // the shortest key lines
+    case 4: return repeated("[\n", 64 * kMiB);                                      // sections without a name
+    default: return repeated("[a\n", 64 * kMiB);                                    // the shortest named sections
     }
 }
 
 long peakKiB()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -81,7 +81,7 @@ Measured loadInChild(const std::string &appDir)
         [[maybe_unused]] const ssize_t n = ::write(fds[1], &m, sizeof m);
         ::_exit(0);
     }
-    Measured m {};
+    Measured m{};
     [[maybe_unused]] const ssize_t n = ::read(fds[0], &m, sizeof m);
     ::waitpid(child, nullptr, 0);
     ::close(fds[0]);
@@ -95,7 +95,7 @@ void BM_LoadDamagedFile(benchmark::State &s)
     const std::filesystem::path dir = ::mkdtemp(pattern.data());
     const std::string text = fileFor(static_cast<int>(s.range(0)));
     std::ofstream(dir / kSettingsFileName, std::ios::binary) << text;
-    Measured m {};
+    Measured m{};
     for (auto _ : s) {
         m = loadInChild(dir.string() + "/");
         s.SetIterationTime(m.seconds);

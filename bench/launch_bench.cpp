@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 
 long long monotonicNow()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
@@ -79,8 +79,10 @@ void writeSettings(const Folder &folder, int count, bool repeating = false, cons
     for (int i = 1; i <= count; ++i)
         ini << "Task" << i << "=Task " << i << "\n";
     for (int i = 1; i <= count; ++i)
-        ini << "\n[Task " << i << "]\nType=2\nEvery=1\nIn=1\n" << time << "Path=" << STAMP_HELPER
-            << "\nCmdLine=" << folder.stamp(i) << "\nWinStyle=1\n" << keys;
+        ini << "\n[Task " << i << "]\nType=2\nEvery=1\nIn=1\n"
+            << time << "Path=" << STAMP_HELPER
+            << "\nCmdLine=" << folder.stamp(i) << "\nWinStyle=1\n"
+            << keys;
 }
 
 void report(benchmark::State &state, const std::vector<long long> &stamps, long long start,
@@ -116,7 +118,13 @@ std::vector<quill::LaunchRequest> readiedRequests(const quill::AppState &app, in
 // spawned at the tick, or readied a moment before it as the program readies them. With
 // `capture`, each program writes to a pipe that is drained into a file of its run, as the
 // program has it; without, to our own output.
-enum class Starts { Spawned, Recorded, Readied, ThroughPolicy, IfRunningSkips };
+enum class Starts {
+    Spawned,
+    Recorded,
+    Readied,
+    ThroughPolicy,
+    IfRunningSkips
+};
 
 void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture, bool repeating = false)
 {
@@ -142,8 +150,8 @@ void tickStartsDueTasks(benchmark::State &state, Starts starts, bool capture, bo
     });
     const bool policed = starts == Starts::ThroughPolicy || starts == Starts::IfRunningSkips;
     quill::Launcher &starter = policed ? static_cast<quill::Launcher &>(policy)
-        : starts != Starts::Spawned  ? static_cast<quill::Launcher &>(recorder)
-                                     : launcher;
+        : starts != Starts::Spawned    ? static_cast<quill::Launcher &>(recorder)
+                                       : launcher;
     double firstTotal = 0, lastTotal = 0;
     for (auto _ : state) {
         clock.set({2024, 5, 6, 2, 13, 4, 59});

@@ -7,7 +7,7 @@
 
 int main(int argc, char **argv)
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     if (argc < 2)
         return 1;

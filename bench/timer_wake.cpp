@@ -23,8 +23,7 @@ int main(int argc, char **argv)
         const auto now = system_clock::now();
         if (++firings < 2)
             return;
-        std::printf("%lld\n", static_cast<long long>(
-                                  duration_cast<microseconds>(now - floor<minutes>(now)).count()));
+        std::printf("%lld\n", static_cast<long long>(duration_cast<microseconds>(now - floor<minutes>(now)).count()));
         loop.quit(0);
     });
     return loop.run();

@@ -18,7 +18,8 @@ constexpr std::string_view kActedOn[] = {
 
 int hexValue(char c)
 {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                 : -1;
 }
 
 void appendUtf8(std::string &out, std::uint32_t code)
@@ -63,7 +64,9 @@ std::string undone(std::string_view shownText)
         }
         const char kind = i + 1 < shownText.size() ? shownText[i + 1] : '\0';
         if (kind == '\\' || kind == 't' || kind == 'n' || kind == 'r') {
-            out += kind == '\\' ? '\\' : kind == 't' ? '\t' : kind == 'n' ? '\n' : '\r';
+            out += kind == '\\' ? '\\' : kind == 't' ? '\t'
+                : kind == 'n'                        ? '\n'
+                                                     : '\r';
             ++i;
         } else if (kind == 'x' && i + 3 < shownText.size()) {
             out += static_cast<char>(hex(shownText.substr(i + 2, 2)));

@@ -58,22 +58,22 @@ const std::array kOptions{
     Option{"--resume", "NAME", QT_TRANSLATE_NOOP("quill::usage", "let a paused task NAME start at its times again"),
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::resume, value); }},
     Option{"--edit", "", QT_TRANSLATE_NOOP("quill::usage", "edit the settings file in $VISUAL, $EDITOR, sensible-editor or vi; it is\n"
-                           "                    checked and installed in one step"),
+                                                           "                    checked and installed in one step"),
            [](CommandLine &line, const std::string &) { line.action = Action::edit; }},
     Option{"--add", "NAME", QT_TRANSLATE_NOOP("quill::usage", "add task NAME, given by --at, --on and --program"),
            [](CommandLine &line, const std::string &value) { actOnTask(line, Action::add, value); }},
     Option{"--at", "HH:MM", QT_TRANSLATE_NOOP("quill::usage", "with --add: the time of day"),
            [](CommandLine &line, const std::string &value) { line.newTask.at = value; }, false, true},
     Option{"--on", "RULE", QT_TRANSLATE_NOOP("quill::usage", "with --add: the rule as --list writes it: a date (DD-MM-YYYY, or\n"
-                           "                    MM-DD-YYYY with American=1), \"Every Weekday\", \"The 2nd Friday\n"
-                           "                    in March\", \"Day Number: 15\""),
+                                                             "                    MM-DD-YYYY with American=1), \"Every Weekday\", \"The 2nd Friday\n"
+                                                             "                    in March\", \"Day Number: 15\""),
            [](CommandLine &line, const std::string &value) { line.newTask.on = value; }, false, true},
     Option{"--program", "PATH", QT_TRANSLATE_NOOP("quill::usage", "with --add: the program to start"),
            [](CommandLine &line, const std::string &value) { line.newTask.program = value; }, false, true},
     Option{"--args", "TEXT", QT_TRANSLATE_NOOP("quill::usage", "with --add: its parameters"),
            [](CommandLine &line, const std::string &value) { line.newTask.args = value; }, true, true},
     Option{"--style", "STYLE", QT_TRANSLATE_NOOP("quill::usage", "with --add: normal (the default), minimized, maximized, or hidden\n"
-                               "                    (minimized, without focus)"),
+                                                                 "                    (minimized, without focus)"),
            [](CommandLine &line, const std::string &value) { line.newTask.winStyle = windowStyleCode(value); },
            false, true,
            [](const std::string &value) -> const char * {
@@ -89,7 +89,7 @@ const std::array kOptions{
     Option{"--export", "", QT_TRANSLATE_NOOP("quill::usage", "print every task, with its keys as stored, as JSON"),
            [](CommandLine &line, const std::string &) { line.action = Action::exportTasks; }},
     Option{"--import", "FILE", QT_TRANSLATE_NOOP("quill::usage", "add the tasks of FILE (\"-\": standard input) as --export writes them,\n"
-                           "                    all or none"),
+                                                                 "                    all or none"),
            [](CommandLine &line, const std::string &value) {
                line.action = Action::importTasks;
                line.importFile = value;
@@ -226,13 +226,13 @@ CommandLine parseCommandLine(int argc, const char *const *argv)
 std::string usageText()
 {
     std::string text = std::string("Usage: quillmorrow [OPTION]... [invisible]\n"
-                       "  or:  quillmorrow [--settings FILE] --list [--json] [NAME]\n"
-                       "  or:  quillmorrow [--settings FILE] --run|--stop|--pause|--resume|--delete NAME\n"
-                       "  or:  quillmorrow [--settings FILE] --edit | --export | --import FILE|-\n"
-                       "  or:  quillmorrow [--settings FILE] --add NAME --at HH:MM --on RULE --program PATH\n"
-                       "         [--args TEXT] [--style normal|minimized|maximized|hidden] [--set KEY=VALUE]...\n")
-                       + said(QT_TRANSLATE_NOOP("quill::usage", "Starts programs at set times. With the single word \"invisible\" it\n"
-                                                                "runs without a window and needs no display.\n\nOptions:\n"));
+                                   "  or:  quillmorrow [--settings FILE] --list [--json] [NAME]\n"
+                                   "  or:  quillmorrow [--settings FILE] --run|--stop|--pause|--resume|--delete NAME\n"
+                                   "  or:  quillmorrow [--settings FILE] --edit | --export | --import FILE|-\n"
+                                   "  or:  quillmorrow [--settings FILE] --add NAME --at HH:MM --on RULE --program PATH\n"
+                                   "         [--args TEXT] [--style normal|minimized|maximized|hidden] [--set KEY=VALUE]...\n")
+        + said(QT_TRANSLATE_NOOP("quill::usage", "Starts programs at set times. With the single word \"invisible\" it\n"
+                                                 "runs without a window and needs no display.\n\nOptions:\n"));
     for (const Option &option : kOptions) {
         std::string left = "  " + std::string(option.name);
         if (!option.valueName.empty())
@@ -242,23 +242,23 @@ std::string usageText()
     }
     text += "\n";
     text += said(QT_TRANSLATE_NOOP("quill::usage", "The settings file is QUILLMO.INI beside the program when that file exists or the\n"
-            "program's folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.\n"
-            "\n--edit checks every task as the editor does, and the file's own rules (the\n"
-            "name list, NoTasks, each key and its value, nothing given twice). It says\n"
-            "\"quillmorrow: installed N tasks\" or \"quillmorrow: no changes made\"; a problem\n"
-            "is said as <copy>:<line>: <task name>: <message>, and on a terminal it asks\n"
-            "\"Edit again? (y/n)\". Otherwise the settings file is left as it was and the copy\n"
-            "kept, its path said; so too when the file was changed meanwhile, or the editor\n"
-            "failed.\n"
-            "--add and --import say the editor's message for a task that fails a check\n"
-            "(--import: <file>: <task name>: <message>) and write nothing; --import refuses\n"
-            "names in use (\"already in use: NAME, ...\") and says \"imported N tasks\".\n"
-            "A name the settings file does not hold: \"no task named 'NAME' in FILE\".\n"
-            "\nExit status: 0 on success (--edit: also when nothing changed); 1 when a task\n"
-            "fails a check, an edit is not installed, a task is not found, the settings\n"
-            "file cannot be read or written, the list cannot be written, or another copy\n"
-            "already schedules its tasks; 2 for a refused option or a display that cannot\n"
-            "be reached.\n"));
+                                                   "program's folder is writable, else ~/.config/quillmorrow/QUILLMO.INI.\n"
+                                                   "\n--edit checks every task as the editor does, and the file's own rules (the\n"
+                                                   "name list, NoTasks, each key and its value, nothing given twice). It says\n"
+                                                   "\"quillmorrow: installed N tasks\" or \"quillmorrow: no changes made\"; a problem\n"
+                                                   "is said as <copy>:<line>: <task name>: <message>, and on a terminal it asks\n"
+                                                   "\"Edit again? (y/n)\". Otherwise the settings file is left as it was and the copy\n"
+                                                   "kept, its path said; so too when the file was changed meanwhile, or the editor\n"
+                                                   "failed.\n"
+                                                   "--add and --import say the editor's message for a task that fails a check\n"
+                                                   "(--import: <file>: <task name>: <message>) and write nothing; --import refuses\n"
+                                                   "names in use (\"already in use: NAME, ...\") and says \"imported N tasks\".\n"
+                                                   "A name the settings file does not hold: \"no task named 'NAME' in FILE\".\n"
+                                                   "\nExit status: 0 on success (--edit: also when nothing changed); 1 when a task\n"
+                                                   "fails a check, an edit is not installed, a task is not found, the settings\n"
+                                                   "file cannot be read or written, the list cannot be written, or another copy\n"
+                                                   "already schedules its tasks; 2 for a refused option or a display that cannot\n"
+                                                   "be reached.\n"));
     return text;
 }
 

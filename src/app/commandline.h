@@ -11,8 +11,20 @@ namespace quill {
 
 struct CommandLine {
     enum class Action {
-        run, help, version, list, pause, resume, runTask, stopTask, edit, add, deleteTask, exportTasks,
-        importTasks, refuse
+        run,
+        help,
+        version,
+        list,
+        pause,
+        resume,
+        runTask,
+        stopTask,
+        edit,
+        add,
+        deleteTask,
+        exportTasks,
+        importTasks,
+        refuse
     };
     Action action = Action::run;
     bool invisible = false;
@@ -25,12 +37,12 @@ struct CommandLine {
 
     // For add: the task's fields as given on the command line.
     struct NewTask {
-        std::string at;                 // --at HH:MM
-        std::string on;                 // --on RULE
-        std::string program;            // --program PATH
-        std::string args;               // --args TEXT
-        int winStyle = 1;               // --style, as its window-style code
-        std::vector<std::string> keys;  // each --set KEY=VALUE, in order
+        std::string at;                         // --at HH:MM
+        std::string on;                         // --on RULE
+        std::string program;                    // --program PATH
+        std::string args;                       // --args TEXT
+        int winStyle = 1;                       // --style, as its window-style code
+        std::vector<std::string> keys;          // each --set KEY=VALUE, in order
         std::vector<std::string> givenOptions;  // which of these options were given
     };
     NewTask newTask;

@@ -99,7 +99,8 @@ std::string runEditor(const std::string &editor, const std::string &file)
         ::execl("/bin/sh", "sh", "-c", command.c_str(), "sh", file.c_str(), static_cast<char *>(nullptr));
         std::_Exit(127);
     }
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGINT, &ignore, &oldInt);
     ::sigaction(SIGQUIT, &ignore, &oldQuit);

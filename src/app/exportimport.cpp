@@ -100,8 +100,7 @@ ImportList parseImport(const std::string &shownSource, const std::string &text)
         for (const auto &[key, value] : keys->members()) {
             const std::string *keyText = quill::text(&value);
             if (!keyText)
-                return {{}, terminal::importBadEntryLine(shownSource, index,
-                                                         "the value of key '" + key + "' is not a text")};
+                return {{}, terminal::importBadEntryLine(shownSource, index, "the value of key '" + key + "' is not a text")};
             task.keys.emplace_back(key, *keyText);
         }
         list.tasks.push_back(std::move(task));

@@ -192,7 +192,10 @@ private:
     {
         const auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(at_[i]); };
         const unsigned char lead = byte(0);
-        const std::ptrdiff_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
+        const std::ptrdiff_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4
+            : lead >= 0xe0                                           ? 3
+            : lead >= 0xc2                                           ? 2
+                                                                     : 0;
         if (length == 0 || lead > 0xf4 || end_ - at_ < length)
             return false;
         char32_t code = length == 1 ? lead : lead & (0xff >> (length + 1));

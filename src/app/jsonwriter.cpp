@@ -13,14 +13,16 @@ std::size_t sequenceLength(std::string_view text)
     const unsigned char lead = byte(0);
     if (lead < 0x80)
         return 1;
-    const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
+    const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3
+        : lead >= 0xc2                                         ? 2
+                                                               : 0;
     if (length == 0 || lead > 0xf4 || text.size() < length)
         return 0;
     for (std::size_t i = 1; i < length; ++i)
         if ((byte(i) & 0xc0) != 0x80)
             return 0;
     const unsigned char second = byte(1);
-    if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second >= 0xa0)  // overlong, surrogate
+    if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second >= 0xa0)      // overlong, surrogate
         || (lead == 0xf0 && second < 0x90) || (lead == 0xf4 && second >= 0x90))  // overlong, past U+10FFFF
         return 0;
     return length;

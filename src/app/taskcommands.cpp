@@ -139,7 +139,8 @@ private:
     services.policy.setPolicies(
         [&settings](const LaunchRequest &request) { return readRunPolicy(settings, request.taskName); });
     const LaunchResult result = RunTask(settings, taskNo, services.policy);
-    const std::string message = result.started ? "1" : result.skipped ? "s" : "0" + result.reason;
+    const std::string message = result.started ? "1" : result.skipped ? "s"
+                                                                      : "0" + result.reason;
     [[maybe_unused]] const auto written = ::write(report, message.data(), message.size());
     ::close(report);
     leaveTheCaller();
@@ -147,7 +148,8 @@ private:
     loop.runUntil([&] {
         return launcher.running().empty() && launcher.outputCapture().openCount() == 0
             && !services.policy.nextDeadline();
-    }, launcher);
+    },
+                  launcher);
     bool stayed = false;
     const auto stay = loop.after(kNoticeStay, [&stayed] { stayed = true; });
     loop.runUntil([&] { return chosen || !noticeShown || stayed; }, launcher);

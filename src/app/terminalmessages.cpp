@@ -57,19 +57,19 @@ std::string keptCopyLine(const std::string &copy)
 
 std::string changedMeanwhileLine(const std::string &settingsFile, const std::string &copy)
 {
-    return withArgs(said(QT_TRANSLATE_NOOP("quill::terminal", "%1 was changed by someone else while you edited it, so your edit was not installed; it is kept in %2")), 
+    return withArgs(said(QT_TRANSLATE_NOOP("quill::terminal", "%1 was changed by someone else while you edited it, so your edit was not installed; it is kept in %2")),
                     {settingsFile, copy});
 }
 
 std::string notInstalledLine(const std::string &why, const std::string &copy)
 {
-    return withArgs(said(QT_TRANSLATE_NOOP("quill::terminal", "your edit was not installed: %1; it is kept in %2")), 
+    return withArgs(said(QT_TRANSLATE_NOOP("quill::terminal", "your edit was not installed: %1; it is kept in %2")),
                     {translatedMessage("quill::checks", why), copy});
 }
 
 std::string editorFailedLine(const std::string &editor, const std::string &how, const std::string &copy)
 {
-    return withArgs(said(QT_TRANSLATE_NOOP("quill::terminal", "the editor '%1' %2; the settings file was left as it was; your copy is %3")), 
+    return withArgs(said(QT_TRANSLATE_NOOP("quill::terminal", "the editor '%1' %2; the settings file was left as it was; your copy is %3")),
                     {editor, how, copy});
 }
 

@@ -31,10 +31,7 @@ namespace {
 // The window still lists and edits the tasks; the message says why none will start from it.
 void tellNoScheduling(QWidget &window, const std::string &why)
 {
-    quill::openMessageBox(&window, QString::fromStdString(quill::translatedMessage("quill::checks", why))
-                                       + QStringLiteral("\n\n")
-                                       + QCoreApplication::translate("quill::windowedRun",
-                                                                     "This window does not start any task."));
+    quill::openMessageBox(&window, QString::fromStdString(quill::translatedMessage("quill::checks", why)) + QStringLiteral("\n\n") + QCoreApplication::translate("quill::windowedRun", "This window does not start any task."));
 }
 
 std::string qtTranslated(const char *context, const char *text)
@@ -106,8 +103,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
         return *turn.exitStatus;
     quill::warnIfSet(turn.warning);
     quill::frmScriptcfg *window = nullptr;
-    quill::RunAssembly run(loop, {start.appDir, start.settings, bus,
-                                  [&window](quill::AppState &state, quill::RunServices &services) {
+    quill::RunAssembly run(loop, {start.appDir, start.settings, bus, [&window](quill::AppState &state, quill::RunServices &services) {
                                       auto made = std::make_unique<WindowOfTheRun>(state, services);
                                       window = &made->window;
                                       return made;
@@ -117,7 +113,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
                                     [window](int taskNo) { window->showTask(taskNo); }});
     // The marks of failed starts follow the history, whichever copy writes it.
     quill::FileChangeWatch historyWatch(loop, quill::historyFileFor(run.state().settingsFile()),
-                                      [window] { window->failureMarks()->scheduleRefresh(); });
+                                        [window] { window->failureMarks()->scheduleRefresh(); });
     quill::TaskTray tray(*window, run.services().clock);
     window->show();
     if (!run.role().canSchedule())

@@ -51,7 +51,8 @@ WindowTurn turnOrForward(const std::string &settingsFile, const WindowFiles &fil
         }
         if (steady_clock::now() >= deadline) {
             std::fprintf(stderr, "quillmorrow: the copy with the window for %s (process %d) "
-                         "does not answer\n", shown(settingsFile).c_str(), turn.lock->record().pid);
+                                 "does not answer\n",
+                         shown(settingsFile).c_str(), turn.lock->record().pid);
             turn.exitStatus = 1;
             return turn;
         }

@@ -23,10 +23,10 @@ inline constexpr int kPeerTimeMs = 1000;
 inline constexpr int kMaxPeers = 8;
 
 struct WindowTurn {
-    std::optional<int> exitStatus;        // set: another copy has the window; end with this
-    std::unique_ptr<InstanceLock> lock;   // held while this copy shows the window
-    int listener = -1;                    // the socket later starts reach it through
-    std::string warning;                  // why no other copy could be looked for
+    std::optional<int> exitStatus;       // set: another copy has the window; end with this
+    std::unique_ptr<InstanceLock> lock;  // held while this copy shows the window
+    int listener = -1;                   // the socket later starts reach it through
+    std::string warning;                 // why no other copy could be looked for
 };
 
 // Looks for the copy with the window and asks it to come to the front; else takes the turn.

@@ -54,7 +54,8 @@ std::optional<sys_seconds> instantOfIso(const std::string &iso, const Clock &clo
 {
     LocalTime t;
     if (std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d", &t.year, &t.month, &t.day, &t.hour,
-                    &t.minute, &t.second) < 5)
+                    &t.minute, &t.second)
+        < 5)
         return std::nullopt;
     return startInstant(clock, localSecondsOf(t));
 }

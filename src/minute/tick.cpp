@@ -75,7 +75,7 @@ void SchedulingTick::onTimer()
     case Wakeup::stepBack:
         if (decisions_)
             decisions_(minuteText(current) + ": clock stepped back under a minute: its tasks "
-                       "were handled already, nothing starts again");
+                                             "were handled already, nothing starts again");
         lastHandled_ = current;  // this minute's tasks have started already
         return;
     case Wakeup::setBack:
@@ -101,7 +101,7 @@ void SchedulingTick::handleNewMinute(const WallMinute &current, bool late)
     if (decisions_)
         decisions_(minuteText(current)
                    + (late ? ": late (its second 0 passed " + std::to_string(kLateBound.count())
-                                 + " s or more ago): only what readied starts ran counts"
+                              + " s or more ago): only what readied starts ran counts"
                            : ": on time"));
     if (late) {
         handle(current, Starts::TakeReadiedOnly);
@@ -248,9 +248,7 @@ SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, const WallMi
         if (starts == Starts::Make ? !ledger_.claim(name, minute.instant())
                                    : ledger_.claimed(name, minute.instant())) {
             if (decisions_)
-                noteTask(minute, i, starts == Starts::Make
-                                        ? "skipped: already started for this minute"
-                                        : "skipped: started for this minute before the delay");
+                noteTask(minute, i, starts == Starts::Make ? "skipped: already started for this minute" : "skipped: started for this minute before the delay");
             continue;
         }
         if (decisions_ && starts == Starts::Make)
@@ -271,8 +269,7 @@ SchedulingTick::WalkEnd SchedulingTick::walk(const DueMinutes &due, const WallMi
         if (taken[k])
             ledger_.claim(state_.table.TaskName[toStart[k]], minute.instant());
         if (decisions_)
-            noteTask(minute, toStart[k], taken[k] ? "claimed: its readied start ran"
-                                                  : "missed: too late, and no readied start ran");
+            noteTask(minute, toStart[k], taken[k] ? "claimed: its readied start ran" : "missed: too late, and no readied start ran");
     }
     return end;
 }

@@ -85,9 +85,15 @@ public:
     void resumeAfter(std::optional<WallMinute> lastHandled);
 
 private:
-    enum class WalkEnd { Done, TableChanged };
+    enum class WalkEnd {
+        Done,
+        TableChanged
+    };
 
-    enum class Starts { Make, TakeReadiedOnly };
+    enum class Starts {
+        Make,
+        TakeReadiedOnly
+    };
 
     void handle(const WallMinute &minute, Starts starts);
     WalkEnd walk(const DueMinutes &due, const WallMinute &minute, Starts starts);
@@ -118,8 +124,8 @@ private:
     // The clock's reading at the last call, and the steady clock's then.
     std::optional<LocalTime> lastReading_;
     std::chrono::steady_clock::time_point lastSteady_;
-    std::optional<IniDocument> settings_;    // the settings file as this walk read it
-    bool readied_ = false;                  // the launcher holds readied starts
+    std::optional<IniDocument> settings_;  // the settings file as this walk read it
+    bool readied_ = false;                 // the launcher holds readied starts
     StartLedger ledger_;
     SkipObserver skipObserver_;
     MinuteObserver minuteObserver_;

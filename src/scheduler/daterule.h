@@ -14,7 +14,12 @@
 namespace quill {
 
 struct DateRule {
-    enum class Kind { Never, Once, Recurring, DayNumber };
+    enum class Kind {
+        Never,
+        Once,
+        Recurring,
+        DayNumber
+    };
     Kind kind = Kind::Never;
     int year = 0, month = 0, day = 0;  // Once: the date read back from the rule text
     int Every = 1, In = 1;             // Recurring: the codes (store/rulecodes.h)

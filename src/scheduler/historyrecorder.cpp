@@ -87,9 +87,7 @@ void HistoryRecorder::recordEnd(const ProgramEnd &end, bool stopped)
         : clock_.at(std::chrono::floor<std::chrono::seconds>(end.endedAt));
     const StartedTask task = std::move(found->second);
     started_.erase(found);
-    record({.kind = HistoryEvent::Kind::End, .time = isoSecond(now), .taskNo = task.taskNo,
-            .name = task.name, .processId = end.processId, .detail = how,
-            .seconds = end.ran.count() / 1000.0, .outputFile = end.outputFile});
+    record({.kind = HistoryEvent::Kind::End, .time = isoSecond(now), .taskNo = task.taskNo, .name = task.name, .processId = end.processId, .detail = how, .seconds = end.ran.count() / 1000.0, .outputFile = end.outputFile});
     if ((end.bySignal || end.status != 0) && !stopped)
         tellFailure(task.taskNo, task.name, how, now);
 }
@@ -106,15 +104,13 @@ void HistoryRecorder::recordMissed(int taskNo, const std::string &name, const Lo
 
 void HistoryRecorder::recordSkipped(int taskNo, const std::string &name, int processId)
 {
-    record({.kind = HistoryEvent::Kind::Skipped, .time = isoSecond(clock_.now()), .taskNo = taskNo,
-            .name = name, .processId = processId, .detail = "still running"});
+    record({.kind = HistoryEvent::Kind::Skipped, .time = isoSecond(clock_.now()), .taskNo = taskNo, .name = name, .processId = processId, .detail = "still running"});
 }
 
 void HistoryRecorder::recordStop(int taskNo, const std::string &name, int processId,
                                  const std::string &why)
 {
-    record({.kind = HistoryEvent::Kind::Stop, .time = isoSecond(clock_.now()), .taskNo = taskNo,
-            .name = name, .processId = processId, .detail = why});
+    record({.kind = HistoryEvent::Kind::Stop, .time = isoSecond(clock_.now()), .taskNo = taskNo, .name = name, .processId = processId, .detail = why});
 }
 
 void HistoryRecorder::tellFailure(int taskNo, const std::string &name, const std::string &result,

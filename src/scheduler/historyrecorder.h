@@ -44,7 +44,7 @@ public:
     LaunchResult launch(const LaunchRequest &request) override;
     std::vector<LaunchResult> launchAll(const std::vector<LaunchRequest> &requests) override;
     void readyStarts(const std::vector<LaunchRequest> &requests,
-                 std::chrono::system_clock::time_point boundary) override
+                     std::chrono::system_clock::time_point boundary) override
     {
         launcher_.readyStarts(requests, boundary);
     }

@@ -133,8 +133,7 @@ std::optional<sys_seconds> lastStartBefore(const Clock &zone, int hour, int minu
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || !canHold(rule) || before <= notBefore)
         return std::nullopt;
     // A day either side: a time skipped late on one day starts early on the next.
-    const DateSpan span = cutSpan(rule, {floor<days>(localSecondsOf(zone.at(notBefore))) - days(1),
-                                         floor<days>(localSecondsOf(zone.at(before))) + days(1)});
+    const DateSpan span = cutSpan(rule, {floor<days>(localSecondsOf(zone.at(notBefore))) - days(1), floor<days>(localSecondsOf(zone.at(before))) + days(1)});
     for (local_days date = span.last; date >= span.first; date -= days(1)) {
         if (!ruleHolds(rule, dateReading(date)))
             continue;

@@ -17,8 +17,8 @@ using namespace std::chrono;
 using Never = std::string;  // why a rule holds on no date
 
 const std::array<const char *, 12> kMonthNames = {
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
+    "January", "February", "March", "April", "May", "June",
+    "July", "August", "September", "October", "November", "December"};
 
 std::string never(const std::string &why) { return "never: " + why; }
 
@@ -27,7 +27,8 @@ std::string missingDay(int day, int month, int year)
 {
     const std::string name = kMonthNames[month - 1];
     if (!year_month_day(std::chrono::year(2000), std::chrono::month(unsigned(month)),
-                        std::chrono::day(unsigned(day))).ok())
+                        std::chrono::day(unsigned(day)))
+             .ok())
         return never(name + " has no day " + std::to_string(day));
     return never(name + " " + std::to_string(year) + " has no day " + std::to_string(day));
 }
@@ -42,8 +43,7 @@ std::variant<DateRule, Never> onceFromFields(const TaskForm &form, int americanD
         return never("that is not a date");
     if (*month < 1 || *month > 12)
         return never("there is no month " + std::to_string(*month));
-    if (*day < 1 || !year_month_day(std::chrono::year(*year), std::chrono::month(unsigned(*month)),
-                                    std::chrono::day(unsigned(*day))).ok())
+    if (*day < 1 || !year_month_day(std::chrono::year(*year), std::chrono::month(unsigned(*month)), std::chrono::day(unsigned(*day))).ok())
         return *day < 1 ? never("there is no day " + std::to_string(*day))
                         : missingDay(*day, *month, *year);
     // As the tick will read it back from the line: a year of fewer than four digits reads as

@@ -56,14 +56,10 @@ TaskStop stopRunningTask(const HistoryFile &history, const std::string &name, co
     if (found == running.end())
         return {0, notRunning(name)};
     const HistoryEvent &start = found->second;
-    const HistoryEvent stop{.kind = HistoryEvent::Kind::Stop, .time = isoSecond(clock.now()),
-                            .taskNo = start.taskNo, .name = start.name,
-                            .processId = start.processId, .detail = kStoppedByUser};
+    const HistoryEvent stop{.kind = HistoryEvent::Kind::Stop, .time = isoSecond(clock.now()), .taskNo = start.taskNo, .name = start.name, .processId = start.processId, .detail = kStoppedByUser};
     // The line goes first, so that whoever records the end knows the signal was ours.
     if (const HistoryAppend appended = history.append(stop); !appended)
-        return {0, translatedMessage("quill::checks",
-                                     QT_TRANSLATE_NOOP("quill::checks", "the stop could not be recorded")
-                                         + std::string(": ") + appended.error)};
+        return {0, translatedMessage("quill::checks", QT_TRANSLATE_NOOP("quill::checks", "the stop could not be recorded") + std::string(": ") + appended.error)};
     if (!signalProgram(start.processId, SIGTERM))
         return {0, notRunning(name)};
     return {start.processId, ""};

@@ -77,8 +77,8 @@ private:
         RunPolicy policy;
         int processId = 0;
         SteadyTime began;
-        bool own = true;           // started here, so its end comes to recordEnd()
-        HistoryEvent start = {};   // another copy's: its start line, to tell it still runs
+        bool own = true;             // started here, so its end comes to recordEnd()
+        HistoryEvent start = {};     // another copy's: its start line, to tell it still runs
         std::string stoppedAs = {};  // stopped here: why, as its stop line says
         std::optional<SteadyTime> killAt = {};
     };
@@ -104,7 +104,7 @@ private:
     std::function<void()> deadlineListener_;
     RunListener runListener_;
     std::vector<Run> runs_;
-    std::vector<Retry> retries_;  // tries after a failure, and made-up starts still to come
+    std::vector<Retry> retries_;                       // tries after a failure, and made-up starts still to come
     std::map<std::string, int, NameOrder> triesUsed_;  // retries since the last run that went well
     std::vector<LaunchRequest> readied_;               // handed to readyStarts() for the next minute
     std::optional<SteadyTime> lastAdoption_;

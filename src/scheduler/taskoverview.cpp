@@ -10,8 +10,7 @@ std::vector<TaskOverview> taskOverviews(const AppState &state, const IniDocument
     const auto next = nextStarts(state, settings, count, clock);
     std::vector<TaskOverview> tasks;
     for (const TaskRow row : state.table.rows(count)) {
-        TaskOverview task{row.taskNo(), row.name(), row.desc(), next[row.taskNo()], {}, {},
-                          row.paused()};
+        TaskOverview task{row.taskNo(), row.name(), row.desc(), next[row.taskNo()], {}, {}, row.paused()};
         task.options = row.options();
         task.policy = row.policy();
         if (const auto found = last.find(task.name); found != last.end()) {

@@ -39,7 +39,7 @@ WallMinute wallMinuteAt(const Clock &zone, std::chrono::sys_seconds t);
 // The first instant at which the zone's clock shows the local minute `minute`; none when the
 // zone skips it. Assumes at most one change of offset within a day of it.
 std::optional<std::chrono::sys_seconds> firstInstantShowing(const Clock &zone,
-                                                           std::chrono::local_seconds minute);
+                                                            std::chrono::local_seconds minute);
 
 // When a task set for the local minute `minute` starts: the first instant the clock shows it,
 // or, when a change puts the clock forward over it, the instant of that change.

@@ -60,9 +60,9 @@ const std::array<std::string, kRecurrenceCodes> &recurrenceTexts()
 const std::array<std::string, kMonthCodes> &monthTexts()
 {
     static const std::array<std::string, kMonthCodes> texts = {
-        QT_TRANSLATE_NOOP("quill::descriptions", "Every Month"), QT_TRANSLATE_NOOP("quill::descriptions", "January"), QT_TRANSLATE_NOOP("quill::descriptions", "February"), QT_TRANSLATE_NOOP("quill::descriptions", "March"),     QT_TRANSLATE_NOOP("quill::descriptions", "April"),
-        QT_TRANSLATE_NOOP("quill::descriptions", "May"),         QT_TRANSLATE_NOOP("quill::descriptions", "June"),    QT_TRANSLATE_NOOP("quill::descriptions", "July"),     QT_TRANSLATE_NOOP("quill::descriptions", "August"),    QT_TRANSLATE_NOOP("quill::descriptions", "September"),
-        QT_TRANSLATE_NOOP("quill::descriptions", "October"),     QT_TRANSLATE_NOOP("quill::descriptions", "November"), QT_TRANSLATE_NOOP("quill::descriptions", "December")};
+        QT_TRANSLATE_NOOP("quill::descriptions", "Every Month"), QT_TRANSLATE_NOOP("quill::descriptions", "January"), QT_TRANSLATE_NOOP("quill::descriptions", "February"), QT_TRANSLATE_NOOP("quill::descriptions", "March"), QT_TRANSLATE_NOOP("quill::descriptions", "April"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "May"), QT_TRANSLATE_NOOP("quill::descriptions", "June"), QT_TRANSLATE_NOOP("quill::descriptions", "July"), QT_TRANSLATE_NOOP("quill::descriptions", "August"), QT_TRANSLATE_NOOP("quill::descriptions", "September"),
+        QT_TRANSLATE_NOOP("quill::descriptions", "October"), QT_TRANSLATE_NOOP("quill::descriptions", "November"), QT_TRANSLATE_NOOP("quill::descriptions", "December")};
     return texts;
 }
 

@@ -30,8 +30,8 @@ constexpr std::size_t kMaxText = 400;
 // many in a row is not a busy history but a file someone keeps replacing.
 constexpr int kAppendAttempts = 100;
 
-constexpr std::string_view kKindNames[] = {"start",   "end",     "could not start",
-                                           "missed",  "skipped", "stop"};
+constexpr std::string_view kKindNames[] = {"start", "end", "could not start",
+                                           "missed", "skipped", "stop"};
 
 // A text cut to kMaxText bytes, at a character boundary of UTF-8.
 std::string_view cut(std::string_view text)
@@ -73,7 +73,9 @@ void unescapeInto(std::string_view text, std::string &out)
             continue;
         }
         const char c = text[++i];
-        out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        out += c == 't' ? '\t' : c == 'r' ? '\r'
+            : c == 'n'                    ? '\n'
+                                          : c;
     }
 }
 
@@ -192,7 +194,8 @@ bool lockBefore(int fd, int kind, std::chrono::steady_clock::time_point deadline
 // Whether `fd` is still the file at `path`; a compaction may have put a new file there.
 bool stillAtPath(int fd, const std::string &path)
 {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0
         && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
@@ -530,7 +533,6 @@ private:
         std::string stoppedAs;  // the program stopped it: why, as the stop line says
     };
 
-
     // Only the end of the program the last start made is that start's result.
     void ended(const HistoryEvent &e)
     {
@@ -589,7 +591,8 @@ std::optional<LocalTime> parseIsoSecond(std::string_view text)
     char end = 0;
     const std::string copy(text.substr(0, 32));
     if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &t.year, &t.month, &t.day, &t.hour,
-                    &t.minute, &t.second, &end) != 6)
+                    &t.minute, &t.second, &end)
+        != 6)
         return std::nullopt;
     return t;
 }

@@ -51,15 +51,22 @@ inline constexpr std::size_t kHistoryLimit = 2 * 1024 * 1024;
 inline constexpr std::size_t kHistoryKept = 1000;
 
 struct HistoryEvent {
-    enum class Kind { Start, End, Failure, Missed, Skipped, Stop };
+    enum class Kind {
+        Start,
+        End,
+        Failure,
+        Missed,
+        Skipped,
+        Stop
+    };
     Kind kind = Kind::Start;
     std::string time = {};  // local, 2024-03-08T17:00:05
     int taskNo = 0;
     std::string name = {};
-    int processId = 0;        // Start and End
-    std::string detail = {};  // Start: the command line; End: "exit N" or "signal N"; Failure: why
-    double seconds = 0;  // End: how long the program ran
-    std::string madeUpFor = {};  // Start: the missed minute it makes up for (ISO); else empty
+    int processId = 0;            // Start and End
+    std::string detail = {};      // Start: the command line; End: "exit N" or "signal N"; Failure: why
+    double seconds = 0;           // End: how long the program ran
+    std::string madeUpFor = {};   // Start: the missed minute it makes up for (ISO); else empty
     std::string outputFile = {};  // End: the file that kept what the program printed, if any
     std::string retry = {};       // Start: "retry 2 of 3" for a start made again after a failure
 
@@ -130,11 +137,11 @@ std::optional<HistoryEvent> parseHistoryLine(std::string_view line);
 
 // What the history says of one task's last start (a start made, failed or missed).
 struct LastStart {
-    std::string time;    // local ISO 8601 with seconds
-    std::string result;  // "exit N", "signal N", "running", "missed", "could not start: why",
-                         // "skipped: still running", "stopped after N min", "stopped by the
-                         // user", "stopped to start again"; a retry's with " (retry 2 of 3)";
-                         // empty when a started program's end is unknown and it runs no more
+    std::string time;      // local ISO 8601 with seconds
+    std::string result;    // "exit N", "signal N", "running", "missed", "could not start: why",
+                           // "skipped: still running", "stopped after N min", "stopped by the
+                           // user", "stopped to start again"; a retry's with " (retry 2 of 3)";
+                           // empty when a started program's end is unknown and it runs no more
     bool running = false;  // the program of the task's latest start still runs
 };
 

@@ -165,7 +165,8 @@ bool readOlderHistory(const std::string &path, HistoryTail &tail, std::size_t pa
         from = tail.start > off_t(page) ? tail.start - off_t(page) : 0;
         bytes = readRange(fd, from, tail.start);
         const std::size_t firstEnd = bytes.find('\n');
-        skip = from == 0 ? 0 : firstEnd == std::string::npos ? bytes.size() : firstEnd + 1;
+        skip = from == 0 ? 0 : firstEnd == std::string::npos ? bytes.size()
+                                                             : firstEnd + 1;
         if (from == 0 || skip < bytes.size())
             break;
     }

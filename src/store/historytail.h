@@ -21,11 +21,11 @@ inline constexpr std::size_t kHistoryTailEvents = 4000;
 
 struct HistoryTail {
     std::vector<HistoryEvent> events;  // oldest first; lines that do not read are skipped
-    off_t start = 0;    // where the first line read begins: an older page ends here
-    off_t end = 0;      // where the read stopped: the next read of appended lines starts here
-    ino_t inode = 0;    // which file it was: a compaction puts a new one in place
-    bool whole = true;  // the file's start was reached
-    bool cut = false;   // events were dropped from its oldest end: older pages are not read
+    off_t start = 0;                   // where the first line read begins: an older page ends here
+    off_t end = 0;                     // where the read stopped: the next read of appended lines starts here
+    ino_t inode = 0;                   // which file it was: a compaction puts a new one in place
+    bool whole = true;                 // the file's start was reached
+    bool cut = false;                  // events were dropped from its oldest end: older pages are not read
 };
 
 // The whole lines among the file's last `maxBytes` (a line cut by that bound is left out, as is

@@ -52,7 +52,7 @@ std::vector<LoadProblem> LoadTasks(AppState &state, TaskListView &list);
 // Task `taskNo` of the snapshot `doc`, as LoadTasks puts it into the list and the table.
 struct LoadedTask {
     std::string name;
-    std::string time;  // as stored
+    std::string time;        // as stored
     bool timeValid = false;  // false: a damaged task (no name, or no valid time), type 0, no description
     int type = 0;
     int hour = 0;
@@ -60,8 +60,8 @@ struct LoadedTask {
     std::string description;
     // The keys of the rule as read: DateDay, DateMonth, DateYear; Every, In; or DayNo.
     std::array<int, 3> rule{};
-    bool paused = false;   // Paused=1
-    bool catchUp = false;  // CatchUp=1
+    bool paused = false;      // Paused=1
+    bool catchUp = false;     // CatchUp=1
     ScheduleOptions options;  // none when a key of them is at fault (scheduleoptions.h)
     std::vector<ScheduleOptionFault> optionFaults;
     RunPolicy policy = {};

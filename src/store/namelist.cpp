@@ -137,7 +137,8 @@ NameListCheck checkNameList(const IniDocument &doc)
     const bool noList = named.empty() && !doc.value(kGeneral, "NoTasks");
     const bool gap = std::count_if(named.begin(), named.end(), [&](const NamedTask &task) {
                          return task.number <= count;
-                     }) < count;
+                     })
+        < count;
     const std::vector<std::string> unnamed = namesLost(doc, named, count, countWords.empty())
         ? unnamedSections(doc, named)
         : std::vector<std::string>{};

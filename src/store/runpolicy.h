@@ -27,7 +27,11 @@ inline constexpr std::array<std::string_view, 6> kRunPolicyKeys = {
     kIfRunningKey, kStopAfterKey, kRetryKey, kRetryEveryKey, kKeepAwakeKey, kCatchUpWithinKey};
 
 // IfRunning: what a start does while the task's previous start still runs.
-enum class IfRunning { StartAnother = 0, Skip = 1, StopAndStart = 2 };
+enum class IfRunning {
+    StartAnother = 0,
+    Skip = 1,
+    StopAndStart = 2
+};
 
 inline constexpr int kDefaultRetryEvery = 5;  // minutes
 

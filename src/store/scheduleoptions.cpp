@@ -73,7 +73,7 @@ public:
             read_.options.weekdays = *set;
         else
             fault(kWeekdaysKey, QT_TRANSLATE_NOOP("quill::checks", "Invalid Weekdays: give weekday numbers from 1 "
-                                                                    "(Sunday) to 7 (Saturday), separated by commas"));
+                                                                   "(Sunday) to 7 (Saturday), separated by commas"));
     }
     void orLastDay(const std::optional<std::string> &text)
     {
@@ -183,9 +183,9 @@ std::string clockText(int minuteOfDay)
 
 ScheduleOptionTexts scheduleOptionTexts(const IniDocument &doc, std::string_view section)
 {
-    return {stored(doc, section, kRepeatKey),    stored(doc, section, kRepeatUntilKey),
-            stored(doc, section, kWeekdaysKey),  stored(doc, section, kOrLastDayKey),
-            stored(doc, section, kFromKey),      stored(doc, section, kUntilKey),
+    return {stored(doc, section, kRepeatKey), stored(doc, section, kRepeatUntilKey),
+            stored(doc, section, kWeekdaysKey), stored(doc, section, kOrLastDayKey),
+            stored(doc, section, kFromKey), stored(doc, section, kUntilKey),
             stored(doc, section, kEveryWeeksKey)};
 }
 

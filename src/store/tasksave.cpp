@@ -116,7 +116,10 @@ int monthLength(std::optional<int> month, int year)
 {
     switch (month.value_or(0)) {
     case 2: return year % 4 == 0 ? 29 : 28;
-    case 4: case 6: case 9: case 11: return 30;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
     default: return 31;
     }
 }
@@ -247,10 +250,18 @@ TaskCheck checkTask(const IniDocument &doc, const TaskForm &form, int taskNo, in
 std::string_view keyOfCheck(const TaskCheck &check)
 {
     static const std::pair<const char *, std::string_view> kKeys[] = {
-        {kBadHour, "Time"},        {kBadMinute, "Time"},       {kNoPath, "Path"},
-        {kBadPath, "Path"},        {kBadCmdLine, "CmdLine"},   {kNoName, kNameChecked},
-        {kBadName, kNameChecked},  {kReservedName, kNameChecked}, {kNameInUse, kNameChecked},
-        {kBadYear, "DateYear"},    {kBadDay, "DateDay"},       {kBadMonth, "DateMonth"},
+        {kBadHour, "Time"},
+        {kBadMinute, "Time"},
+        {kNoPath, "Path"},
+        {kBadPath, "Path"},
+        {kBadCmdLine, "CmdLine"},
+        {kNoName, kNameChecked},
+        {kBadName, kNameChecked},
+        {kReservedName, kNameChecked},
+        {kNameInUse, kNameChecked},
+        {kBadYear, "DateYear"},
+        {kBadDay, "DateDay"},
+        {kBadMonth, "DateMonth"},
         {kBadDayNo, "DayNo"},
     };
     for (const auto &[message, key] : kKeys)
@@ -271,8 +282,7 @@ ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool
     writeRule(writes, form, americanDates);
     const std::string &section = form.name;
     // Two digits each, as the readers take the hour and the minute from fixed places.
-    writes.set(section, "Time", twoDigits(toInteger(form.hour).value_or(0)) + ":"
-                                    + twoDigits(toInteger(form.minute).value_or(0)));
+    writes.set(section, "Time", twoDigits(toInteger(form.hour).value_or(0)) + ":" + twoDigits(toInteger(form.minute).value_or(0)));
     writes.set(section, "Path", form.path);
     writes.set(section, "CmdLine", form.cmdLine);
     writes.set(section, "WinStyle", std::to_string(form.winStyle));

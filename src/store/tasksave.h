@@ -79,7 +79,11 @@ ProfileStatus writeTask(IniDocument &doc, const TaskForm &form, int taskNo, bool
                         int americanDates);
 
 struct SaveOutcome {
-    enum class Result { saved, refused, failed };
+    enum class Result {
+        saved,
+        refused,
+        failed
+    };
     Result result = Result::saved;
     std::string message;  // for refused and failed: the text to show the user
     int taskNo = 0;       // for saved: the number the task was saved under

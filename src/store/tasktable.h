@@ -20,7 +20,7 @@ inline constexpr const char *kTooManyTasks =
     QT_TRANSLATE_NOOP("quill::checks", "A maximum of 100 Tasks is allowed. You cannot add any more.");
 
 struct TaskTable {
-    std::vector<int> TaskType = std::vector<int>(kMaxTasks + 1);    // TaskTypeCode; 0: never due
+    std::vector<int> TaskType = std::vector<int>(kMaxTasks + 1);  // TaskTypeCode; 0: never due
     std::vector<int> TaskHour = std::vector<int>(kMaxTasks + 1);
     std::vector<int> TaskMinute = std::vector<int>(kMaxTasks + 1);
     std::vector<std::string> TaskDesc = std::vector<std::string>(kMaxTasks + 1);

@@ -65,7 +65,7 @@ std::string rebuilt(const std::string &names, int count)
 std::string countNotANumber(const std::string &value)
 {
     return "Error: [General] NoTasks is \"" + value + "\", not a number of tasks, so it reads as 0\r\n"
-        "Error: [General] names 1 task beyond NoTasks, which the list leaves out: Task1 (Good)\r\n"
+                                                      "Error: [General] names 1 task beyond NoTasks, which the list leaves out: Task1 (Good)\r\n"
         + rebuilt("Good", 1);
 }
 
@@ -111,7 +111,8 @@ std::string withNuls()
 {
     using namespace std::string_literals;
     return "[Gen\0eral]\nNoTasks=9\nTask1=Decoy\n"s  // not [General]
-        + generalOf(2, {"Nul\0Name"s, "Good"}) + "Task\0" "3=Decoy\n"s
+        + generalOf(2, {"Nul\0Name"s, "Good"}) + "Task\0"
+                                                 "3=Decoy\n"s
         + onceTask("Nul\0Name"s, "/opt/nul\0path"s) + onceTask("Good", "/opt/good", "a\0b"s)
         + "[Good]\nPa\0th=/opt/decoy\n"s;
 }
@@ -152,16 +153,15 @@ const std::vector<DamagedFile> &damagedFiles()
     static const std::string longPath(1'000'000, 'p');
     static const std::string longName(1'000'000, 'n');
     static const std::vector<DamagedFile> files = {
-        {"clean", generalOf(1, {"Good"}) + onceTask("Good", "/opt/good", "x y"),
-         {lineOf("Good")}, "", {{"/opt/good", "x y"}}},
+        {"clean", generalOf(1, {"Good"}) + onceTask("Good", "/opt/good", "x y"), {lineOf("Good")}, "", {{"/opt/good", "x y"}}},
         {"binary garbage", garbage(65536, 1), {}, strayLines(137), {}},
         {"garbage around a good file",
          garbage(4096, 2) + "\n" + generalOf(1, {"Good"}) + onceTask("Good", "/opt/good")
              + "[Junk]\n" + garbage(4096, 3),
-         {lineOf("Good")}, strayLines(26), {{"/opt/good", ""}}},
-        {"NUL bytes in names and values", withNuls(),
-         {lineOf(std::string("Nul\0Name", 8)), lineOf("Good")}, "",
-         {{std::string("/opt/nul\0path", 13), ""}, {"/opt/good", std::string("a\0b", 3)}}},
+         {lineOf("Good")},
+         strayLines(26),
+         {{"/opt/good", ""}}},
+        {"NUL bytes in names and values", withNuls(), {lineOf(std::string("Nul\0Name", 8)), lineOf("Good")}, "", {{std::string("/opt/nul\0path", 13), ""}, {"/opt/good", std::string("a\0b", 3)}}},
         {"10 MB", tenMegabytes(), {lineOf("Good")}, "", {{"/opt/good", ""}}},
         {"1 MB lines",
          ";" + std::string(1'000'000, 'c') + "\n" + generalOf(2, {"Long", longName})
@@ -169,15 +169,11 @@ const std::vector<DamagedFile> &damagedFiles()
          {lineOf("Long"), std::string(249, 'n') + kNoLine},
          nameWithoutSection(2, std::string(249, 'n')),
          {{std::string(249, 'p'), ""}}},
-        {"NoTasks negative", "[General]\nNoTasks=-3\nTask1=Good\n" + onceTask("Good", "/opt/good"),
-         {}, countNotANumber("-3"), {}},
-        {"NoTasks huge", "[General]\nNoTasks=99999999999\nTask1=Good\n" + onceTask("Good", "/opt/good"),
-         {lineOf("Good")},
-         std::string("Error: NoTasks is 99999999999, but [General] names no task above Task1, "
-                     "so the list ends there\r\n"),
+        {"NoTasks negative", "[General]\nNoTasks=-3\nTask1=Good\n" + onceTask("Good", "/opt/good"), {}, countNotANumber("-3"), {}},
+        {"NoTasks huge", "[General]\nNoTasks=99999999999\nTask1=Good\n" + onceTask("Good", "/opt/good"), {lineOf("Good")}, std::string("Error: NoTasks is 99999999999, but [General] names no task above Task1, "
+                                                                                                                                       "so the list ends there\r\n"),
          {{"/opt/good", ""}}},
-        {"NoTasks not a number", "[General]\nNoTasks=three\nTask1=Good\n" + onceTask("Good", "/opt/good"),
-         {}, countNotANumber("three"), {}},
+        {"NoTasks not a number", "[General]\nNoTasks=three\nTask1=Good\n" + onceTask("Good", "/opt/good"), {}, countNotANumber("three"), {}},
         {"name list with a gap",
          "[General]\nNoTasks=3\nTask1=A\nTask3=C\n" + onceTask("A", "/opt/a") + onceTask("C", "/opt/c"),
          {lineOf("A"), kNoLine, lineOf("C")},
@@ -190,10 +186,8 @@ const std::vector<DamagedFile> &damagedFiles()
          "Error: Task 1 (Nine): Type is \"9\", not 1, 2 or 3\r\n"
          "Error: Task 2 (Late): Time is \"25:99\", not a time of day (00:00 to 23:59)\r\n",
          {}},
-        {"section and key twice: the first counts", duplicates(), {lineOf("First"), lineOf("Twin")}, "",
-         {{"/opt/first", ""}, {"/opt/twin", ""}}},
-        {"CRLF with a byte-order mark", crlfWithByteOrderMark(), {lineOf("Good")}, "",
-         {{"/opt/good", "-v"}}},
+        {"section and key twice: the first counts", duplicates(), {lineOf("First"), lineOf("Twin")}, "", {{"/opt/first", ""}, {"/opt/twin", ""}}},
+        {"CRLF with a byte-order mark", crlfWithByteOrderMark(), {lineOf("Good")}, "", {{"/opt/good", "-v"}}},
     };
     return files;
 }

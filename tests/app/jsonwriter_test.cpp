@@ -25,9 +25,11 @@ const std::vector<std::string> kTexts = {
     "quote \" backslash \\ slash /",
     "\b\f\n\r\t controls \x01\x1f and DEL \x7f",
     "two bytes \xc3\xa9, three \xe2\x80\xae, four \xf0\x9f\x98\x80, C1 \xc2\x85\xc2\x9b",
-    "\xef\xbb\xbf" "after a byte order mark",
+    "\xef\xbb\xbf"
+    "after a byte order mark",
     "a byte order mark \xef\xbb\xbf inside",
-    "raw CSI \x9b" "31m, lone \xff and \xfe",
+    "raw CSI \x9b"
+    "31m, lone \xff and \xfe",
     "cut short \xe2\x80",
     "\xe2\x80 cut short inside",
     "overlong \xc0\x80 and \xe0\x80\x80 and \xf0\x80\x80\x80",
@@ -47,16 +49,12 @@ TEST(JsonWriter, TextsAreWrittenAsTheToolkitWroteThem)
 TEST(JsonWriter, ValuesAndNestingAreWrittenAsTheToolkitWroteThem)
 {
     const JsonArray ours{
-        JsonObject{{"number", 42}, {"negative", -7}, {"paused", true}, {"other", false},
-                   {"next", JsonValue()}, {"keys", JsonObject{}}, {"list", JsonArray{}},
-                   {"nested", JsonObject{{"b", JsonArray{1, "two", JsonObject{{"c", JsonValue()}}}}}}},
+        JsonObject{{"number", 42}, {"negative", -7}, {"paused", true}, {"other", false}, {"next", JsonValue()}, {"keys", JsonObject{}}, {"list", JsonArray{}}, {"nested", JsonObject{{"b", JsonArray{1, "two", JsonObject{{"c", JsonValue()}}}}}}},
         JsonObject{},
         "a text in the array",
     };
     const QJsonArray theirs{
-        QJsonObject{{"number", 42}, {"negative", -7}, {"paused", true}, {"other", false},
-                    {"next", QJsonValue(QJsonValue::Null)}, {"keys", QJsonObject{}}, {"list", QJsonArray{}},
-                    {"nested", QJsonObject{{"b", QJsonArray{1, "two", QJsonObject{{"c", QJsonValue(QJsonValue::Null)}}}}}}},
+        QJsonObject{{"number", 42}, {"negative", -7}, {"paused", true}, {"other", false}, {"next", QJsonValue(QJsonValue::Null)}, {"keys", QJsonObject{}}, {"list", QJsonArray{}}, {"nested", QJsonObject{{"b", QJsonArray{1, "two", QJsonObject{{"c", QJsonValue(QJsonValue::Null)}}}}}}},
         QJsonObject{},
         "a text in the array",
     };
@@ -69,9 +67,17 @@ TEST(JsonWriter, ValuesAndNestingAreWrittenAsTheToolkitWroteThem)
 TEST(JsonWriter, KeysAreOrderedAndMergedAsTheToolkitDid)
 {
     const std::vector<std::pair<std::string, std::string>> keys = {
-        {"Type", "2"}, {"\xef\xbc\xa1", "fullwidth"}, {"\xf0\x9f\x98\x80", "face"}, {"Path", "/bin/true"},
-        {"type", "lower"}, {"Time", "09:30"}, {"Type", "3"}, {"bad\xff", "one"}, {"bad\xfe", "two"},
-        {"\xc3\xa9", "e"}, {"", "empty"},
+        {"Type", "2"},
+        {"\xef\xbc\xa1", "fullwidth"},
+        {"\xf0\x9f\x98\x80", "face"},
+        {"Path", "/bin/true"},
+        {"type", "lower"},
+        {"Time", "09:30"},
+        {"Type", "3"},
+        {"bad\xff", "one"},
+        {"bad\xfe", "two"},
+        {"\xc3\xa9", "e"},
+        {"", "empty"},
     };
     JsonObject ours;
     QJsonObject theirs;

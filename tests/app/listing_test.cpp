@@ -101,11 +101,7 @@ void ListingTest::listShowsWhatTheRunningSchedulerRecorded()
     const QJsonArray tasks = QJsonDocument::fromJson(json->readAllStandardOutput()).array();
     QCOMPARE(tasks.size(), 3);
     const QJsonObject first = tasks[0].toObject();
-    QCOMPARE(first.keys(), (QStringList{"description", "every_weeks", "from", "if_running", "keep_awake",
-                                        "last_result", "last_start", "name", "next", "number",
-                                        "or_last_day", "paused", "repeat", "repeat_until", "retry",
-                                        "retry_every", "running", "start_problem", "stop_after",
-                                        "until", "weekdays"}));
+    QCOMPARE(first.keys(), (QStringList{"description", "every_weeks", "from", "if_running", "keep_awake", "last_result", "last_start", "name", "next", "number", "or_last_day", "paused", "repeat", "repeat_until", "retry", "retry_every", "running", "start_problem", "stop_after", "until", "weekdays"}));
     for (const QString key : {"if_running", "stop_after", "retry", "retry_every", "keep_awake"})
         QVERIFY2(first[key].isNull(), qPrintable(key));
     QVERIFY(first["start_problem"].isNull());
@@ -125,7 +121,7 @@ void ListingTest::aSettingsFileThatCannotBeReadFailsTheListing_data()
 {
     QTest::addColumn<QString>("made");  // what stands at the settings file's path
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("err");   // all of standard error; %1 is the path
+    QTest::addColumn<QString>("err");  // all of standard error; %1 is the path
     QTest::newRow("folder") << "folder" << 1
                             << "quillmorrow: The settings file %1 is not used: it is not a regular file.\n";
     QTest::newRow("FIFO without a writer")
@@ -215,11 +211,11 @@ void ListingTest::listEscapesWhatATerminalWouldActOn()
 {
     test::TempDir settingsDir, workDir;
     const std::string name = "Tab\there\x1b[31mred";
-    settingsDir.write("tasks.ini", "[General]\nNoTasks=1\nTask1=" + name + "\n[" + name
-                                       + "]\nType=2\nTime=17:00\nPath=/bin/true\n");
+    settingsDir.write("tasks.ini", "[General]\nNoTasks=1\nTask1=" + name + "\n[" + name + "]\nType=2\nTime=17:00\nPath=/bin/true\n");
     // The history writes a tab in a text as \t.
     settingsDir.write("tasks.HISTORY", "2024-03-08T17:00:00\tcould not start\t1\tTab\\there\x1b[31mred"
-                                           "\t0\tno\x1b[2J" + std::string(1, '\0') + "pe\n");
+                                       "\t0\tno\x1b[2J"
+                          + std::string(1, '\0') + "pe\n");
     const QString settings = QString::fromStdString(settingsDir.file("tasks.ini"));
     auto list = test::startWithoutDisplay(QUILLMORROW_BINARY, {"--list", "--settings", settings},
                                           QString::fromStdString(workDir.path().string()),
@@ -301,12 +297,12 @@ void ListingTest::namesReachNoOutputAsATerminalWouldActOnThem()
 {
     test::TempDir settingsDir, workDir;
     const std::string damaged = "Title\x1b]0;owned\x07\x1b[2J";
-    const std::string raw = "Raw\x9b" "31m";
-    const std::string wide = "C1\xc2\x85\xc2\x9b" "31m txt.\xe2\x80\xae" "exe";
-    settingsDir.write("tasks.ini", "[General]\nNoTasks=3\nTask1=" + damaged + "\nTask2=" + raw
-                                       + "\nTask3=" + wide + "\n[" + damaged + "]\nType=2\nPath=/bin/true\n["
-                                       + raw + "]\nType=2\nTime=17:00\nPath=/bin/true\n[" + wide
-                                       + "]\nType=2\nTime=17:00\nPath=/bin/true\n");
+    const std::string raw = "Raw\x9b"
+                            "31m";
+    const std::string wide = "C1\xc2\x85\xc2\x9b"
+                             "31m txt.\xe2\x80\xae"
+                             "exe";
+    settingsDir.write("tasks.ini", "[General]\nNoTasks=3\nTask1=" + damaged + "\nTask2=" + raw + "\nTask3=" + wide + "\n[" + damaged + "]\nType=2\nPath=/bin/true\n[" + raw + "]\nType=2\nTime=17:00\nPath=/bin/true\n[" + wide + "]\nType=2\nTime=17:00\nPath=/bin/true\n");
     const QString settings = QString::fromStdString(settingsDir.file("tasks.ini"));
     const QString work = QString::fromStdString(workDir.path().string());
     const auto actedOn = [](const QByteArray &bytes) {
@@ -362,7 +358,8 @@ void ListingTest::schedulerWaitsOnNoFifoHistory()
     test::TempDir settingsDir, workDir;
     const std::string marker = workDir.file("started");
     settingsDir.write("tasks.ini", "[General]\nNoTasks=1\nTask1=Touch\n[Touch]\nType=2\n"
-                                   "Time=17:00\nPath=/bin/touch\nCmdLine=" + marker + "\n");
+                                   "Time=17:00\nPath=/bin/touch\nCmdLine="
+                          + marker + "\n");
     QVERIFY(::mkfifo(settingsDir.file("tasks.HISTORY").c_str(), 0600) == 0);
     auto scheduler = test::startWithoutDisplay(
         QUILLMORROW_BINARY, {"invisible", "--settings", QString::fromStdString(settingsDir.file("tasks.ini"))},

@@ -33,7 +33,7 @@ struct Edge {
     sys_seconds fakeStart;   // UTC
     bool clockFile = false;  // a clock that a step may set back
     std::vector<Step> steps;
-    milliseconds watch;      // how long to watch, from the start
+    milliseconds watch;  // how long to watch, from the start
     // What must have been stamped by then, in any order: each entry a name, or names joined
     // by '|' of which exactly one.
     QStringList stamped;
@@ -113,45 +113,35 @@ void MinuteEdgesTest::eachDueTaskStartsOnceOrIsAccountedFor_data()
     for (const int early : {10, 30, 50}) {
         const QByteArray row = "an edit of what it runs saved " + QByteArray::number(early) + " ms before the minute";
         QTest::newRow(row.constData())
-            << Edge{{a, b}, kNine - seconds(4), false,
-                    {editAt(boundary - milliseconds(early), {{"A", "09:00", kDaily, "A2"}, b})}, 7s,
-                    {"A|A2", "B"}, {}, {}};
+            << Edge{{a, b}, kNine - seconds(4), false, {editAt(boundary - milliseconds(early), {{"A", "09:00", kDaily, "A2"}, b})}, 7s, {"A|A2", "B"}, {}, {}};
     }
     QTest::newRow("a rename saved 30 ms before the minute")
-        << Edge{{a, b}, kNine - seconds(4), false, {editAt(boundary - 30ms, {{"C", "09:00", kDaily}, b})},
-                7s, {"A|C", "B"}, {}, {}};
+        << Edge{{a, b}, kNine - seconds(4), false, {editAt(boundary - 30ms, {{"C", "09:00", kDaily}, b})}, 7s, {"A|C", "B"}, {}, {}};
 
     // A starter killed while it waits ran nothing: the task is started at the boundary all
     // the same, and the history has that one start.
     QTest::newRow("a starter killed at :59.5")
-        << Edge{{a}, kNine - seconds(4), false, {signalStartersAt(boundary - 500ms, SIGKILL)}, 7s, {"A"},
-                {"\tstart\t1\tA\t"}, {"could not start"}};
+        << Edge{{a}, kNine - seconds(4), false, {signalStartersAt(boundary - 500ms, SIGKILL)}, 7s, {"A"}, {"\tstart\t1\tA\t"}, {"could not start"}};
 
     // A starter stopped over its minute must not run its program late: it is given up, and
     // the history says the task could not start.
     QTest::newRow("a starter stopped from :59.4 for 8 s")
-        << Edge{{a}, kNine - seconds(4), false,
-                {signalStartersAt(boundary - 600ms, SIGSTOP), signalStartersAt(boundary + 7400ms, SIGCONT)},
-                11s, {}, {"did not answer within 3 seconds"}, {"\tstart\t"}};
+        << Edge{{a}, kNine - seconds(4), false, {signalStartersAt(boundary - 600ms, SIGSTOP), signalStartersAt(boundary + 7400ms, SIGCONT)}, 11s, {}, {"did not answer within 3 seconds"}, {"\tstart\t"}};
 
     // The clock set back 20 s after the minute's start was readied: the starter waits for the
     // boundary as the clock now puts it, and is not given up meanwhile.
     QTest::newRow("a clock set back 20 s at :59.5")
-        << Edge{{a}, kNine - seconds(4), true, {setBackAt(boundary - 500ms, 20s)}, 28s, {"A"},
-                {"\tstart\t1\tA\t"}, {"could not start"}};
+        << Edge{{a}, kNine - seconds(4), true, {setBackAt(boundary - 500ms, 20s)}, 28s, {"A"}, {"\tstart\t1\tA\t"}, {"could not start"}};
 
     // Set back by more than a minute into the middle of one: only the minute whose second 0
     // comes again starts again (10:03), not the one the clock lands in (10:02).
     QTest::newRow("a clock set back 70 s from 10:03:50")
-        << Edge{{{"Two", "10:02", kDaily}, {"Three", "10:03", kDaily}}, test::utc(2024, 5, 6, 10, 3, 45),
-                true, {setBackAt(5s, 70s)}, 30s, {"Three"}, {}, {"\tTwo\t"}};
+        << Edge{{{"Two", "10:02", kDaily}, {"Three", "10:03", kDaily}}, test::utc(2024, 5, 6, 10, 3, 45), true, {setBackAt(5s, 70s)}, 30s, {"Three"}, {}, {"\tTwo\t"}};
 
     // The program stopped over its minute (as a suspend stops it) finds that minute's second 0
     // passed without it: missed, as for a program that starts only then.
     QTest::newRow("the program stopped from 10:02:48 to 10:03:10")
-        << Edge{{{"Due", "10:03", kDaily}}, test::utc(2024, 5, 6, 10, 2, 45), false,
-                {signalProgramAt(3s, SIGSTOP), signalProgramAt(25s, SIGCONT)}, 28s, {},
-                {"2024-05-06T10:03:00\tmissed\t1\tDue\t"}, {"\tstart\t"}};
+        << Edge{{{"Due", "10:03", kDaily}}, test::utc(2024, 5, 6, 10, 2, 45), false, {signalProgramAt(3s, SIGSTOP), signalProgramAt(25s, SIGCONT)}, 28s, {}, {"2024-05-06T10:03:00\tmissed\t1\tDue\t"}, {"\tstart\t"}};
 }
 
 void MinuteEdgesTest::eachDueTaskStartsOnceOrIsAccountedFor()

@@ -201,7 +201,8 @@ void ProgramTest::commandLineAnswersAndStartsNothing_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");  // the start of standard output
     QTest::addColumn<QString>("err");  // all of standard error
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quillmorrow " << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quillmorrow "
+                          << "";
     QTest::newRow("version") << QStringList{"--version", "invisible"} << 0 << "quillmorrow 1.0\n"
                              << "";
     QTest::newRow("unknown option")
@@ -298,7 +299,7 @@ void ProgramTest::givenSettingsFileIsTheOneRead()
 QStringList withoutProc(const QStringList &command)
 {
     return QStringList{"--mount", "sh", "-c", "mount -t tmpfs none /proc && exec \"$@\"", "sh"}
-        + command;
+    + command;
 }
 
 // Whether this machine allows that and `program` runs there at all (a sanitizer's runtime

@@ -36,8 +36,8 @@ void ReapingTest::anEndedProgramIsCollectedAtOnce()
     QDateTime minute;
     const test::ShiftedClock clock = test::clockBeforeBoundary(3, minute);
     copy.install().write("QUILLMO.INI", "[General]\nNoTasks=1\nTask1=Job\n\n[Job]\nType=2\nEvery=1\nIn=1\n"
-                                        "Time=" + minute.toString("HH:mm").toStdString()
-                                            + "\nPath=" + job + "\nWinStyle=1\n");
+                                        "Time="
+                             + minute.toString("HH:mm").toStdString() + "\nPath=" + job + "\nWinStyle=1\n");
     const auto process = copy.start(arguments, &clock);
 
     QTRY_VERIFY_WITH_TIMEOUT(copy.install().exists("job.pid"), 15000);

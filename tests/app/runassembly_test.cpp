@@ -127,8 +127,8 @@ void RunAssemblyTest::aSaveWhileTheRunStartsUpIsReloaded()
     std::vector<std::string> calls;
     const std::string file = dir_->file("QUILLMO.INI");
     RunAssembly run(loop_, startFor(&calls, [file] {
-        QVERIFY(WritePrivateProfileString("Payroll", "Paused", "1", file).ok);
-    }));
+                        QVERIFY(WritePrivateProfileString("Payroll", "Paused", "1", file).ok);
+                    }));
     QTRY_VERIFY(calls.size() == 3 && calls[2] == "reload");
 }
 

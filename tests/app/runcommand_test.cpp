@@ -87,7 +87,8 @@ void RunCommandTest::returnsOnceStartedHoldingNoneOfTheCallersOutputs()
     std::vector<std::unique_ptr<QProcess>> callers;
     for (const char *held : {"", "2>&1 >/dev/null", "3>&1 >/dev/null 2>&1"})
         callers.push_back(shell(QString("out=$(\"$0\" --settings \"$1\" --run Slow %1) || exit 9; "
-                                        "printf '%s' \"$out\"").arg(held),
+                                        "printf '%s' \"$out\"")
+                                    .arg(held),
                                 {settings}));
     for (const auto &caller : callers) {
         QVERIFY2(caller->waitForFinished(20000), "the caller waited for the task");

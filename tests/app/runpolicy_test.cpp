@@ -127,7 +127,8 @@ void RunPolicyTest::aStartWhileTheLastRunsFollowsIfRunning_data()
     QTest::addColumn<int>("starts");
     QTest::addColumn<QString>("line");  // what the history says of the second start
     QTest::addColumn<QString>("lastResult");
-    QTest::newRow("start another") << 0 << 0 << 2 << "" << "running";
+    QTest::newRow("start another") << 0 << 0 << 2 << ""
+                                   << "running";
     QTest::newRow("skip") << 1 << 1 << 1 << "\tskipped\t1\tSleeper\t%1\tstill running\n"
                           << "skipped: still running";
     QTest::newRow("stop, then start") << 2 << 0 << 2 << "\tstop\t1\tSleeper\t%1\tstopped to start again\n"
@@ -216,9 +217,7 @@ void RunPolicyTest::stopEndsTheRunningProgramOfATask()
 void RunPolicyTest::aFailedRunIsTriedAgain()
 {
     const std::string counter = dir_->file("count");
-    startScheduler(taskFile({{"Flaky", "Path=/bin/sh\nCmdLine=-c \"n=$(cat " + counter
-                                           + " 2>/dev/null || echo 0); echo $((n+1)) > " + counter
-                                           + "; test $n -ge 1\"\nRetry=2\nRetryEvery=1\n"}}));
+    startScheduler(taskFile({{"Flaky", "Path=/bin/sh\nCmdLine=-c \"n=$(cat " + counter + " 2>/dev/null || echo 0); echo $((n+1)) > " + counter + "; test $n -ge 1\"\nRetry=2\nRetryEvery=1\n"}}));
     QTRY_VERIFY2_WITH_TIMEOUT(historyHas("\tend\t1\tFlaky\t"), history().c_str(), 20000);
     QVERIFY2(historyHas("\texit 1\t"), history().c_str());
     QTest::qWait(50000);

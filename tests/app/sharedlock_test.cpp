@@ -29,7 +29,7 @@ struct Start {
     std::optional<QString> runtimeDir = {};  // XDG_RUNTIME_DIR; none: unset
     QString home = {};
     std::optional<uid_t> asUser = {};  // another user, through setpriv
-    QStringList extra = {};       // more variables, NAME=value
+    QStringList extra = {};            // more variables, NAME=value
 };
 
 std::unique_ptr<QProcess> start(const Start &s)
@@ -48,8 +48,7 @@ std::unique_ptr<QProcess> start(const Start &s)
     process->setWorkingDirectory(s.workDir);
     if (s.asUser) {
         const QString id = QString::number(*s.asUser);
-        process->start("setpriv", QStringList{"--reuid=" + id, "--regid=" + id, "--clear-groups",
-                                              QUILLMORROW_BINARY} + s.arguments);
+        process->start("setpriv", QStringList{"--reuid=" + id, "--regid=" + id, "--clear-groups", QUILLMORROW_BINARY} + s.arguments);
     } else {
         process->start(QUILLMORROW_BINARY, s.arguments);
     }
@@ -110,7 +109,6 @@ private slots:
     void aWindowOnAFileOthersMayChangeStaysButStartsNothing();
 };
 
-
 // The first copy is started as from the desktop; the others as from ssh, su or cron (no
 // XDG_RUNTIME_DIR, another HOME and current folder) or with the path spelt otherwise.
 void SharedLockTest::everyCopyOfTheUserFindsTheOneTurn()
@@ -123,19 +121,19 @@ void SharedLockTest::everyCopyOfTheUserFindsTheOneTurn()
     fs::create_directory_symlink(settings.path(), home.path() / "linked");
     const QString file = q(settings.path() / "QUILLMO.INI");
 
-    auto first = start({{"invisible", "--settings", file}, q(work.path()), q(runtime.path()),
-                        q(home.path())});
+    auto first = start({{"invisible", "--settings", file}, q(work.path()), q(runtime.path()), q(home.path())});
     QVERIFY(first->waitForStarted(5000));
     const std::string lock = settings.file(".QUILLMO.INI.schedule.lock");
     QTRY_COMPARE_WITH_TIMEOUT(recordedPid(lock), static_cast<int>(first->processId()), 10000);
 
     const std::vector<Start> others{
         {{"invisible", "--settings", file}, q(otherHome.path()), std::nullopt, q(otherHome.path())},
-        {{"invisible", "--settings", q(home.path() / "linked" / "QUILLMO.INI")}, q(work.path()),
-         q(otherRuntime.path()), q(home.path())},
+        {{"invisible", "--settings", q(home.path() / "linked" / "QUILLMO.INI")}, q(work.path()), q(otherRuntime.path()), q(home.path())},
         {{"invisible", "--settings", "QUILLMO.INI"}, q(settings.path()), std::nullopt, q(home.path())},
         {{"invisible", "--settings", q(settings.path() / "sub" / ".." / "QUILLMO.INI")},
-         q(work.path()), std::nullopt, q(otherHome.path())},
+         q(work.path()),
+         std::nullopt,
+         q(otherHome.path())},
     };
     for (const Start &other : others) {
         auto second = start(other);
@@ -161,10 +159,7 @@ void SharedLockTest::anotherUserCannotTakeTheTurnOrSlipInSettings()
     const std::string fallback = "/tmp/quillmorrow-" + std::to_string(users.victim());
     fs::remove_all(fallback);
     // The other user makes the victim's fallback folder first, open to all.
-    QCOMPARE(QProcess::execute("setpriv", {"--reuid=" + QString::number(users.other()),
-                                           "--regid=" + QString::number(users.other()),
-                                           "--clear-groups", "mkdir", "-m", "0777",
-                                           QString::fromStdString(fallback)}),
+    QCOMPARE(QProcess::execute("setpriv", {"--reuid=" + QString::number(users.other()), "--regid=" + QString::number(users.other()), "--clear-groups", "mkdir", "-m", "0777", QString::fromStdString(fallback)}),
              0);
 
     test::TempDir mine, shared, installed;
@@ -193,8 +188,7 @@ void SharedLockTest::anotherUserCannotTakeTheTurnOrSlipInSettings()
     giveTo(shared.path(), users.victim());
     shared.write("QUILLMO.INI", kNoTasks);
     giveTo(shared.path() / "QUILLMO.INI", users.victim());
-    auto locked = start({{"invisible", "--settings", q(shared.path() / "QUILLMO.INI")}, work,
-                         std::nullopt, work, users.victim()});
+    auto locked = start({{"invisible", "--settings", q(shared.path() / "QUILLMO.INI")}, work, std::nullopt, work, users.victim()});
     QVERIFY2(locked->waitForFinished(10000), "it scheduled without its lock");
     QCOMPARE(locked->exitCode(), 1);
     const QByteArray lockRefusal = locked->readAllStandardError();
@@ -206,8 +200,7 @@ void SharedLockTest::anotherUserCannotTakeTheTurnOrSlipInSettings()
     // The other user's file, named on the command line, starts nothing.
     shared.write("team.ini", kNoTasks);
     giveTo(shared.path() / "team.ini", users.other());
-    auto team = start({{"invisible", "--settings", q(shared.path() / "team.ini")}, work,
-                       std::nullopt, work, users.victim()});
+    auto team = start({{"invisible", "--settings", q(shared.path() / "team.ini")}, work, std::nullopt, work, users.victim()});
     QVERIFY(team->waitForFinished(10000));
     QCOMPARE(team->exitCode(), 1);
     QVERIFY(team->readAllStandardError().contains("is not used: it belongs to another user"));
@@ -226,9 +219,7 @@ void SharedLockTest::anotherUserCannotTakeTheTurnOrSlipInSettings()
     env.insert("XDG_CONFIG_HOME", q(mine.path() / "config"));
     list.setProcessEnvironment(env);
     list.setWorkingDirectory(work);
-    list.start("setpriv", {"--reuid=" + QString::number(users.victim()),
-                           "--regid=" + QString::number(users.victim()), "--clear-groups",
-                           q(installed.path() / "quillmorrow"), "--list"});
+    list.start("setpriv", {"--reuid=" + QString::number(users.victim()), "--regid=" + QString::number(users.victim()), "--clear-groups", q(installed.path() / "quillmorrow"), "--list"});
     QVERIFY(list.waitForFinished(10000));
     const QByteArray listed = list.readAllStandardOutput();
     QVERIFY2(listed.contains("MyTask") && !listed.contains("RootTask"), listed.constData());
@@ -245,13 +236,13 @@ void SharedLockTest::aWindowOnAFileOthersMayChangeStaysButStartsNothing()
     settings.write("QUILLMO.INI", kNoTasks);
     ::chmod(settings.path().c_str(), 0777);
     auto run = start({{"--settings", q(settings.path() / "QUILLMO.INI"), "--run", "Any"},
-                      q(work.path()), q(runtime.path()), q(work.path())});
+                      q(work.path()),
+                      q(runtime.path()),
+                      q(work.path())});
     QVERIFY(run->waitForFinished(10000));
     QCOMPARE(run->exitCode(), 1);
     QVERIFY(run->readAllStandardError().contains("is not used: other users may write its folder"));
-    auto window = start({{"--settings", q(settings.path() / "QUILLMO.INI")}, q(work.path()),
-                         q(runtime.path()), q(work.path()), std::nullopt,
-                         {"QT_QPA_PLATFORM=offscreen"}});
+    auto window = start({{"--settings", q(settings.path() / "QUILLMO.INI")}, q(work.path()), q(runtime.path()), q(work.path()), std::nullopt, {"QT_QPA_PLATFORM=offscreen"}});
     QVERIFY(window->waitForStarted(5000));
     QByteArray said;
     QTRY_VERIFY_WITH_TIMEOUT((said += window->readAllStandardError()).contains("is not used"), 10000);

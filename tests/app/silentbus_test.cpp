@@ -64,7 +64,8 @@ void SilentBusTest::tasksStartAndSigtermEndsTheRun()
                       "CmdLine=-c 'printf %s \"$DBUS_SESSION_BUS_ADDRESS\" > "
                           + settingsDir.file("started") + "'\n");
     environment << QStringLiteral("LD_PRELOAD=") + LIBFAKETIME << "FAKETIME=@2024-03-08 16:59:57"
-                << "FAKETIME_DONT_FAKE_MONOTONIC=1" << "ASAN_OPTIONS=verify_asan_link_order=0"
+                << "FAKETIME_DONT_FAKE_MONOTONIC=1"
+                << "ASAN_OPTIONS=verify_asan_link_order=0"
                 << QString::fromStdString("DBUS_SESSION_BUS_ADDRESS=" + busAddress);
     arguments << "--settings" << QString::fromStdString(settingsDir.file("QUILLMO.INI"));
     auto scheduler = test::startWithoutDisplay(QUILLMORROW_BINARY, arguments,

@@ -143,15 +143,24 @@ void TerminalCommandsTest::addWritesEachRuleAsTheEditorDoes_data()
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("listed");  // the rule text --list shows for it
     QTest::addColumn<QString>("keys");    // the rule's keys as written
-    QTest::newRow("date") << 0 << "05-03-2030" << "05-03-2030" << "Type=1\nDateDay=5\nDateMonth=3\nDateYear=2030\n";
-    QTest::newRow("date month first") << 1 << "12-25-2030" << "12-25-2030"
+    QTest::newRow("date") << 0 << "05-03-2030"
+                          << "05-03-2030"
+                          << "Type=1\nDateDay=5\nDateMonth=3\nDateYear=2030\n";
+    QTest::newRow("date month first") << 1 << "12-25-2030"
+                                      << "12-25-2030"
                                       << "Type=1\nDateMonth=12\nDateDay=25\nDateYear=2030\n";
-    QTest::newRow("recurring") << 0 << "Every Weekday" << "Every Weekday in Every Month" << "Type=2\nEvery=9\nIn=1\n";
-    QTest::newRow("recurring as listed") << 0 << "The 2nd Friday in Every Month" << "The 2nd Friday in Every Month"
+    QTest::newRow("recurring") << 0 << "Every Weekday"
+                               << "Every Weekday in Every Month"
+                               << "Type=2\nEvery=9\nIn=1\n";
+    QTest::newRow("recurring as listed") << 0 << "The 2nd Friday in Every Month"
+                                         << "The 2nd Friday in Every Month"
                                          << "Type=2\nEvery=23\nIn=1\n";
-    QTest::newRow("recurring in a month") << 0 << "Every Monday in March" << "Every Monday in March"
+    QTest::newRow("recurring in a month") << 0 << "Every Monday in March"
+                                          << "Every Monday in March"
                                           << "Type=2\nEvery=3\nIn=4\n";
-    QTest::newRow("day number") << 0 << "Day Number: 5" << "Day Number: 05" << "Type=3\nDayNo=5\n";
+    QTest::newRow("day number") << 0 << "Day Number: 5"
+                                << "Day Number: 05"
+                                << "Type=3\nDayNo=5\n";
 }
 
 void TerminalCommandsTest::addWritesEachRuleAsTheEditorDoes()
@@ -162,7 +171,7 @@ void TerminalCommandsTest::addWritesEachRuleAsTheEditorDoes()
     QFETCH(QString, keys);
     Settings settings;
     settings.write("[General]\nAmerican=" + std::to_string(american) + "\nNoTasks=1\nTask1=First\n"
-                   "[First]\nType=2\nTime=07:00\nPath=/bin/true\n");
+                                                                       "[First]\nType=2\nTime=07:00\nPath=/bin/true\n");
     const Outcome added = settings.run({"--add", "Second", "--at", "7:05", "--on", rule, "--program", "/bin/echo",
                                         "--args", "-n 'a b'", "--style", "hidden", "--set", "Paused=1"});
     QCOMPARE(added.err, QString());
@@ -430,10 +439,9 @@ void TerminalCommandsTest::badEditWithoutATerminalKeepsTheCopy()
     QCOMPARE(edited.status, 1);
     const QString copy = keptCopy(edited.err);
     QVERIFY2(!copy.isEmpty(), qPrintable(edited.err));
-    QCOMPARE(edited.err, copy + ":23: Report: unknown key 'Pasued'\n" + copy
-                             + ":26: Payroll: Invalid Day of the Month\n"
-                               "quillmorrow: the settings file was left as it was; your edit is kept in "
-                             + copy + "\n");
+    QCOMPARE(edited.err, copy + ":23: Report: unknown key 'Pasued'\n" + copy + ":26: Payroll: Invalid Day of the Month\n"
+                                                                               "quillmorrow: the settings file was left as it was; your edit is kept in "
+                 + copy + "\n");
     QCOMPARE(settings.read(), kThreeTasks);
     QFile kept(copy);
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -491,9 +499,9 @@ void TerminalCommandsTest::editDoesNotOverwriteAChangeMadeMeanwhile()
                      "SETTINGS=" + settings.file()});
     QCOMPARE(edited.status, 1);
     const QString copy = keptCopy(edited.err);
-    QCOMPARE(edited.err, "quillmorrow: " + settings.file()
-                             + " was changed by someone else while you edited it, so your edit was not "
-                               "installed; it is kept in " + copy + "\n");
+    QCOMPARE(edited.err, "quillmorrow: " + settings.file() + " was changed by someone else while you edited it, so your edit was not "
+                                                             "installed; it is kept in "
+                 + copy + "\n");
     const std::string file = settings.read();
     QVERIFY(file.find("Time=18:00") != std::string::npos);  // the other change stands
     QVERIFY(file.find("Time=09:30") != std::string::npos);  // and the edit is not in it
@@ -509,7 +517,7 @@ void TerminalCommandsTest::editThatTheEditorFailsInstallsNothing()
     const Outcome edited = settings.run({"--edit"}, {editor});
     QCOMPARE(edited.status, 1);
     QVERIFY2(edited.err.startsWith("quillmorrow: the editor '" + editor.section('=', 1) + "' ended with status 3; "
-                                   "the settings file was left as it was; your copy is "),
+                                                                                          "the settings file was left as it was; your copy is "),
              qPrintable(edited.err));
     QCOMPARE(settings.read(), kThreeTasks);
     QCOMPARE(settings.copiesLeft(), 1);

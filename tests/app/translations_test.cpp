@@ -464,11 +464,16 @@ void TranslationsTest::underCOrEnglishNothingIsLoaded_data()
 {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("language");
-    QTest::newRow("C") << "C" << "";
-    QTest::newRow("POSIX") << "POSIX" << "";
-    QTest::newRow("C.UTF-8, LANGUAGE ignored") << "C.UTF-8" << "de";
-    QTest::newRow("en_US") << "en_US.UTF-8" << "";
-    QTest::newRow("en_GB before German") << "de_DE.UTF-8" << "en_GB:de";
+    QTest::newRow("C") << "C"
+                       << "";
+    QTest::newRow("POSIX") << "POSIX"
+                           << "";
+    QTest::newRow("C.UTF-8, LANGUAGE ignored") << "C.UTF-8"
+                                               << "de";
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "";
+    QTest::newRow("en_GB before German") << "de_DE.UTF-8"
+                                         << "en_GB:de";
 }
 
 void TranslationsTest::underCOrEnglishNothingIsLoaded()

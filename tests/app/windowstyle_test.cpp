@@ -40,7 +40,7 @@ protected:
         // Minimized, without focus, every day at 10:05.
         install_.write("QUILLMO.INI", "[General]\nNoTasks=1\nTask1=Quiet\n\n[Quiet]\nType=2\nEvery=1\n"
                                       "In=1\nTime=10:05\nPath=" X11_TEST_WINDOW "\nCmdLine="
-                                          + install_.file("quiet") + "\nWinStyle=5\n");
+                           + install_.file("quiet") + "\nWinStyle=5\n");
     }
     void TearDown() override
     {

@@ -19,9 +19,9 @@ using test::localTime;
 
 struct GapCase {
     const char *name;
-    const char *keys;     // the task's section, without its Path
-    LocalTime resumed;    // the tick after the one of 08:59:00 on Friday 8 March 2024
-    const char *madeUp;   // the minute its made-up start is for; empty for none
+    const char *keys;    // the task's section, without its Path
+    LocalTime resumed;   // the tick after the one of 08:59:00 on Friday 8 March 2024
+    const char *madeUp;  // the minute its made-up start is for; empty for none
 };
 
 void PrintTo(const GapCase &c, std::ostream *out) { *out << c.name; }
@@ -124,8 +124,7 @@ TEST_F(CatchUpFixture, AMadeUpStartIsOfTheTaskJudgedWhereverTheFileNowHoldsIt)
     load({{"Made", "Type=2\nTime=10:30\nCatchUp=1\n"}});
     recordMissedStartsOf(tick, state, list, clock, recorder);
     tickAt(localTime(2024, 3, 8, 9, 0, 0));
-    dir.write("QUILLMO.INI", test::settingsWith({{"Other", "Type=2\nTime=12:00\n"},
-                                                 {"Made", "Type=2\nTime=10:30\nCatchUp=1\n"}}, 0));
+    dir.write("QUILLMO.INI", test::settingsWith({{"Other", "Type=2\nTime=12:00\n"}, {"Made", "Type=2\nTime=10:30\nCatchUp=1\n"}}, 0));
     tickAt(localTime(2024, 3, 8, 11, 0, 0));
     EXPECT_EQ(launcher.programs(), (std::vector<std::string>{"Made"}));
     ASSERT_EQ(launcher.launches.size(), 1u);
@@ -148,8 +147,7 @@ class StartWithoutRecord : public CatchUpFixture, public testing::WithParamInter
 TEST_P(StartWithoutRecord, CountsAsMissedOnlyWhatCameDueAfterTheFileChanged)
 {
     load({{"Ten", "Type=2\nTime=10:00\nCatchUp=1\n"}});
-    recorder.history().append({.time = "2024-03-08T08:00:00", .taskNo = 9, .name = "Other",
-                               .processId = 1, .detail = "x"});
+    recorder.history().append({.time = "2024-03-08T08:00:00", .taskNo = 9, .name = "Other", .processId = 1, .detail = "x"});
     std::filesystem::last_write_time(
         state.settingsFile(),
         std::chrono::file_clock::from_sys(test::secondsOf(2024, 3, 8, GetParam().changedAtHour, 0, 0)));
@@ -173,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, StartWithoutRecord,
 // start like any other.
 TEST(MadeUpStartLine, KeepsItsMinuteThroughTheFile)
 {
-    HistoryEvent start{.time = "2024-03-08T11:00:01", .taskNo = 1, .name = "Task", .processId = 7,
-                       .detail = "/bin/true"};
+    HistoryEvent start{.time = "2024-03-08T11:00:01", .taskNo = 1, .name = "Task", .processId = 7, .detail = "/bin/true"};
     start.madeUpFor = "2024-03-08T10:30";
     EXPECT_EQ(historyLine(start), "2024-03-08T11:00:01\tstart\t1\tTask\t7\t/bin/true\t2024-03-08T10:30");
     EXPECT_EQ(parseHistoryLine(historyLine(start)), start);

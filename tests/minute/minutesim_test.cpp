@@ -44,7 +44,11 @@ public:
     struct Readied {
         LaunchRequest request;
         sys_seconds boundary;
-        enum State { Waiting, Ran, RanNothing } state = Waiting;
+        enum State {
+            Waiting,
+            Ran,
+            RanNothing
+        } state = Waiting;
         bool claimed = false;
         int processId = 0;
     };
@@ -173,7 +177,7 @@ struct SimTask {
     std::string name;
     int minute;  // of 09:mm
     bool catchUp;
-    int version = 0;  // what it runs: its parameters
+    int version = 0;                 // what it runs: its parameters
     milliseconds added{-1'000'000};  // when it was saved (simulated time), for one added on the way
 };
 

@@ -36,10 +36,7 @@ TEST_F(MissedStarts, AreRecordedForTheMinutesAClockSetForwardSkipped)
     tickAt(localTime(2024, 3, 8, 9, 0, 0));
     tickAt(localTime(2024, 3, 8, 9, 1, 0));
     tickAt(localTime(2024, 3, 8, 11, 0, 0));
-    EXPECT_EQ(recorded(), (std::vector<std::pair<Kind, std::string>>{
-                              {Kind::Start, "2024-03-08T09:00:00 Nine"},
-                              {Kind::Missed, "2024-03-08T10:30:00 HalfPastTen"},
-                              {Kind::Start, "2024-03-08T11:00:00 Eleven"}}));
+    EXPECT_EQ(recorded(), (std::vector<std::pair<Kind, std::string>>{{Kind::Start, "2024-03-08T09:00:00 Nine"}, {Kind::Missed, "2024-03-08T10:30:00 HalfPastTen"}, {Kind::Start, "2024-03-08T11:00:00 Eleven"}}));
 }
 
 // A machine that slept for three years: each task gets its newest few missed starts only.

@@ -216,9 +216,9 @@ TEST_F(TickTest, AClockSetBackStartsAOnceTaskAgain)
 // a clock set back further starts the minutes that come again.
 struct StepBackCase {
     const char *name;
-    int secondsBack;      // from 12:00:00 + `at`
-    int at;               // seconds after 12:00 when the clock steps back
-    std::size_t again;    // starts of 11:59's and 12:00's tasks after the step
+    int secondsBack;    // from 12:00:00 + `at`
+    int at;             // seconds after 12:00 when the clock steps back
+    std::size_t again;  // starts of 11:59's and 12:00's tasks after the step
 };
 
 void PrintTo(const StepBackCase &c, std::ostream *os) { *os << c.name; }
@@ -356,16 +356,7 @@ TEST_F(TickTest, SaysEachDecisionOfAMinuteAndWhy)
     tick->readyNext();
     tickAt(localTime(2024, 5, 6, 13, 6, 0));
     tickAt(localTime(2024, 5, 6, 13, 7, 5));
-    EXPECT_EQ(said, (std::vector<std::string>{
-        "2024-05-06T13:06: task 1 (Due): readied for its boundary",
-        "2024-05-06T13:06: task 1 (Due): withdrawn: no longer due at its boundary",
-        "2024-05-06T13:06: on time",
-        "2024-05-06T13:06: task 1 (Due): not due: its time is 13:08",
-        "2024-05-06T13:06: task 2 (Later): not due: its time is 13:07",
-        "2024-05-06T13:07: late (its second 0 passed 3 s or more ago): only what readied starts ran counts",
-        "2024-05-06T13:07: task 1 (Due): not due: its time is 13:08",
-        "2024-05-06T13:07: task 2 (Later): due: 13:07, \"Every Day in Every Month\" holds on 2024-05-06",
-        "2024-05-06T13:07: task 2 (Later): missed: too late, and no readied start ran"}));
+    EXPECT_EQ(said, (std::vector<std::string>{"2024-05-06T13:06: task 1 (Due): readied for its boundary", "2024-05-06T13:06: task 1 (Due): withdrawn: no longer due at its boundary", "2024-05-06T13:06: on time", "2024-05-06T13:06: task 1 (Due): not due: its time is 13:08", "2024-05-06T13:06: task 2 (Later): not due: its time is 13:07", "2024-05-06T13:07: late (its second 0 passed 3 s or more ago): only what readied starts ran counts", "2024-05-06T13:07: task 1 (Due): not due: its time is 13:08", "2024-05-06T13:07: task 2 (Later): due: 13:07, \"Every Day in Every Month\" holds on 2024-05-06", "2024-05-06T13:07: task 2 (Later): missed: too late, and no readied start ran"}));
     EXPECT_TRUE(launcher.programs().empty());
 }
 
@@ -466,15 +457,10 @@ const TaskEntry kIn2030{"Later", "Type=1\nDateDay=6\nDateMonth=5\nDateYear=2030\
 INSTANTIATE_TEST_SUITE_P(
     Reloads, ChangedFile,
     testing::Values(
-        ChangedFileCase{"TaskInsertedBeforeDueOnes", {kDailyA, kDailyB, kOnceC},
-                        {kDailyA, kIn2030, kDailyB, kOnceC}, {"A", "B", "C"}},
-        ChangedFileCase{"DueTaskDeleted", {kDailyA, kOnceC, kDailyB}, {kIn2030, kDailyB},
-                        {"B"}},
-        ChangedFileCase{"DueTaskMovedToAnotherTime", {kDailyA, kDailyB},
-                        {kDailyA, {"B", "Type=2\nTime=09:00\n"}}, {"A"}},
-        ChangedFileCase{"DueTaskGivenAnotherRule", {kOnceC, kDailyA},
-                        {{"C", "Type=1\nDateDay=7\nDateMonth=5\nDateYear=2024\nTime=08:00\n"}, kDailyA},
-                        {"A"}},
+        ChangedFileCase{"TaskInsertedBeforeDueOnes", {kDailyA, kDailyB, kOnceC}, {kDailyA, kIn2030, kDailyB, kOnceC}, {"A", "B", "C"}},
+        ChangedFileCase{"DueTaskDeleted", {kDailyA, kOnceC, kDailyB}, {kIn2030, kDailyB}, {"B"}},
+        ChangedFileCase{"DueTaskMovedToAnotherTime", {kDailyA, kDailyB}, {kDailyA, {"B", "Type=2\nTime=09:00\n"}}, {"A"}},
+        ChangedFileCase{"DueTaskGivenAnotherRule", {kOnceC, kDailyA}, {{"C", "Type=1\nDateDay=7\nDateMonth=5\nDateYear=2024\nTime=08:00\n"}, kDailyA}, {"A"}},
         ChangedFileCase{"TasksSwapped", {kDailyA, kOnceC}, {kOnceC, kDailyA}, {"C", "A"}}),
     [](const auto &row) { return std::string(row.param.name); });
 
@@ -574,10 +560,7 @@ std::vector<TaskEntry> skippedDayTasks(int day, int month, int year)
 
 std::vector<std::pair<std::string, sys_seconds>> skippedDayStarts(sys_seconds change)
 {
-    return {{"LastBefore", change - minutes(1)},   {"SkippedMidnight", change},
-            {"SkippedHalfPast", change},            {"ResumedMidnight", change},
-            {"DailyMidnight", change},              {"SkippedDayNumber", change},
-            {"AfterChange", change + minutes(1)}};
+    return {{"LastBefore", change - minutes(1)}, {"SkippedMidnight", change}, {"SkippedHalfPast", change}, {"ResumedMidnight", change}, {"DailyMidnight", change}, {"SkippedDayNumber", change}, {"AfterChange", change + minutes(1)}};
 }
 
 using test::utc;
@@ -585,35 +568,13 @@ using test::utc;
 INSTANTIATE_TEST_SUITE_P(
     Zones, ZonedTick,
     testing::Values(
-        ZonedCase{"BerlinForward", "Europe/Berlin", utc(2024, 3, 31, 0, 55), utc(2024, 3, 31, 1, 5),
-                  springTasks(31, 3),
-                  {{"LastBefore", utc(2024, 3, 31, 0, 59)}, {"AtChange", utc(2024, 3, 31, 1, 0)},
-                   {"InGap", utc(2024, 3, 31, 1, 0)}, {"GapToday", utc(2024, 3, 31, 1, 0)},
-                   {"AfterChange", utc(2024, 3, 31, 1, 1)}}},
-        ZonedCase{"NewYorkForward", "America/New_York", utc(2024, 3, 10, 6, 55),
-                  utc(2024, 3, 10, 7, 5), springTasks(10, 3),
-                  {{"LastBefore", utc(2024, 3, 10, 6, 59)}, {"AtChange", utc(2024, 3, 10, 7, 0)},
-                   {"InGap", utc(2024, 3, 10, 7, 0)}, {"GapToday", utc(2024, 3, 10, 7, 0)},
-                   {"AfterChange", utc(2024, 3, 10, 7, 1)}}},
-        ZonedCase{"BerlinBack", "Europe/Berlin", utc(2024, 10, 26, 23, 50), utc(2024, 10, 27, 2, 5),
-                  autumnTasks("02:30", "02:59", "03:00"),
-                  {{"InRepeat", utc(2024, 10, 27, 0, 30)}, {"LastOfRepeat", utc(2024, 10, 27, 0, 59)},
-                   {"After", utc(2024, 10, 27, 2, 0)}}},
-        ZonedCase{"NewYorkBack", "America/New_York", utc(2024, 11, 3, 4, 50), utc(2024, 11, 3, 7, 5),
-                  autumnTasks("01:30", "01:59", "02:00"),
-                  {{"InRepeat", utc(2024, 11, 3, 5, 30)}, {"LastOfRepeat", utc(2024, 11, 3, 5, 59)},
-                   {"After", utc(2024, 11, 3, 7, 0)}}},
+        ZonedCase{"BerlinForward", "Europe/Berlin", utc(2024, 3, 31, 0, 55), utc(2024, 3, 31, 1, 5), springTasks(31, 3), {{"LastBefore", utc(2024, 3, 31, 0, 59)}, {"AtChange", utc(2024, 3, 31, 1, 0)}, {"InGap", utc(2024, 3, 31, 1, 0)}, {"GapToday", utc(2024, 3, 31, 1, 0)}, {"AfterChange", utc(2024, 3, 31, 1, 1)}}},
+        ZonedCase{"NewYorkForward", "America/New_York", utc(2024, 3, 10, 6, 55), utc(2024, 3, 10, 7, 5), springTasks(10, 3), {{"LastBefore", utc(2024, 3, 10, 6, 59)}, {"AtChange", utc(2024, 3, 10, 7, 0)}, {"InGap", utc(2024, 3, 10, 7, 0)}, {"GapToday", utc(2024, 3, 10, 7, 0)}, {"AfterChange", utc(2024, 3, 10, 7, 1)}}},
+        ZonedCase{"BerlinBack", "Europe/Berlin", utc(2024, 10, 26, 23, 50), utc(2024, 10, 27, 2, 5), autumnTasks("02:30", "02:59", "03:00"), {{"InRepeat", utc(2024, 10, 27, 0, 30)}, {"LastOfRepeat", utc(2024, 10, 27, 0, 59)}, {"After", utc(2024, 10, 27, 2, 0)}}},
+        ZonedCase{"NewYorkBack", "America/New_York", utc(2024, 11, 3, 4, 50), utc(2024, 11, 3, 7, 5), autumnTasks("01:30", "01:59", "02:00"), {{"InRepeat", utc(2024, 11, 3, 5, 30)}, {"LastOfRepeat", utc(2024, 11, 3, 5, 59)}, {"After", utc(2024, 11, 3, 7, 0)}}},
         // A series starts each of its times as a single start would.
-        ZonedCase{"BerlinForwardSeries", "Europe/Berlin", utc(2024, 3, 31, 0, 45), utc(2024, 3, 31, 1, 12),
-                  {{"Series", "Type=2\nTime=01:50\nRepeat=5\nRepeatUntil=03:10\n"}},
-                  {{"Series", utc(2024, 3, 31, 0, 50)}, {"Series", utc(2024, 3, 31, 0, 55)},
-                   {"Series", utc(2024, 3, 31, 1, 0)}, {"Series", utc(2024, 3, 31, 1, 5)},
-                   {"Series", utc(2024, 3, 31, 1, 10)}}},
-        ZonedCase{"NewYorkBackSeries", "America/New_York", utc(2024, 11, 3, 4, 35), utc(2024, 11, 3, 7, 25),
-                  {{"Series", "Type=2\nTime=00:40\nRepeat=20\nRepeatUntil=02:20\n"}},
-                  {{"Series", utc(2024, 11, 3, 4, 40)}, {"Series", utc(2024, 11, 3, 5, 0)},
-                   {"Series", utc(2024, 11, 3, 5, 20)}, {"Series", utc(2024, 11, 3, 5, 40)},
-                   {"Series", utc(2024, 11, 3, 7, 0)}, {"Series", utc(2024, 11, 3, 7, 20)}}},
+        ZonedCase{"BerlinForwardSeries", "Europe/Berlin", utc(2024, 3, 31, 0, 45), utc(2024, 3, 31, 1, 12), {{"Series", "Type=2\nTime=01:50\nRepeat=5\nRepeatUntil=03:10\n"}}, {{"Series", utc(2024, 3, 31, 0, 50)}, {"Series", utc(2024, 3, 31, 0, 55)}, {"Series", utc(2024, 3, 31, 1, 0)}, {"Series", utc(2024, 3, 31, 1, 5)}, {"Series", utc(2024, 3, 31, 1, 10)}}},
+        ZonedCase{"NewYorkBackSeries", "America/New_York", utc(2024, 11, 3, 4, 35), utc(2024, 11, 3, 7, 25), {{"Series", "Type=2\nTime=00:40\nRepeat=20\nRepeatUntil=02:20\n"}}, {{"Series", utc(2024, 11, 3, 4, 40)}, {"Series", utc(2024, 11, 3, 5, 0)}, {"Series", utc(2024, 11, 3, 5, 20)}, {"Series", utc(2024, 11, 3, 5, 40)}, {"Series", utc(2024, 11, 3, 7, 0)}, {"Series", utc(2024, 11, 3, 7, 20)}}},
         ZonedCase{"ApiaSkipsADay", "Pacific/Apia", utc(2011, 12, 30, 9, 55),
                   utc(2011, 12, 30, 10, 5), skippedDayTasks(30, 12, 2011),
                   skippedDayStarts(utc(2011, 12, 30, 10, 0))},
@@ -667,16 +628,11 @@ TEST_P(SkippedSpan, StartsOnlyTheMinuteResumedAndReportsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Zones, SkippedSpan,
     testing::Values(
-        SkipCase{"BerlinSetForward", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10), utc(2024, 5, 6, 2, 0, 1),
-                 {"Resumed"}},
-        SkipCase{"BerlinSetForwardIntoTheMinute", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10),
-                 utc(2024, 5, 6, 2, 0, 30), {}},
-        SkipCase{"BerlinSleptOverTheChange", "Europe/Berlin", utc(2024, 3, 31, 0, 30, 10),
-                 utc(2024, 3, 31, 2, 0, 0), {"Resumed"}},
-        SkipCase{"NewYorkSleptOverTheChange", "America/New_York", utc(2024, 3, 10, 6, 30, 10),
-                 utc(2024, 3, 10, 8, 0, 2), {"Resumed"}},
-        SkipCase{"NewYorkSleptIntoTheMinute", "America/New_York", utc(2024, 3, 10, 6, 30, 10),
-                 utc(2024, 3, 10, 8, 0, 5), {}}),
+        SkipCase{"BerlinSetForward", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10), utc(2024, 5, 6, 2, 0, 1), {"Resumed"}},
+        SkipCase{"BerlinSetForwardIntoTheMinute", "Europe/Berlin", utc(2024, 5, 6, 0, 0, 10), utc(2024, 5, 6, 2, 0, 30), {}},
+        SkipCase{"BerlinSleptOverTheChange", "Europe/Berlin", utc(2024, 3, 31, 0, 30, 10), utc(2024, 3, 31, 2, 0, 0), {"Resumed"}},
+        SkipCase{"NewYorkSleptOverTheChange", "America/New_York", utc(2024, 3, 10, 6, 30, 10), utc(2024, 3, 10, 8, 0, 2), {"Resumed"}},
+        SkipCase{"NewYorkSleptIntoTheMinute", "America/New_York", utc(2024, 3, 10, 6, 30, 10), utc(2024, 3, 10, 8, 0, 5), {}}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(TickTest, CollectsEndedProgramsEverySecond)

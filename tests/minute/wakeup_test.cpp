@@ -18,9 +18,9 @@ WallMinute minuteAt(sys_seconds t, int utcOffset = 0) { return wallMinuteOf(at(t
 
 struct WakeupCase {
     const char *what;
-    std::optional<seconds> last;  // the last reading, from 10:03:00; none: the first wakeup
-    seconds now;                  // the reading now, from 10:03:00
-    seconds steadyPassed;         // how far the steady clock went on since the last reading
+    std::optional<seconds> last;     // the last reading, from 10:03:00; none: the first wakeup
+    seconds now;                     // the reading now, from 10:03:00
+    seconds steadyPassed;            // how far the steady clock went on since the last reading
     std::optional<seconds> handled;  // the minute handled last (and latest), from 10:03:00
     int lastOffset;
     int nowOffset;

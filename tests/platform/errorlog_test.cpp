@@ -21,8 +21,8 @@ namespace {
 struct PlantCase {
     const char *name;
     void (*plant)(const TempDir &dir);
-    bool written;        // the log takes the line
-    const char *reason;  // for a refusal: what standard error says
+    bool written;          // the log takes the line
+    const char *reason;    // for a refusal: what standard error says
     bool reading = false;  // someone holds the FIFO open for reading
 };
 void PrintTo(const PlantCase &c, std::ostream *os) { *os << c.name; }
@@ -155,7 +155,9 @@ TEST(Log, ARunKeepsItsFirstLinesAndCountsTheRest)
     EXPECT_EQ(dir.read("QUILLMO.LOG"), "Error Code: 1\r\nError Code: 2\r\nError Code: 3\r\n"
                                        "Error: 997 more errors were not logged\r\n");
     const std::string before = dir.read("QUILLMO.LOG");
-    { ErrorLog quiet(3); }
+    {
+        ErrorLog quiet(3);
+    }
     EXPECT_EQ(dir.read("QUILLMO.LOG"), before) << "a run without errors writes nothing";
 }
 

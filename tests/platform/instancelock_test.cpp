@@ -101,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"in pieces", {"sh", "o", "w\n"}, State::complete, "show"},
         LineCase{"not ended yet", {"show"}, State::incomplete, ""},
         LineCase{"only the first line counts", {"show\nquit\n"}, State::complete, "show"},
-        LineCase{"longest allowed", {std::string(kMaxRequestLine, 'a') + "\n"}, State::complete,
-                 std::string(kMaxRequestLine, 'a')},
+        LineCase{"longest allowed", {std::string(kMaxRequestLine, 'a') + "\n"}, State::complete, std::string(kMaxRequestLine, 'a')},
         LineCase{"one byte too long", {std::string(kMaxRequestLine + 1, 'a')}, State::refused, ""},
         LineCase{"a NUL", {std::string("sh\0ow\n", 6)}, State::refused, ""}),
     [](const auto &row) {

@@ -75,7 +75,10 @@ std::string makeFifo(const test::TempDir &dir, const std::string &name)
 }
 
 // How a start is made: spawned when it is asked for, or readied ahead and then released.
-enum class Way { Spawned, Readied };
+enum class Way {
+    Spawned,
+    Readied
+};
 
 std::string nameOf(Way way) { return way == Way::Spawned ? "Spawned" : "Readied"; }
 
@@ -181,16 +184,13 @@ TEST_P(PosixLauncherStarts, TheProgramWithItsWords)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PosixLauncherStarts,
     testing::Combine(testing::Values(
-        StartCase{"PathWithBlanks", recorderWithBlanks, R"(one "two words" 'three $(x)' four\ five)",
-                  {"one", "two words", "three $(x)", "four five"}},
-        StartCase{"NoParameters", recorderWithBlanks, "", {}},
-        StartCase{"ShellCharactersStayLiteral", recorderWithBlanks, "$(touch gotcha) ; * $HOME `id` >out",
-                  {"$(touch", "gotcha)", ";", "*", "$HOME", "`id`", ">out"}},
-        StartCase{"DesktopFile", desktopFile, "extra 'x y'", {"--from-desktop", "100%", "extra", "x y"}},
-        StartCase{"NonExecutableShellScript", plainShellScript, "a 'b c'", {"from-sh", "a", "b c"}},
-        StartCase{"ExecutableShellScript", executableShellScript, "a 'b c'", {"from-sh", "a", "b c"}},
-        StartCase{"ScriptWithoutInterpreterLine", scriptWithoutInterpreterLine, "a 'b c'",
-                  {"from-sh", "a", "b c"}}),
+                         StartCase{"PathWithBlanks", recorderWithBlanks, R"(one "two words" 'three $(x)' four\ five)", {"one", "two words", "three $(x)", "four five"}},
+                         StartCase{"NoParameters", recorderWithBlanks, "", {}},
+                         StartCase{"ShellCharactersStayLiteral", recorderWithBlanks, "$(touch gotcha) ; * $HOME `id` >out", {"$(touch", "gotcha)", ";", "*", "$HOME", "`id`", ">out"}},
+                         StartCase{"DesktopFile", desktopFile, "extra 'x y'", {"--from-desktop", "100%", "extra", "x y"}},
+                         StartCase{"NonExecutableShellScript", plainShellScript, "a 'b c'", {"from-sh", "a", "b c"}},
+                         StartCase{"ExecutableShellScript", executableShellScript, "a 'b c'", {"from-sh", "a", "b c"}},
+                         StartCase{"ScriptWithoutInterpreterLine", scriptWithoutInterpreterLine, "a 'b c'", {"from-sh", "a", "b c"}}),
                      testing::Values(Way::Spawned, Way::Readied)),
     [](const auto &row) { return std::get<0>(row.param).name + nameOf(std::get<1>(row.param)); });
 
@@ -309,7 +309,7 @@ struct FailCase {
 void PrintTo(const FailCase &c, std::ostream *os) { *os << c.name; }
 
 class PosixLauncherRefuses : public PosixLauncherTest,
-                            public testing::WithParamInterface<std::tuple<FailCase, Way>> {};
+                             public testing::WithParamInterface<std::tuple<FailCase, Way>> {};
 
 TEST_P(PosixLauncherRefuses, WithAClearReason)
 {
@@ -326,65 +326,64 @@ TEST_P(PosixLauncherRefuses, WithAClearReason)
 INSTANTIATE_TEST_SUITE_P(
     Reasons, PosixLauncherRefuses,
     testing::Combine(testing::Values(
-        FailCase{"EmptyPath", [](const test::TempDir &) { return std::string(); }, "-x",
-                 "no program is set"},
-        FailCase{"MissingFile", [](const test::TempDir &d) { return d.file("nothing here"); }, "",
-                 "No such file or directory"},
-        FailCase{"Folder", [](const test::TempDir &d) { return d.dir(); }, "", "Is a directory"},
-        FailCase{"NotExecutable",
-                 [](const test::TempDir &d) { return writeFile(d, "notes.txt", "text\n"); }, "",
-                 "not an executable file, a .desktop file or a .sh file"},
-        FailCase{"NotAProgramInside",
-                 [](const test::TempDir &d) {
-                     return writeFile(d, "garbage", std::string("\x7f\0\x01 not a program\n", 19),
-                                      fs::perms(0755));
-                 },
-                 "", "Exec format error"},
-        FailCase{"DesktopWithoutExec",
-                 [](const test::TempDir &d) { return writeFile(d, "a.desktop", "[Desktop Entry]\nName=A\n"); },
-                 "", "it has no Exec= line in its [Desktop Entry] group"},
-        FailCase{"DesktopProgramMissing",
-                 [](const test::TempDir &d) {
-                     return writeFile(d, "b.desktop", "[Desktop Entry]\nExec=/no/such/program %f\n");
-                 },
-                 "", "the program of its Exec= line, /no/such/program, is not an executable file"},
-        FailCase{"MissingInterpreter",
-                 [](const test::TempDir &d) {
-                     return writeFile(d, "job", "#! /no/such/interpreter -x\necho\n", fs::perms(0755));
-                 },
-                 "", "the interpreter its #! line names, /no/such/interpreter, cannot be run: "
-                     "No such file or directory"},
-        FailCase{"Fifo", [](const test::TempDir &d) { return makeFifo(d, "pipe"); }, "",
-                 "it is not a regular file"},
-        FailCase{"DesktopFifo", [](const test::TempDir &d) { return makeFifo(d, "p.desktop"); }, "",
-                 "it is not a regular file"},
-        FailCase{"DesktopLinkToADevice",
-                 [](const test::TempDir &d) {
-                     fs::create_symlink("/dev/zero", d.path() / "z.desktop");
-                     return d.file("z.desktop");
-                 },
-                 "", "it is not a regular file"},
-        FailCase{"DesktopTooLarge",
-                 [](const test::TempDir &d) {
-                     return writeFile(d, "big.desktop", "[Desktop Entry]\nExec=/bin/true\n"
-                                                            + std::string(kDesktopFileLimit, '#'));
-                 },
-                 "", "it is larger than 1 MiB, far more than a .desktop file holds"},
-        FailCase{"DesktopFolderMissing",
-                 [](const test::TempDir &d) {
-                     return writeFile(d, "f.desktop", "[Desktop Entry]\nExec=/bin/true\nPath=/no/such/folder\n");
-                 },
-                 "", "its Path= folder, /no/such/folder, cannot be used: No such file or directory"},
-        FailCase{"DesktopRelativeProgram",
-                 [](const test::TempDir &d) {
-                     installRecorder(d, "prog");
-                     return writeFile(d, "r.desktop", "[Desktop Entry]\nExec=./prog\n");
-                 },
-                 "", "its Exec= line names its program, ./prog, by a relative path; "
-                     "give the full path or the name alone"},
-        FailCase{"DesktopOpenQuote",
-                 [](const test::TempDir &d) { return writeFile(d, "c.desktop", "[Desktop Entry]\nExec=\"x\n"); },
-                 "", "its Exec= line has a quote that is not closed"}),
+                         FailCase{"EmptyPath", [](const test::TempDir &) { return std::string(); }, "-x",
+                                  "no program is set"},
+                         FailCase{"MissingFile", [](const test::TempDir &d) { return d.file("nothing here"); }, "",
+                                  "No such file or directory"},
+                         FailCase{"Folder", [](const test::TempDir &d) { return d.dir(); }, "", "Is a directory"},
+                         FailCase{"NotExecutable",
+                                  [](const test::TempDir &d) { return writeFile(d, "notes.txt", "text\n"); }, "",
+                                  "not an executable file, a .desktop file or a .sh file"},
+                         FailCase{"NotAProgramInside",
+                                  [](const test::TempDir &d) {
+                                      return writeFile(d, "garbage", std::string("\x7f\0\x01 not a program\n", 19),
+                                                       fs::perms(0755));
+                                  },
+                                  "", "Exec format error"},
+                         FailCase{"DesktopWithoutExec",
+                                  [](const test::TempDir &d) { return writeFile(d, "a.desktop", "[Desktop Entry]\nName=A\n"); },
+                                  "", "it has no Exec= line in its [Desktop Entry] group"},
+                         FailCase{"DesktopProgramMissing",
+                                  [](const test::TempDir &d) {
+                                      return writeFile(d, "b.desktop", "[Desktop Entry]\nExec=/no/such/program %f\n");
+                                  },
+                                  "", "the program of its Exec= line, /no/such/program, is not an executable file"},
+                         FailCase{"MissingInterpreter",
+                                  [](const test::TempDir &d) {
+                                      return writeFile(d, "job", "#! /no/such/interpreter -x\necho\n", fs::perms(0755));
+                                  },
+                                  "", "the interpreter its #! line names, /no/such/interpreter, cannot be run: "
+                                      "No such file or directory"},
+                         FailCase{"Fifo", [](const test::TempDir &d) { return makeFifo(d, "pipe"); }, "",
+                                  "it is not a regular file"},
+                         FailCase{"DesktopFifo", [](const test::TempDir &d) { return makeFifo(d, "p.desktop"); }, "",
+                                  "it is not a regular file"},
+                         FailCase{"DesktopLinkToADevice",
+                                  [](const test::TempDir &d) {
+                                      fs::create_symlink("/dev/zero", d.path() / "z.desktop");
+                                      return d.file("z.desktop");
+                                  },
+                                  "", "it is not a regular file"},
+                         FailCase{"DesktopTooLarge",
+                                  [](const test::TempDir &d) {
+                                      return writeFile(d, "big.desktop", "[Desktop Entry]\nExec=/bin/true\n" + std::string(kDesktopFileLimit, '#'));
+                                  },
+                                  "", "it is larger than 1 MiB, far more than a .desktop file holds"},
+                         FailCase{"DesktopFolderMissing",
+                                  [](const test::TempDir &d) {
+                                      return writeFile(d, "f.desktop", "[Desktop Entry]\nExec=/bin/true\nPath=/no/such/folder\n");
+                                  },
+                                  "", "its Path= folder, /no/such/folder, cannot be used: No such file or directory"},
+                         FailCase{"DesktopRelativeProgram",
+                                  [](const test::TempDir &d) {
+                                      installRecorder(d, "prog");
+                                      return writeFile(d, "r.desktop", "[Desktop Entry]\nExec=./prog\n");
+                                  },
+                                  "", "its Exec= line names its program, ./prog, by a relative path; "
+                                      "give the full path or the name alone"},
+                         FailCase{"DesktopOpenQuote",
+                                  [](const test::TempDir &d) { return writeFile(d, "c.desktop", "[Desktop Entry]\nExec=\"x\n"); },
+                                  "", "its Exec= line has a quote that is not closed"}),
                      testing::Values(Way::Spawned, Way::Readied)),
     [](const auto &row) { return std::get<0>(row.param).name + nameOf(std::get<1>(row.param)); });
 
@@ -396,8 +395,8 @@ struct LookupCase {
     std::string program;   // the task's Path
     std::string pathTail;  // PATH after the test's own bin folder ("" for none of the test's)
     bool testBinOnPath;
-    std::string ran;       // "settings" for the program of the settings folder, "" for none
-    std::string reason;    // for none
+    std::string ran;     // "settings" for the program of the settings folder, "" for none
+    std::string reason;  // for none
 };
 
 void PrintTo(const LookupCase &c, std::ostream *os) { *os << c.name; }
@@ -468,7 +467,7 @@ TEST(PosixLauncherChildren, TwoHundredStartsLeaveNoZombie)
         started.push_back(result.processId);
     }
     for (int pid : started) {  // wait until each has ended, leaving it uncollected
-        siginfo_t info {};
+        siginfo_t info{};
         ::waitid(P_PID, pid, &info, WEXITED | WNOWAIT);
     }
     launcher.reapFinished();

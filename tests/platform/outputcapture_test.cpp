@@ -88,8 +88,8 @@ protected:
 
 struct CaptureCase {
     const char *name;
-    const char *body;       // of the task's script
-    std::string expected;   // the file's content
+    const char *body;      // of the task's script
+    std::string expected;  // the file's content
 };
 void PrintTo(const CaptureCase &c, std::ostream *os) { *os << c.name; }
 
@@ -109,7 +109,8 @@ TEST_P(CaptureTable, TheRunsFileHoldsWhatItPrinted)
     EXPECT_TRUE(fs::path(file).filename().string().ends_with(
         std::to_string(result.processId) + ".out"));
     EXPECT_EQ(contentOf(file), c.expected);
-    struct stat folder {}, kept {};
+    struct stat folder {
+    }, kept{};
     ASSERT_EQ(::stat((dir.path() / "QUILLMO.OUTPUT").c_str(), &folder), 0);
     ASSERT_EQ(::stat(file.c_str(), &kept), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);

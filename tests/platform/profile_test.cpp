@@ -156,9 +156,7 @@ TEST(ProfileInt, ReadsLeadingNumberOrZero)
     const IniDocument doc("[A]\nplain=42\nblanks=  7 \nneg=-5\nplus=+3\nletters=abc\n"
                           "tail=12abc\nempty=\nhuge=99999999999999\nhugeneg=-99999999999999\n");
     const std::pair<const char *, int> cases[] = {
-        {"plain", 42}, {"blanks", 7}, {"neg", -5},          {"plus", 3},
-        {"letters", 0}, {"tail", 12}, {"empty", 0},         {"huge", INT_MAX},
-        {"hugeneg", INT_MIN}, {"missing", 9}};
+        {"plain", 42}, {"blanks", 7}, {"neg", -5}, {"plus", 3}, {"letters", 0}, {"tail", 12}, {"empty", 0}, {"huge", INT_MAX}, {"hugeneg", INT_MIN}, {"missing", 9}};
     for (const auto &[key, expected] : cases)
         EXPECT_EQ(profileInt(doc, "A", key, 9), expected) << key;
 }
@@ -362,7 +360,8 @@ TEST(ReadProfileLocked, WaitsForAWriterAndWritesNothing)
     ::close(locked[0]);
     ::close(locked[1]);
 
-    struct stat before {}, after {};
+    struct stat before {
+    }, after{};
     ::stat(file.c_str(), &before);
     EXPECT_TRUE(readProfileLocked(file));
     ::stat(file.c_str(), &after);

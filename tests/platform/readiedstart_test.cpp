@@ -120,7 +120,11 @@ TEST_F(ReadiedStartTest, WaitsWithNothingOfOursAndRunsAtItsBoundaryOnItsOwn)
 }
 
 // However the readied starts are given up, their children end without running anything.
-enum class GivenUp { Dropped, LauncherEnded, OurProcessKilled };
+enum class GivenUp {
+    Dropped,
+    LauncherEnded,
+    OurProcessKilled
+};
 
 class GivingUp : public ReadiedStartTest, public testing::WithParamInterface<GivenUp> {};
 
@@ -243,8 +247,7 @@ TEST_F(ReadiedStartTest, StartingSeveralGivesEachItsOwnResult)
     dir.write("garbage", std::string("\x7f\0\x01 not a program\n", 19));
     fs::permissions(dir.path() / "garbage", fs::perms(0755));
     const LaunchRequest garbage{dir.file("garbage"), "", "garbage", 1, 3, "T3"};
-    const std::vector<LaunchRequest> requests{marking("readied", 1), {dir.file("none"), "", "none", 1, 2, "T2"},
-                                              garbage, marking("spawned", 4)};
+    const std::vector<LaunchRequest> requests{marking("readied", 1), {dir.file("none"), "", "none", 1, 2, "T2"}, garbage, marking("spawned", 4)};
     ReadyingLauncher launcher;
     test::Outcomes outcomes(launcher);
     launcher.readyStarts({requests[0], requests[2]}, system_clock::now());

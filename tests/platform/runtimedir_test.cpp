@@ -28,7 +28,7 @@ std::string fallbackIn(const TempDir &dir)
 // What XDG_RUNTIME_DIR holds decides between its own subfolder and the fallback.
 struct ChoiceCase {
     const char *name;
-    const char *xdg;     // nullptr: unset; "@" stands for a fresh folder made with `xdgMode`
+    const char *xdg;  // nullptr: unset; "@" stands for a fresh folder made with `xdgMode`
     mode_t xdgMode;
     bool usesXdg;
 };

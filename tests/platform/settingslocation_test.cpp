@@ -39,11 +39,9 @@ const ChoiceCase kChoices[] = {
     {"FileBesideProgramInAFolderNotWritable",
      with(installed(), [](SettingsFacts &f) { f.fileBesideProgram = true; }),
      {"/usr/bin/QUILLMO.INI", false}},
-    {"InstalledGoesToTheConfigHome", installed(),
-     {"/home/ann/.config/quillmorrow/QUILLMO.INI", true}},
+    {"InstalledGoesToTheConfigHome", installed(), {"/home/ann/.config/quillmorrow/QUILLMO.INI", true}},
     {"XdgConfigHomeWins", installed("/srv/conf"), {"/srv/conf/quillmorrow/QUILLMO.INI", true}},
-    {"RelativeXdgConfigHomeIgnored", installed("conf"),
-     {"/home/ann/.config/quillmorrow/QUILLMO.INI", true}},
+    {"RelativeXdgConfigHomeIgnored", installed("conf"), {"/home/ann/.config/quillmorrow/QUILLMO.INI", true}},
     {"NoHomeAtAllKeepsTheProgramsFolder", installed("", ""), {"/usr/bin/QUILLMO.INI", false}},
     {"GivenFileWinsOverAll",
      with(installed(), [](SettingsFacts &f) { f.givenFile = "/tmp/mine.ini"; f.fileBesideProgram = true; }),
@@ -93,8 +91,7 @@ TEST(SettingsFolder, FirstSaveMakesIt)
     state.settings = {home.file(".config/quillmorrow/QUILLMO.INI"), true};
     state.NewTask = 1;
     state.EditTaskNo = 1;
-    const TaskForm form{"09", "30", 1, {"05", "03", "2031"}, 1, 1, "1", "/bin/true", "", 1,
-                        "Backup", {}};
+    const TaskForm form{"09", "30", 1, {"05", "03", "2031"}, 1, 1, "1", "/bin/true", "", 1, "Backup", {}};
 
     const SaveOutcome outcome = saveTask(state, form);
 

@@ -73,7 +73,8 @@ TEST(SettingsLock, AFolderOthersMayWriteTakesItsLockFromThePrivateFolderByItsIde
     fs::create_directory_symlink(dir.path() / "shared", dir.path() / "link");
     EXPECT_EQ(lockOf(dir.file("link/QUILLMO.INI"), fallback.path().string()), lock);
     if (::mount((dir.path() / "shared").c_str(), mountPoint.path().c_str(), nullptr, MS_BIND,
-                nullptr) != 0)
+                nullptr)
+        != 0)
         GTEST_SKIP() << "a bind mount needs root and a mount namespace that allows it";
     EXPECT_EQ(lockOf(mountPoint.file("QUILLMO.INI"), fallback.path().string()), lock);
     ::umount(mountPoint.path().c_str());
@@ -90,9 +91,9 @@ TEST(SettingsLock, AFolderStillToBeMadeHasNoLockYet)
 struct TrustCase {
     const char *name;
     mode_t folderMode;
-    mode_t fileMode;          // 0: no file
-    bool othersFolder = false;  // the folder belongs to another user
-    bool othersFile = false;    // the file belongs to another user
+    mode_t fileMode;               // 0: no file
+    bool othersFolder = false;     // the folder belongs to another user
+    bool othersFile = false;       // the file belongs to another user
     const char *reason = nullptr;  // nullptr: the file may be used
 };
 
@@ -141,12 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"own_sticky_folder", 01777, 0600},
         TrustCase{"group_may_write_it", 0700, 0660, false, false, "other users may write it"},
         TrustCase{"folder_open_to_all", 0777, 0600, false, false,
-                     "other users may write its folder"},
+                  "other users may write its folder"},
         TrustCase{"nobody_may_write_a_new_one_there", 0773, 0, false, false,
-                     "other users may write its folder"},
+                  "other users may write its folder"},
         TrustCase{"anothers_file", 0755, 0644, false, true, "belongs to another user"},
         TrustCase{"anothers_sticky_folder", 01777, 0600, true, false,
-                     "belongs to another user"},
+                  "belongs to another user"},
         TrustCase{"anothers_folder", 0755, 0600, true, false, "belongs to another user"}),
     [](const auto &row) { return std::string(row.param.name); });
 
@@ -194,7 +195,9 @@ TEST(SettingsSave, NamesAnotherUserMadeFirstDoNotBlockIt)
                   for (int i = 0; i < 50; ++i)
                       for (int pid = ::getpid() - 5; pid < ::getpid() + 50; ++pid)
                           ::mkdir(dir.file("QUILLMO.INI.tmp." + std::to_string(pid) + "."
-                                           + std::to_string(i)).c_str(), 0755);
+                                           + std::to_string(i))
+                                      .c_str(),
+                                  0755);
                   return 0;
               }),
               0);

@@ -25,8 +25,8 @@ TEST_P(TextCapacity, CountsAndCutsWholeCharacters)
     EXPECT_EQ(firstCharacters(c.text, c.cutTo), c.cut);
 }
 
-const std::string kE = "\xC3\xA9";            // é, two bytes
-const std::string kEuro = "\xE2\x82\xAC";     // €, three bytes
+const std::string kE = "\xC3\xA9";             // é, two bytes
+const std::string kEuro = "\xE2\x82\xAC";      // €, three bytes
 const std::string kClef = "\xF0\x9D\x84\x9E";  // a musical clef, four bytes
 
 const CapacityCase kCases[] = {
@@ -38,8 +38,12 @@ const CapacityCase kCases[] = {
     {"FourByteCharacters", kClef + kClef, 2, 1, kClef},
     {"CutZero", kE, 1, 0, ""},
     // Damaged text: each byte that belongs to no whole character is one character.
-    {"StrayContinuationBytes", "\x80\x80" "a", 3, 2, "\x80\x80"},
-    {"SequenceCutShort", "\xE2\x82" "a", 2, 1, "\xE2\x82"},
+    {"StrayContinuationBytes", "\x80\x80"
+                               "a",
+     3, 2, "\x80\x80"},
+    {"SequenceCutShort", "\xE2\x82"
+                         "a",
+     2, 1, "\xE2\x82"},
     {"SequenceCutAtTheEnd", "a\xF0\x9D", 2, 1, "a"},
     {"OverlongLeadByte", "\xC0\xAF", 2, 1, "\xC0"},
 };

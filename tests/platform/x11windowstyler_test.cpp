@@ -19,7 +19,11 @@ using namespace test;
 
 // How the test window is started: itself; by a shell that stays its parent and drops the
 // startup id (found by its process id); by a shell that leaves it orphaned (found by its id).
-enum class Route { Direct, Descendant, Orphan };
+enum class Route {
+    Direct,
+    Descendant,
+    Orphan
+};
 
 struct StyleCase {
     const char *name;
@@ -60,8 +64,8 @@ protected:
         const std::string file = dir_.file(tag);
         const std::string quoted = "'" + std::string(X11_TEST_WINDOW) + "' '" + file + "'";
         const std::string parameters = route == Route::Direct ? "'" + file + "'"
-            : route == Route::Descendant ? "-c \"unset DESKTOP_STARTUP_ID; " + quoted + "; true\""
-                                         : "-c \"(" + quoted + " &)\"";
+            : route == Route::Descendant                      ? "-c \"unset DESKTOP_STARTUP_ID; " + quoted + "; true\""
+                                                              : "-c \"(" + quoted + " &)\"";
         const std::string program = route == Route::Direct ? X11_TEST_WINDOW : "/bin/sh";
         const LaunchResult result = launcher.launch({program, parameters, "", showValue});
         EXPECT_TRUE(result.started) << result.reason;
@@ -93,7 +97,8 @@ TEST_P(WindowStyles, ReachTheProgramsFirstWindow)
     EXPECT_TRUE(eventually([&] {
         return isIconic(window) == c.iconic && isMaximized(window) == c.maximized
             && activeWindow() == expectedActive;
-    })) << windowState(window) << "active 0x" << std::hex << activeWindow();
+    })) << windowState(window)
+        << "active 0x" << std::hex << activeWindow();
     // The manager may hand the focus over a little later; it must stay where it belongs.
     EXPECT_FALSE(eventually([&] { return activeWindow() != expectedActive; }, 500ms));
 }

@@ -30,7 +30,7 @@ std::vector<LocalTime> datesOf(int year)
 // The rule as the editor's list says it in words.
 bool dayMatchesText(const std::string &text, const LocalTime &d)
 {
-    static const std::string names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+    static const std::string names[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
     const std::string &today = names[d.weekday - 1];
     const bool weekend = today == "Saturday" || today == "Sunday";
@@ -51,8 +51,8 @@ bool oracle(int every, int in, const LocalTime &d)
 {
     if (!isRecurrenceCode(every) || !isMonthCode(in))
         return false;
-    static const std::string months[] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
+    static const std::string months[] = {"January", "February", "March", "April",
+                                         "May", "June", "July", "August",
                                          "September", "October", "November", "December"};
     const std::string &month = monthTexts()[in - 1];
     return dayMatchesText(recurrenceTexts()[every - 1], d)

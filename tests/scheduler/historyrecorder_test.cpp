@@ -48,9 +48,7 @@ TEST_F(HistoryRecorderTest, TheTickRecordsEachStartAndEachFailureToStart)
     testing::internal::CaptureStderr();
     tick.onTimer();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(events(), (std::vector<HistoryEvent>{
-                            {Kind::Start, "2024-03-08T17:00:00", 1, "Report", 4242, "Report", 0},
-                            {Kind::Failure, "2024-03-08T17:00:00", 2, "Broken", 0, "it was told to fail", 0}}));
+    EXPECT_EQ(events(), (std::vector<HistoryEvent>{{Kind::Start, "2024-03-08T17:00:00", 1, "Report", 4242, "Report", 0}, {Kind::Failure, "2024-03-08T17:00:00", 2, "Broken", 0, "it was told to fail", 0}}));
     // The log keeps its own line for the failure, unchanged.
     EXPECT_EQ(dir.read("QUILLMO.LOG"), "Could not start task 2 (Broken): it was told to fail\r\n");
 }
@@ -117,8 +115,7 @@ TEST_F(HistoryRecorderTest, RecordsEveryStartWhenNoDescriptorIsLeft)
             while (::open("/dev/null", O_RDONLY) >= 0) {
             }
             usedUp = usedUp && errno == EMFILE;
-            own.launch({.program = "/bin/true", .parameters = "", .commandLine = "/bin/true", .taskNo = 1,
-                        .taskName = name});
+            own.launch({.program = "/bin/true", .parameters = "", .commandLine = "/bin/true", .taskNo = 1, .taskName = name});
         }
         ::_exit(usedUp ? 0 : 1);
     }
@@ -173,8 +170,7 @@ TEST_F(HistoryRecorderTest, TellsEachFailureInTheWordsOfTheList)
         recorder.recordEnd({4242, "Report", bySignal, status, std::chrono::milliseconds(10)});
     }
     recorder.recordEnd({777, "other", false, 1, std::chrono::milliseconds(1)});
-    EXPECT_EQ(told, (std::vector<std::string>{"2 Broken: could not start: it was told to fail at 0",
-                                              "1 Report: exit 3 at 8", "1 Report: signal 9 at 14"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"2 Broken: could not start: it was told to fail at 0", "1 Report: exit 3 at 8", "1 Report: signal 9 at 14"}));
 }
 
 TEST_F(HistoryRecorderTest, RecordsAMissedStartAtItsMinute)

@@ -151,9 +151,12 @@ private:
         switch (pick(0, 9)) {
         case 0:
             return pick(0, 1) ? "Type=0\n" : "Type=7\n";
-        case 1: case 2: case 3:
+        case 1:
+        case 2:
+        case 3:
             return onceKeys(first + std::chrono::days(pick(-2, days + 2)));
-        case 4: case 5:
+        case 4:
+        case 5:
             return "Type=3\nDayNo=" + std::to_string(pick(0, 31)) + "\n";
         default:
             return recurringKeys();
@@ -177,7 +180,8 @@ private:
         if (pick(0, 4) == 0)
             return "Type=2\nEvery=1\nIn=1\n";
         // The daily and weekly codes half the time, so that the stretch holds many starts.
-        const int every = pick(0, 19) == 0 ? 39 : pick(0, 1) ? pick(1, 10) : pick(11, 38);
+        const int every = pick(0, 19) == 0 ? 39 : pick(0, 1) ? pick(1, 10)
+                                                             : pick(11, 38);
         const int in = pick(0, 2) ? 1 : pick(2, 14);
         return "Type=2\nEvery=" + std::to_string(every) + "\nIn=" + std::to_string(in) + "\n";
     }

@@ -57,7 +57,8 @@ protected:
         std::vector<std::string> out;
         for (const HistoryEvent &e : recorder.history().read())
             out.push_back(std::string(e.kind == Kind::Start ? "start" : e.kind == Kind::Failure ? "failure"
-                                      : e.kind == Kind::Skipped ? "skipped" : "other")
+                                          : e.kind == Kind::Skipped                             ? "skipped"
+                                                                                                : "other")
                           + (e.retry.empty() ? "" : " " + e.retry));
         return out;
     }

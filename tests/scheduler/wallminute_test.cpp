@@ -27,14 +27,10 @@ struct ZoneChange {
 void PrintTo(const ZoneChange &c, std::ostream *os) { *os << c.name; }
 
 const ZoneChange kChanges[] = {
-    {"BerlinForward", "Europe/Berlin", local(2024, 3, 31, 0, 0), utc(2024, 3, 31, 1, 0),
-     local(2024, 3, 31, 2, 0), local(2024, 3, 31, 2, 59), {}, {}},
-    {"BerlinBack", "Europe/Berlin", local(2024, 10, 27, 0, 0), utc(2024, 10, 27, 1, 0), {}, {},
-     local(2024, 10, 27, 2, 0), local(2024, 10, 27, 2, 59)},
-    {"NewYorkForward", "America/New_York", local(2024, 3, 10, 0, 0), utc(2024, 3, 10, 7, 0),
-     local(2024, 3, 10, 2, 0), local(2024, 3, 10, 2, 59), {}, {}},
-    {"NewYorkBack", "America/New_York", local(2024, 11, 3, 0, 0), utc(2024, 11, 3, 6, 0), {}, {},
-     local(2024, 11, 3, 1, 0), local(2024, 11, 3, 1, 59)},
+    {"BerlinForward", "Europe/Berlin", local(2024, 3, 31, 0, 0), utc(2024, 3, 31, 1, 0), local(2024, 3, 31, 2, 0), local(2024, 3, 31, 2, 59), {}, {}},
+    {"BerlinBack", "Europe/Berlin", local(2024, 10, 27, 0, 0), utc(2024, 10, 27, 1, 0), {}, {}, local(2024, 10, 27, 2, 0), local(2024, 10, 27, 2, 59)},
+    {"NewYorkForward", "America/New_York", local(2024, 3, 10, 0, 0), utc(2024, 3, 10, 7, 0), local(2024, 3, 10, 2, 0), local(2024, 3, 10, 2, 59), {}, {}},
+    {"NewYorkBack", "America/New_York", local(2024, 11, 3, 0, 0), utc(2024, 11, 3, 6, 0), {}, {}, local(2024, 11, 3, 1, 0), local(2024, 11, 3, 1, 59)},
 };
 
 class AcrossAChange : public testing::TestWithParam<ZoneChange> {

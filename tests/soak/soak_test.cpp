@@ -56,7 +56,7 @@ WallTime firstMinuteAfter(WallTime now)
 std::string clockTimeOf(WallTime minute)
 {
     const std::time_t seconds = system_clock::to_time_t(minute);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&seconds, &local);
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);

@@ -10,7 +10,7 @@
 
 int main(int argc, char **argv)
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     if (argc != 3)
         return 2;

@@ -97,7 +97,8 @@ TEST(CrashSafety, KilledWriterLeavesTheStateBeforeOrAfterItsStep)
         const std::string file = dir.read("QUILLMO.INI");
         const bool before = file == after[std::max(step - 1, 0)];
         const bool done = file == after[step];
-        ASSERT_TRUE(before || done) << "round " << round << ", step " << step << ":\n" << file;
+        ASSERT_TRUE(before || done) << "round " << round << ", step " << step << ":\n"
+                                    << file;
         killedMidStep += WIFSIGNALED(status) && before && step > 0;
 
         // What the next writer finds is sound: it loads without a problem and can save.

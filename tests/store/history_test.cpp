@@ -45,8 +45,7 @@ TEST(HistoryLine, IsTabSeparatedWithTheRunTimeLast)
 // as before; a line of seven fields reads with no file.
 TEST(HistoryLine, NamesTheOutputFileInAnEighthField)
 {
-    HistoryEvent end{.kind = Kind::End, .time = "2024-03-08T17:00:12", .taskNo = 2, .name = "Report",
-                     .processId = 4711, .detail = "exit 3", .seconds = 1.5, .outputFile = "/o/2-x.out"};
+    HistoryEvent end{.kind = Kind::End, .time = "2024-03-08T17:00:12", .taskNo = 2, .name = "Report", .processId = 4711, .detail = "exit 3", .seconds = 1.5, .outputFile = "/o/2-x.out"};
     const std::string line = historyLine(end);
     EXPECT_EQ(line, "2024-03-08T17:00:12\tend\t2\tReport\t4711\texit 3\t1.500\t/o/2-x.out");
     EXPECT_EQ(parseHistoryLine(line), end);
@@ -69,11 +68,8 @@ TEST_F(HistoryFileTest, ReadsBackEveryKindOfEventWithAwkwardTexts)
         {Kind::Missed, "2024-03-09T08:00:00", 4, "Payroll", 0, "", 0},
         {Kind::Skipped, "2024-03-09T08:05:00", 4, "Payroll", 4712, "still running", 0},
         {Kind::Stop, "2024-03-09T08:35:00", 4, "Payroll", 4712, "stopped after 30 min", 0},
-        {.kind = Kind::Start, .time = "2024-03-09T08:40:00", .taskNo = 4, .name = "Payroll",
-         .processId = 4713, .detail = "/opt/payroll", .retry = "retry 1 of 3"},
-        {.kind = Kind::Start, .time = "2024-03-09T08:45:00", .taskNo = 4, .name = "Payroll",
-         .processId = 4714, .detail = "/opt/payroll", .madeUpFor = "2024-03-09T08:00",
-         .retry = "retry 2 of 3"}};
+        {.kind = Kind::Start, .time = "2024-03-09T08:40:00", .taskNo = 4, .name = "Payroll", .processId = 4713, .detail = "/opt/payroll", .retry = "retry 1 of 3"},
+        {.kind = Kind::Start, .time = "2024-03-09T08:45:00", .taskNo = 4, .name = "Payroll", .processId = 4714, .detail = "/opt/payroll", .madeUpFor = "2024-03-09T08:00", .retry = "retry 2 of 3"}};
     for (const HistoryEvent &e : events)
         ASSERT_TRUE(history.append(e));
     EXPECT_EQ(history.read(), events);
@@ -85,8 +81,7 @@ TEST_F(HistoryFileTest, ReadsBackEveryKindOfEventWithAwkwardTexts)
 TEST_F(HistoryFileTest, SkipsLinesThatDoNotReadAndAnUnfinishedLastLine)
 {
     const HistoryEvent missed = event(Kind::Missed, "2024-03-09T08:00:00", "Payroll");
-    dir.write("QUILLMO.HISTORY", "garbage\n" + historyLine(missed) + "\n2024-03-09T08:01:00\tend\t1\tX\t4\texit 0\n"
-                                     + historyLine(missed));
+    dir.write("QUILLMO.HISTORY", "garbage\n" + historyLine(missed) + "\n2024-03-09T08:01:00\tend\t1\tX\t4\texit 0\n" + historyLine(missed));
     EXPECT_EQ(history.read(), std::vector<HistoryEvent>{missed});
 }
 

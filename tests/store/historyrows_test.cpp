@@ -78,7 +78,8 @@ TEST(HistoryRows, OneRowPerStartNewestFirstWithWhatBecameOfIt)
 std::string lineOf(int i)
 {
     return historyLine(start(("2024-03-08T17:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i % 60)).c_str(),
-                             "A", 1000 + i)) + "\n";
+                             "A", 1000 + i))
+        + "\n";
 }
 
 // However long the file, only its last bytes are read, and a line that bound cuts is left out.

@@ -28,8 +28,6 @@ std::string rebuilt(const std::string &tasks, const std::string &fromSections = 
     return text;
 }
 
-
-
 class LoadTasksTest : public testing::Test {
 protected:
     std::vector<LoadProblem> load(const std::string &file, int americanDates = 0)
@@ -70,8 +68,7 @@ TEST_F(LoadTasksTest, NamesTheEditorRefusesStillLoad)
                      "Type=3\nDayNo=5\nTime=08:00\nPath=/bin/true\n"
                      "[Tab\there]\nType=2\nTime=17:00\nPath=/bin/true\n")
                     .empty());
-    EXPECT_EQ(list.lines, (std::vector<std::string>{"General 08:00 Day Number: 05",
-                                                    "Tab\there 17:00 Every Day in Every Month"}));
+    EXPECT_EQ(list.lines, (std::vector<std::string>{"General 08:00 Day Number: 05", "Tab\there 17:00 Every Day in Every Month"}));
     EXPECT_EQ(state.table.TaskType[1], 3);
     EXPECT_EQ(state.table.TaskName[2], "Tab\there");
     EXPECT_EQ(state.table.TaskHour[2], 17);
@@ -136,8 +133,7 @@ TEST_F(LoadTasksTest, DamagedTaskInTheMiddle)
     EXPECT_EQ(problems[0].code, 13);
     EXPECT_EQ(problems[0].detail,
               "Task 2 (Gone): [General] Task2 names \"Gone\", but the file has no section [Gone]");
-    EXPECT_EQ(list.lines, (std::vector<std::string>{"A 01:02 Day Number: 02", "Gone  ",
-                                                    "C 03:04 Day Number: 04"}));
+    EXPECT_EQ(list.lines, (std::vector<std::string>{"A 01:02 Day Number: 02", "Gone  ", "C 03:04 Day Number: 04"}));
     EXPECT_EQ(state.table.TaskType[2], 0);
     EXPECT_EQ(state.table.TaskType[3], 3);
 }
@@ -159,7 +155,7 @@ TEST_F(LoadTasksTest, TimeThatIsNotANumberIsDamage)
 // with its task and its value. Only a time that does not read as hour and minute is damage.
 struct KeyFaultCase {
     const char *name;
-    const char *keys;  // the section of task 1, named T
+    const char *keys;                               // the section of task 1, named T
     std::vector<std::pair<int, std::string>> said;  // code and words after "Task 1 (T): "
 };
 void PrintTo(const KeyFaultCase &c, std::ostream *os) { *os << c.name; }
@@ -189,14 +185,10 @@ const KeyFaultCase kKeyFaultCases[] = {
     {"NoTime", "Type=3\nDayNo=1\n", {{13, "its section has no Time"}}},
     {"TypeNine", "Type=9\nTime=01:00\n", {{0, "Type is \"9\", not 1, 2 or 3"}}},
     {"NoType", "Time=01:00\n", {{0, "its section has no Type"}}},
-    {"TimeAndTypeEachOnce", "Type=9\nTime=25:99\n",
-     {{0, "Time is \"25:99\"" + kNoTimeOfDay}, {0, "Type is \"9\", not 1, 2 or 3"}}},
-    {"CodesOutOfRange", "Type=2\nEvery=39\nIn=zero\nTime=01:00\n",
-     {{0, "Every is \"39\", not a rule code (1 to 38)"}, {0, "In is \"zero\", not a month code (1 to 13)"}}},
-    {"OnceMonth13AndShortYear", "Type=1\nDateDay=5\nDateMonth=13\nDateYear=98\nTime=01:00\n",
-     {{0, "DateMonth is \"13\", not a month (1 to 12)"}, {0, "DateYear is \"98\", not a year of four digits"}}},
-    {"OnceWithoutDate", "Type=1\nTime=01:00\n",
-     {{0, "its section has no DateDay"}, {0, "its section has no DateMonth"}, {0, "its section has no DateYear"}}},
+    {"TimeAndTypeEachOnce", "Type=9\nTime=25:99\n", {{0, "Time is \"25:99\"" + kNoTimeOfDay}, {0, "Type is \"9\", not 1, 2 or 3"}}},
+    {"CodesOutOfRange", "Type=2\nEvery=39\nIn=zero\nTime=01:00\n", {{0, "Every is \"39\", not a rule code (1 to 38)"}, {0, "In is \"zero\", not a month code (1 to 13)"}}},
+    {"OnceMonth13AndShortYear", "Type=1\nDateDay=5\nDateMonth=13\nDateYear=98\nTime=01:00\n", {{0, "DateMonth is \"13\", not a month (1 to 12)"}, {0, "DateYear is \"98\", not a year of four digits"}}},
+    {"OnceWithoutDate", "Type=1\nTime=01:00\n", {{0, "its section has no DateDay"}, {0, "its section has no DateMonth"}, {0, "its section has no DateYear"}}},
     {"DayNumberZero", "Type=3\nDayNo=0\nTime=01:00\n", {{0, "DayNo is \"0\", not a day number (1 to 31)"}}},
     {"NoDayNumber", "Type=3\nTime=01:00\n", {{0, "its section has no DayNo"}}},
 };
@@ -240,8 +232,7 @@ TEST_F(LoadTasksTest, NoTasksZeroOrNegativeGivesAnEmptyList)
             EXPECT_EQ(problems.size(), 2u);
         } else {
             ASSERT_EQ(problems.size(), 3u) << count;
-            EXPECT_EQ(problems[0].detail, "[General] NoTasks is \"" + std::string(count)
-                                              + "\", not a number of tasks, so it reads as 0");
+            EXPECT_EQ(problems[0].detail, "[General] NoTasks is \"" + std::string(count) + "\", not a number of tasks, so it reads as 0");
         }
         EXPECT_EQ(problems.back().detail, rebuilt("T")) << count;
     }
@@ -264,8 +255,8 @@ TEST_F(LoadTasksTest, MoreThanOneHundredTasksAllLoad)
 struct CountCase {
     const char *name;
     std::string general;
-    std::vector<std::string> lines;  // "" for a damaged line (no name, so no time either)
-    std::vector<int> damaged;        // the tasks reported with code 13
+    std::vector<std::string> lines;        // "" for a damaged line (no name, so no time either)
+    std::vector<int> damaged;              // the tasks reported with code 13
     std::vector<std::string> listDetails;  // what is said of the list as a whole
 };
 void PrintTo(const CountCase &c, std::ostream *os) { *os << c.name; }
@@ -322,34 +313,21 @@ std::vector<int> numbersUpTo(int last, int skipped = 0)
 }
 
 const std::string kFromSectionsOnly = "The next save writes the task list of [General] again, "
-    "with the 4 tasks the file holds: A, B, C, D, task sections that no name of [General] points to";
+                                      "with the 4 tasks the file holds: A, B, C, D, task sections that no name of [General] points to";
 
 const CountCase kCountCases[] = {
     {"GapInTheNames", "NoTasks=4\nTask1=A\nTask4=D\n", {"A", "", "", "D"}, {2, 3}, {rebuilt("A, D", "B, C")}},
     {"OnlyNoTasks", "NoTasks=2\n", {"", ""}, {1, 2}, {kFromSectionsOnly}},
-    {"NamesMissingAtTheEnd", "NoTasks=3\nAmerican=1\nTask1=A\n", {"A", "", ""}, {2, 3},
-     {rebuilt("A", "B, C, D")}},
+    {"NamesMissingAtTheEnd", "NoTasks=3\nAmerican=1\nTask1=A\n", {"A", "", ""}, {2, 3}, {rebuilt("A", "B, C, D")}},
     {"EmptyNameIsDamage", "NoTasks=2\nTask1=\nTask2=B\n", {"", "B"}, {1}, {rebuilt("B", "A, C, D")}},
-    {"NamesAboveNoTasksLeftOutAndSaid", "NoTasks=1\nTask1=A\nTask2=B\n", {"A"}, {},
-     {"[General] names 1 task beyond NoTasks, which the list leaves out: Task2 (B)", rebuilt("A, B")}},
-    {"HugeNoTasksEndsAtTheLastName", "NoTasks=2000000000\nTask1=A\nTask3=C\nTask4=\n",
-     {"A", "", "C"}, {2},
-     {"NoTasks is 2000000000, but [General] names no task above Task3, so the list ends there",
-      rebuilt("A, C", "B, D")}},
-    {"HugeNoTasksKeepsANameBeyond100", "NoTasks=2000000000\nTask150=D\n",
-     namedAt(150, {{150, "D"}}), numbersUpTo(149),
-     {"NoTasks is 2000000000, but [General] names no task above Task150, so the list ends there",
-      rebuilt("D", "A, B, C")}},
-    {"HugeNoTasksKnowsTaskKeysOnly", "NoTasks=500\nTask1=A\nTASK2=B\nTask03=C\nTask+4=D\nTask 5=D\n",
-     {"A", "B"}, {}, {"NoTasks is 500, but [General] names no task above Task2, so the list ends there"}},
-    {"NameBeyondAnyList", "NoTasks=2000000000\nTask2=B\nTask2000000000=D\n",
-     namedAt(kMaxListedTasks, {{2, "B"}}), numbersUpTo(kMaxListedTasks, 2),
-     {"NoTasks is 2000000000, but a list holds at most 10000 tasks: the names above Task10000 are "
-      "left out",
-      "[General] names 1 task beyond NoTasks, which the list leaves out: Task2000000000 (D)",
-      rebuilt("B, D", "A, C")}},
-    {"HugeNoTasksWithoutNames", "NoTasks=99999999999\n", {}, {},
-     {"NoTasks is 99999999999, but [General] names no task, so the list is empty"}},
+    {"NamesAboveNoTasksLeftOutAndSaid", "NoTasks=1\nTask1=A\nTask2=B\n", {"A"}, {}, {"[General] names 1 task beyond NoTasks, which the list leaves out: Task2 (B)", rebuilt("A, B")}},
+    {"HugeNoTasksEndsAtTheLastName", "NoTasks=2000000000\nTask1=A\nTask3=C\nTask4=\n", {"A", "", "C"}, {2}, {"NoTasks is 2000000000, but [General] names no task above Task3, so the list ends there", rebuilt("A, C", "B, D")}},
+    {"HugeNoTasksKeepsANameBeyond100", "NoTasks=2000000000\nTask150=D\n", namedAt(150, {{150, "D"}}), numbersUpTo(149), {"NoTasks is 2000000000, but [General] names no task above Task150, so the list ends there", rebuilt("D", "A, B, C")}},
+    {"HugeNoTasksKnowsTaskKeysOnly", "NoTasks=500\nTask1=A\nTASK2=B\nTask03=C\nTask+4=D\nTask 5=D\n", {"A", "B"}, {}, {"NoTasks is 500, but [General] names no task above Task2, so the list ends there"}},
+    {"NameBeyondAnyList", "NoTasks=2000000000\nTask2=B\nTask2000000000=D\n", namedAt(kMaxListedTasks, {{2, "B"}}), numbersUpTo(kMaxListedTasks, 2), {"NoTasks is 2000000000, but a list holds at most 10000 tasks: the names above Task10000 are "
+                                                                                                                                                     "left out",
+                                                                                                                                                     "[General] names 1 task beyond NoTasks, which the list leaves out: Task2000000000 (D)", rebuilt("B, D", "A, C")}},
+    {"HugeNoTasksWithoutNames", "NoTasks=99999999999\n", {}, {}, {"NoTasks is 99999999999, but [General] names no task, so the list is empty"}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TaskCount, testing::ValuesIn(kCountCases),
                          [](const auto &row) { return std::string(row.param.name); });

@@ -20,12 +20,12 @@ namespace quill {
 namespace {
 
 struct NameListCase {
-    const char *name;     // the fixture's name
-    int editTaskNo;       // 0: a new task named New; else this task renamed Edited
-    std::string opened;   // the name the edited task was opened with
+    const char *name;                      // the fixture's name
+    int editTaskNo;                        // 0: a new task named New; else this task renamed Edited
+    std::string opened;                    // the name the edited task was opened with
     std::vector<std::string> linesBefore;  // the names of the list as loaded before the save
     std::vector<std::string> said;         // words each problem of the load begins with
-    int savedAs;          // the task's number after the save
+    int savedAs;                           // the task's number after the save
 };
 void PrintTo(const NameListCase &c, std::ostream *os) { *os << c.name; }
 
@@ -78,30 +78,13 @@ TEST_P(NameListSave, TheLoadSaysWhatIsWrongAndTheSaveKeepsEveryTask)
 const std::string kRebuilt = "The next save writes the task list of [General] again";
 
 const NameListCase kNameListCases[] = {
-    {"count-not-a-number", 0, "", {},
-     {"[General] NoTasks is \"six\", not a number of tasks, so it reads as 0",
-      "[General] names 3 tasks beyond NoTasks, which the list leaves out: Task1 (A), Task2 (B), Task3 (C)",
-      kRebuilt + ", with the 3 tasks the file holds: A, B, C"},
-     4},
-    {"gap", 0, "", {"A", "", "C"},
-     {"Task 2: [General] Task2 is missing",
-      kRebuilt + ", with the 3 tasks the file holds: A, C, then B, a task section that no name"},
-     4},
-    {"gap-edited", 3, "C", {"A", "", "C"},
-     {"Task 2: [General] Task2 is missing", kRebuilt}, 2},
+    {"count-not-a-number", 0, "", {}, {"[General] NoTasks is \"six\", not a number of tasks, so it reads as 0", "[General] names 3 tasks beyond NoTasks, which the list leaves out: Task1 (A), Task2 (B), Task3 (C)", kRebuilt + ", with the 3 tasks the file holds: A, B, C"}, 4},
+    {"gap", 0, "", {"A", "", "C"}, {"Task 2: [General] Task2 is missing", kRebuilt + ", with the 3 tasks the file holds: A, C, then B, a task section that no name"}, 4},
+    {"gap-edited", 3, "C", {"A", "", "C"}, {"Task 2: [General] Task2 is missing", kRebuilt}, 2},
     // A typo: the name keeps its line, and the section it missed comes back beside it.
-    {"name-without-section", 0, "", {"A", "Reprot"},
-     {"Task 2 (Reprot): [General] Task2 names \"Reprot\", but the file has no section [Reprot]",
-      kRebuilt + ", with the 3 tasks the file holds: A, Reprot, then Report, a task section"},
-     4},
-    {"no-list", 0, "", {},
-     {"[General] has no NoTasks, so it reads as 0",
-      kRebuilt + ", with the 2 tasks the file holds: A, B, task sections that no name"},
-     3},
-    {"names-beyond-count", 0, "", {"A"},
-     {"[General] names 1 task beyond NoTasks, which the list leaves out: Task2 (B)",
-      kRebuilt + ", with the 2 tasks the file holds: A, B"},
-     3},
+    {"name-without-section", 0, "", {"A", "Reprot"}, {"Task 2 (Reprot): [General] Task2 names \"Reprot\", but the file has no section [Reprot]", kRebuilt + ", with the 3 tasks the file holds: A, Reprot, then Report, a task section"}, 4},
+    {"no-list", 0, "", {}, {"[General] has no NoTasks, so it reads as 0", kRebuilt + ", with the 2 tasks the file holds: A, B, task sections that no name"}, 3},
+    {"names-beyond-count", 0, "", {"A"}, {"[General] names 1 task beyond NoTasks, which the list leaves out: Task2 (B)", kRebuilt + ", with the 2 tasks the file holds: A, B"}, 3},
     // Sound: a deleted task's section stays, and its name is gone for good.
     {"sound-after-a-delete", 0, "", {"A"}, {}, 2},
 };

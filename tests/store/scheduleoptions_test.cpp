@@ -23,8 +23,8 @@ std::string fileWith(const std::string &jobKeys)
 
 struct FaultCase {
     const char *name;
-    const char *keys;      // of the task at 09:00
-    const char *key;       // the key at fault
+    const char *keys;  // of the task at 09:00
+    const char *key;   // the key at fault
     const char *message;
 };
 

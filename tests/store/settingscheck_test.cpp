@@ -15,33 +15,33 @@ void PrintTo(const SettingsProblem &p, std::ostream *out) { *out << p.line << ":
 namespace {
 
 // A sound file of one task of each rule, each key on a line of its own (lines counted below).
-constexpr const char *kSound = "[General]\n"          // 1
-                               "NoTasks=3\n"          // 2
-                               "Task1=Backup\n"       // 3
-                               "Task2=Report\n"       // 4
-                               "Task3=Payroll\n"      // 5
-                               "[Backup]\n"           // 6
-                               "Type=1\n"             // 7
-                               "DateDay=29\n"         // 8
-                               "DateMonth=2\n"        // 9
-                               "DateYear=2024\n"      // 10
-                               "Time=09:30\n"         // 11
-                               "Path=/bin/true\n"     // 12
-                               "CmdLine=\n"           // 13
-                               "WinStyle=1\n"         // 14
-                               "[Report]\n"           // 15
-                               "Type=2\n"             // 16
-                               "Every=12\n"           // 17
-                               "In=1\n"               // 18
-                               "Time=17:00\n"         // 19
-                               "Path=/bin/echo\n"     // 20
-                               "Paused=1\n"           // 21
-                               "[Payroll]\n"          // 22
-                               "Type=3\n"             // 23
-                               "DayNo=31\n"           // 24
-                               "Time=08:00\n"         // 25
-                               "Path=/bin/true\n"     // 26
-                               "CatchUp=0\n";         // 27
+constexpr const char *kSound = "[General]\n"       // 1
+                               "NoTasks=3\n"       // 2
+                               "Task1=Backup\n"    // 3
+                               "Task2=Report\n"    // 4
+                               "Task3=Payroll\n"   // 5
+                               "[Backup]\n"        // 6
+                               "Type=1\n"          // 7
+                               "DateDay=29\n"      // 8
+                               "DateMonth=2\n"     // 9
+                               "DateYear=2024\n"   // 10
+                               "Time=09:30\n"      // 11
+                               "Path=/bin/true\n"  // 12
+                               "CmdLine=\n"        // 13
+                               "WinStyle=1\n"      // 14
+                               "[Report]\n"        // 15
+                               "Type=2\n"          // 16
+                               "Every=12\n"        // 17
+                               "In=1\n"            // 18
+                               "Time=17:00\n"      // 19
+                               "Path=/bin/echo\n"  // 20
+                               "Paused=1\n"        // 21
+                               "[Payroll]\n"       // 22
+                               "Type=3\n"          // 23
+                               "DayNo=31\n"        // 24
+                               "Time=08:00\n"      // 25
+                               "Path=/bin/true\n"  // 26
+                               "CatchUp=0\n";      // 27
 
 std::string replaced(std::string text, const std::string &from, const std::string &to)
 {
@@ -58,20 +58,15 @@ struct FileCase {
 
 void PrintTo(const FileCase &c, std::ostream *out) { *out << c.label; }
 
-
 const FileCase kFiles[] = {
     {"Sound", "", "", {}},
     // The editor's checks, each at the line of the key it is about.
-    {"HourOfTheEditor", "Time=09:30", "Time=24:30",
-     {{11, "Backup", "Invalid Hour number selected for execution time"}}},
-    {"YearOfThreeDigits", "DateYear=2024", "DateYear=0320",
-     {{10, "Backup", "DateYear must be a whole number from 1000 to 9999"}}},
+    {"HourOfTheEditor", "Time=09:30", "Time=24:30", {{11, "Backup", "Invalid Hour number selected for execution time"}}},
+    {"YearOfThreeDigits", "DateYear=2024", "DateYear=0320", {{10, "Backup", "DateYear must be a whole number from 1000 to 9999"}}},
     {"LeapDayOfAnotherYear", "DateYear=2024", "DateYear=2023", {{8, "Backup", "Invalid Day given for Date"}}},
     {"DayNumber", "DayNo=31", "DayNo=32", {{24, "Payroll", "Invalid Day of the Month"}}},
     {"NoPath", "Path=/bin/echo\n", "", {{15, "Report", "No program or shortcut selected"}}},
-    {"NameInUseIsSaidForBoth", "Task3=Payroll", "Task3=backup",
-     {{3, "Backup", "That Task Name is already in use. Please use a different one."},
-      {5, "backup", "That Task Name is already in use. Please use a different one."}}},
+    {"NameInUseIsSaidForBoth", "Task3=Payroll", "Task3=backup", {{3, "Backup", "That Task Name is already in use. Please use a different one."}, {5, "backup", "That Task Name is already in use. Please use a different one."}}},
     // The file's own rules.
     {"TimeNotInItsForm", "Time=17:00", "Time=7:00", {{19, "Report", "Time must be HH:MM"}}},
     {"NoType", "Type=3\n", "", {{22, "Payroll", "Type must be 1, 2 or 3"}}},
@@ -83,41 +78,26 @@ const FileCase kFiles[] = {
     // A run's policy: each key in its range, an empty value leaving it unset.
     {"RunPolicyKeys", "Paused=1", "IfRunning=2\nStopAfter=10080\nRetry=1\nRetryEvery=\nKeepAwake=1\nCatchUpWithin=744", {}},
     {"IfRunningOutOfRange", "Paused=1", "IfRunning=3", {{21, "Report", "IfRunning must be 0, 1 or 2"}}},
-    {"StopAfterOfAWeekAndMore", "Paused=1", "StopAfter=10081",
-     {{21, "Report", "StopAfter must be a whole number from 1 to 10080"}}},
+    {"StopAfterOfAWeekAndMore", "Paused=1", "StopAfter=10081", {{21, "Report", "StopAfter must be a whole number from 1 to 10080"}}},
     {"RetryOfNone", "Paused=1", "Retry=0", {{21, "Report", "Retry must be a whole number from 1 to 10"}}},
-    {"RetryEveryInWords", "Paused=1", "RetryEvery=five",
-     {{21, "Report", "RetryEvery must be a whole number from 1 to 1440"}}},
+    {"RetryEveryInWords", "Paused=1", "RetryEvery=five", {{21, "Report", "RetryEvery must be a whole number from 1 to 1440"}}},
     {"KeepAwakeOff", "Paused=1", "KeepAwake=0", {{21, "Report", "KeepAwake must be 1"}}},
-    {"CatchUpWithinAMonthAndMore", "Paused=1", "CatchUpWithin=745",
-     {{21, "Report", "CatchUpWithin must be a whole number from 1 to 744"}}},
+    {"CatchUpWithinAMonthAndMore", "Paused=1", "CatchUpWithin=745", {{21, "Report", "CatchUpWithin must be a whole number from 1 to 744"}}},
     {"CountAboveTheNames", "NoTasks=3", "NoTasks=4", {{1, "", "Task4 holds no task name, but NoTasks is 4"}}},
-    {"NameAboveTheCount", "NoTasks=3", "NoTasks=2",
-     {{5, "", "Task3 names a task beyond NoTasks (2), so it would not be loaded"}}},
-    {"CountNotANumber", "NoTasks=3", "NoTasks=three",
-     {{2, "", "NoTasks must be a whole number from 0 to 100"},
-      {3, "", "Task1 names a task beyond NoTasks (0), so it would not be loaded"},
-      {4, "", "Task2 names a task beyond NoTasks (0), so it would not be loaded"},
-      {5, "", "Task3 names a task beyond NoTasks (0), so it would not be loaded"}}},
-    {"NoSection", "[Payroll]", "[Payrol]",
-     {{5, "Payroll", "there is no section [Payroll] for this task"}}},
+    {"NameAboveTheCount", "NoTasks=3", "NoTasks=2", {{5, "", "Task3 names a task beyond NoTasks (2), so it would not be loaded"}}},
+    {"CountNotANumber", "NoTasks=3", "NoTasks=three", {{2, "", "NoTasks must be a whole number from 0 to 100"}, {3, "", "Task1 names a task beyond NoTasks (0), so it would not be loaded"}, {4, "", "Task2 names a task beyond NoTasks (0), so it would not be loaded"}, {5, "", "Task3 names a task beyond NoTasks (0), so it would not be loaded"}}},
+    {"NoSection", "[Payroll]", "[Payrol]", {{5, "Payroll", "there is no section [Payroll] for this task"}}},
     {"UnknownListKey", "NoTasks=3\n", "NoTasks=3\nNotice=0\n", {{3, "", "unknown key 'Notice' in [General]"}}},
     // What the loader would say of the file as a whole.
-    {"LineThatIsNoSetting", "NoTasks=3\n", "NoTasks=3\n\x9f\x93garbage\n",
-     {{3, "", "1 line is no setting (a [section], or a key=value line)"}}},
-    {"TasksAndNoList", "[General]\nNoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll\n", "", 
-     {{0, "", "[General] has no NoTasks, so it reads as 0"},
-      {0, "", "The next save writes the task list of [General] again, with the 3 tasks the file holds: "
-              "Backup, Report, Payroll, task sections that no name of [General] points to"}}},
+    {"LineThatIsNoSetting", "NoTasks=3\n", "NoTasks=3\n\x9f\x93garbage\n", {{3, "", "1 line is no setting (a [section], or a key=value line)"}}},
+    {"TasksAndNoList", "[General]\nNoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll\n", "", {{0, "", "[General] has no NoTasks, so it reads as 0"}, {0, "", "The next save writes the task list of [General] again, with the 3 tasks the file holds: "
+                                                                                                                                                                "Backup, Report, Payroll, task sections that no name of [General] points to"}}},
     // A section nothing names is not looked at.
     {"LeftoverSection", "[Payroll]", "[Old]\nTime=bad\n[Old]\n[Payroll]", {}},
     // A second line of a name only the first of which counts.
-    {"KeyGivenTwice", "Paused=1\n", "Paused=1\ntime=18:00\n",
-     {{22, "Report", "time is given more than once; only the first one counts"}}},
-    {"SectionGivenTwice", "CatchUp=0\n", "CatchUp=0\n[report]\nTime=18:00\n",
-     {{28, "Report", "[report] is given more than once; only the first one counts"}}},
-    {"ListKeyGivenTwice", "Task3=Payroll\n", "Task3=Payroll\nNoTasks=4\n",
-     {{6, "", "NoTasks is given more than once; only the first one counts"}}},
+    {"KeyGivenTwice", "Paused=1\n", "Paused=1\ntime=18:00\n", {{22, "Report", "time is given more than once; only the first one counts"}}},
+    {"SectionGivenTwice", "CatchUp=0\n", "CatchUp=0\n[report]\nTime=18:00\n", {{28, "Report", "[report] is given more than once; only the first one counts"}}},
+    {"ListKeyGivenTwice", "Task3=Payroll\n", "Task3=Payroll\nNoTasks=4\n", {{6, "", "NoTasks is given more than once; only the first one counts"}}},
 };
 
 class SettingsCheckTest : public testing::TestWithParam<FileCase> {};

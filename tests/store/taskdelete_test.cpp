@@ -24,9 +24,10 @@ namespace {
 std::string settingsFile(const std::string &general)
 {
     return "[A]\nType=3\nDayNo=1\nTime=08:00\nPath=/bin/a\nCmdLine=\nWinStyle=1\n\n"
-           "[General]\n" + general + "\n"
-           "[B]\nType=3\nDayNo=2\nTime=09:00\nPath=/bin/b\nCmdLine=\nWinStyle=1\n\n"
-           "[C]\nType=3\nDayNo=3\nTime=10:00\nPath=/bin/c\nCmdLine=\nWinStyle=1\n";
+           "[General]\n"
+        + general + "\n"
+                    "[B]\nType=3\nDayNo=2\nTime=09:00\nPath=/bin/b\nCmdLine=\nWinStyle=1\n\n"
+                    "[C]\nType=3\nDayNo=3\nTime=10:00\nPath=/bin/c\nCmdLine=\nWinStyle=1\n";
 }
 
 std::string withCrLf(const std::string &text)
@@ -41,7 +42,7 @@ struct DeleteCase {
     const char *name;
     std::string before;  // the whole file
     int k;
-    std::string after;   // the whole file; the same as before when the delete is refused
+    std::string after;  // the whole file; the same as before when the delete is refused
     bool ok;
 };
 
@@ -113,8 +114,7 @@ TEST_F(DeleteTaskFileTest, ListAfterDeleteShowsTheRest)
 {
     dir.write(kSettingsFileName, settingsFile(kThree));
     ASSERT_TRUE(deleteTask(state, 2));
-    EXPECT_EQ(load(), (std::vector<std::string>{"A 08:00 " + dayNumberDescription(1),
-                                                "C 10:00 " + dayNumberDescription(3)}));
+    EXPECT_EQ(load(), (std::vector<std::string>{"A 08:00 " + dayNumberDescription(1), "C 10:00 " + dayNumberDescription(3)}));
 }
 
 // A new task after a delete becomes the last line again and reuses the emptied TaskN.
@@ -123,8 +123,7 @@ TEST_F(DeleteTaskFileTest, NewTaskAfterDeleteComesLast)
     dir.write(kSettingsFileName, settingsFile(kThree));
     ASSERT_TRUE(deleteTask(state, 2));
     const ProfileStatus saved = updateProfile(state.settingsFile(), [](IniDocument &doc) {
-        for (auto [key, value] : {std::pair{"Type", "3"}, {"DayNo", "4"}, {"Time", "11:00"},
-                                  {"Path", "/bin/d"}, {"CmdLine", ""}, {"WinStyle", "1"}})
+        for (auto [key, value] : {std::pair{"Type", "3"}, {"DayNo", "4"}, {"Time", "11:00"}, {"Path", "/bin/d"}, {"CmdLine", ""}, {"WinStyle", "1"}})
             setProfileValue(doc, "D", key, value);
         setProfileValue(doc, kGeneral, "NoTasks", "3");
         return setProfileValue(doc, kGeneral, taskKey(3), "D");

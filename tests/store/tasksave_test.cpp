@@ -118,9 +118,12 @@ const CheckCase kCheckCases[] = {
     {.label = "NameWithTrailingTab", .expected = kBadName, .name = "ab\t"},
     {.label = "NameWithInnerTab", .expected = kBadName, .name = "a\tb"},
     {.label = "NameWithEscape", .expected = kBadName, .name = "a\x1b[0mb"},
-    {.label = "NameWithDelete", .expected = kBadName, .name = "a\x7f" "b"},
-    {.label = "NameWithC1Control", .expected = kBadName, .name = "a\xC2\x85" "b"},
-    {.label = "NameWithNoBreakSpace", .expected = kPass, .name = "a\xC2\xA0" "b"},
+    {.label = "NameWithDelete", .expected = kBadName, .name = "a\x7f"
+                                                              "b"},
+    {.label = "NameWithC1Control", .expected = kBadName, .name = "a\xC2\x85"
+                                                                 "b"},
+    {.label = "NameWithNoBreakSpace", .expected = kPass, .name = "a\xC2\xA0"
+                                                                 "b"},
     {.label = "NameGeneral", .expected = kReserved, .name = "General"},
     {.label = "NameGeneralInOtherCase", .expected = kReserved, .name = "gENERAL"},
     {.label = "Task3RenamedGeneral", .expected = kReserved, .editTaskNo = 3, .name = "GENERAL"},

@@ -27,12 +27,12 @@ public:
         dir_.write("system.conf",
                    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                   "<busconfig><type>system</type><listen>unix:path=" + socket + "</listen>"
-                   "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
-                   "<allow own=\"*\"/><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                   "</policy></busconfig>\n");
-        daemon_.start("dbus-daemon", {"--config-file=" + QString::fromStdString(dir_.file("system.conf")),
-                                      "--nofork", "--print-address=1"});
+                   "<busconfig><type>system</type><listen>unix:path="
+                       + socket + "</listen>"
+                                  "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
+                                  "<allow own=\"*\"/><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+                                  "</policy></busconfig>\n");
+        daemon_.start("dbus-daemon", {"--config-file=" + QString::fromStdString(dir_.file("system.conf")), "--nofork", "--print-address=1"});
         if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000))
             address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
     }

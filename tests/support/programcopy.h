@@ -108,9 +108,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
-        env.insert("XDG_RUNTIME_DIR", !runtimeDir.isEmpty()
-                       ? runtimeDir
-                       : QString::fromStdString(runtime_.path().string()));
+        env.insert("XDG_RUNTIME_DIR", !runtimeDir.isEmpty() ? runtimeDir : QString::fromStdString(runtime_.path().string()));
         if (!display.isEmpty())
             env.insert("DISPLAY", display);
         else if (!arguments.contains("invisible"))

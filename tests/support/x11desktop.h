@@ -165,12 +165,13 @@ private:
         const pid_t probe = spawnProgram({testWindow_, dir.file("probe")});
         const bool managed = eventually([&] {
             return dir.exists("probe") && activeWindow() == readTestWindow(dir, "probe").window;
-        }, 1s);
+        },
+                                        1s);
         ::kill(probe, SIGKILL);
         ::waitpid(probe, nullptr, 0);
         return managed && eventually([] {
-            return output("xprop -root _NET_CLIENT_LIST").find("0x") == std::string::npos;
-        });
+                   return output("xprop -root _NET_CLIENT_LIST").find("0x") == std::string::npos;
+               });
     }
 
     std::string testWindow_;

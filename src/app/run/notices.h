@@ -24,9 +24,9 @@ class HistoryRecorder;
 class SettingsTrustReport;
 
 struct NoticesFor {
-    HistoryRecorder &recorder;            // whose failures are told
-    std::string settingsFile;             // whose [General] Notify= is read at each
-    std::string appDir;                   // where the module is
+    HistoryRecorder &recorder;                 // whose failures are told
+    std::string settingsFile;                  // whose [General] Notify= is read at each
+    std::string appDir;                        // where the module is
     std::function<void(int taskNo)> showTask;  // the notices' default action
     // Told after each change whether a notice may still be chosen; empty for none.
     std::function<void(bool)> shownChanged = {};

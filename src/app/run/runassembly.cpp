@@ -99,8 +99,7 @@ void RunAssembly::startNoticesOfFailures()
         opener_ = std::make_unique<TaskWindowOpener>(state_.settingsFile());
         showTask = [this](int taskNo) { opener_->show(taskNo); };
     }
-    NoticesFor notices{services_->recorder, state_.settingsFile(), start_.appDir, std::move(showTask),
-                       {}, &scheduling_->trustReport()};
+    NoticesFor notices{services_->recorder, state_.settingsFile(), start_.appDir, std::move(showTask), {}, &scheduling_->trustReport()};
     if (start_.bus)
         notices_ = startNotices(*start_.bus, notices, loop_);
     else

@@ -33,8 +33,7 @@ bool SettingsTrustReport::check()
     const SettingsTrust trust = settingsTrust(settingsFile_);
     if (!trust && !refused_) {
         const std::string why = translatedMessage(kContext, trust.error) + " "
-            + translated(kContext, QT_TRANSLATE_NOOP("quill::trust",
-                                                     "No task starts from it until nobody else can change it."));
+            + translated(kContext, QT_TRANSLATE_NOOP("quill::trust", "No task starts from it until nobody else can change it."));
         say(why, true);
         unnoticed_ = why;
         tellUnnoticed();

@@ -12,12 +12,12 @@ namespace {
 // IN_ATTRIB: a change of the file's or the folder's mode or owner changes whether the file may
 // be used, with no change of what it holds.
 constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE
-                                        | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB
-                                        | IN_ONLYDIR;
+    | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB
+    | IN_ONLYDIR;
 constexpr std::uint32_t kFileEvents = IN_CLOSE_WRITE | IN_ATTRIB;
 // Above a missing folder only its coming matters; the watch then moves down.
 constexpr std::uint32_t kAncestorEvents = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF
-                                          | IN_ONLYDIR;
+    | IN_ONLYDIR;
 
 std::string nearestExistingFolder(std::filesystem::path folder)
 {

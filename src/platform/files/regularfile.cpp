@@ -171,8 +171,7 @@ OwnFile openOwnFileToRead(const std::string &path, bool followLink)
         return failedOpen(errno);
     if (!S_ISREG(info.st_mode))
         return {-1, 0, S_ISLNK(info.st_mode) ? "it is a symbolic link" : kNotRegular};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
-                                            | (followLink ? 0 : O_NOFOLLOW));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     return fd < 0 ? failedOpen(errno) : keepOwnRegular(fd);
 }
 

@@ -11,9 +11,9 @@
 namespace quill {
 
 struct FileStart {
-    std::string bytes;      // the file's first bytes, at most the bound asked for
-    bool whole = false;     // the bytes are the whole file
-    std::string error;      // why nothing was read, in words for the user
+    std::string bytes;   // the file's first bytes, at most the bound asked for
+    bool whole = false;  // the bytes are the whole file
+    std::string error;   // why nothing was read, in words for the user
 };
 
 // The first `limit` bytes of `path` (links followed). Anything but a regular file is an error:
@@ -21,9 +21,9 @@ struct FileStart {
 FileStart readRegularFile(const std::string &path, std::size_t limit);
 
 struct OwnFile {
-    int fd = -1;           // the open descriptor; the caller closes it
-    int openErrno = 0;     // errno of an open that failed; 0 when the file opened but was refused
-    std::string error;     // why there is no descriptor, in words for the user
+    int fd = -1;        // the open descriptor; the caller closes it
+    int openErrno = 0;  // errno of an open that failed; 0 when the file opened but was refused
+    std::string error;  // why there is no descriptor, in words for the user
     explicit operator bool() const { return fd >= 0; }
 };
 

@@ -22,12 +22,12 @@ struct SettingsLocation {
 
 // What the choice depends on; settingsFacts() reads them from this process and its files.
 struct SettingsFacts {
-    std::string appDir;            // the program's folder, ending in "/"
-    std::string givenFile;         // --settings FILE; empty when not given
+    std::string appDir;              // the program's folder, ending in "/"
+    std::string givenFile;           // --settings FILE; empty when not given
     bool fileBesideProgram = false;  // QUILLMO.INI there is this user's own
     bool appDirWritable = false;
-    std::string xdgConfigHome;     // the environment's value, possibly empty
-    std::string home;              // the user's home folder
+    std::string xdgConfigHome;  // the environment's value, possibly empty
+    std::string home;           // the user's home folder
 };
 
 SettingsFacts settingsFacts(const std::string &appDir, const std::string &givenFile);

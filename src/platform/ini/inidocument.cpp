@@ -247,7 +247,7 @@ std::optional<std::string_view> IniDocument::value(std::string_view section,
 }
 
 std::vector<IniDocument::Entry> IniDocument::entries(std::string_view section,
-                                                    std::string_view keyPrefix) const
+                                                     std::string_view keyPrefix) const
 {
     const auto s = findSection(section);
     if (!s)
@@ -331,7 +331,7 @@ std::string IniDocument::lineEnd() const
 {
     const std::size_t newline = text_.find('\n');
     return newline != std::string::npos && newline > 0 && text_[newline - 1] == '\r' ? "\r\n"
-                                                                                        : "\n";
+                                                                                     : "\n";
 }
 
 // What ends the line that stops at `offset`: nothing when it has its line end, "\n" after a

@@ -179,7 +179,7 @@ private:
     // Keeps the line being read, as its content (a part of it) and a line end.
     void keep(std::string_view content);
 
-    std::string text_;  // the lines kept, each ended by a line end, then the line being read
+    std::string text_;           // the lines kept, each ended by a line end, then the line being read
     std::size_t lineBegin_ = 0;  // where the line being read begins in text_
     bool firstLine_ = true;
     std::uint32_t section_ = 0;  // the section whose keys are kept now; 0: none

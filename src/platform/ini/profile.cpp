@@ -183,7 +183,8 @@ int createTemporary(std::string &temporary, const struct stat *old)
         return -1;
     }
     if (old)
-        [[maybe_unused]] const int owned = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+        [[maybe_unused]]
+        const int owned = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
     return fd;
 }
 
@@ -228,7 +229,8 @@ OwnFile openLockFile(const std::string &lock)
 
 bool isStillAt(int fd, const std::string &path)
 {
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0
         && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }

@@ -16,7 +16,7 @@
 namespace quill {
 
 struct LockRecord {
-    int pid = 0;  // 0: nothing recorded
+    int pid = 0;                                            // 0: nothing recorded
     std::optional<std::chrono::sys_seconds> handledMinute;  // the instant that minute began
     bool operator==(const LockRecord &) const = default;
 };

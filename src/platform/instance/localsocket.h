@@ -40,7 +40,11 @@ int acceptLocalPeer(int listener);
 // Gathers one request line from the bytes as they arrive.
 class RequestLine {
 public:
-    enum class State { incomplete, complete, refused };
+    enum class State {
+        incomplete,
+        complete,
+        refused
+    };
     // A line ends at "\n"; more than kMaxRequestLine bytes before it, or a NUL, refuse it.
     State feed(std::string_view bytes);
     const std::string &line() const { return line_; }

@@ -76,7 +76,8 @@ void ChildReaper::noteEnds()
         }
         const std::uint64_t one = 1;
         if (noted)
-            [[maybe_unused]] const ssize_t told = ::write(ended_, &one, sizeof one);
+            [[maybe_unused]]
+            const ssize_t told = ::write(ended_, &one, sizeof one);
     }
 }
 
@@ -186,10 +187,7 @@ bool ChildReaper::collected(const Child &child, std::vector<ProgramEnd> &ends)
     closeIfOpen(child.pidfd);
     const EndTime end = endTimeOf(child).value_or(endNow());
     if (ended)
-        ends.push_back({child.processId, child.commandLine, info.si_code != CLD_EXITED,
-                        info.si_status,
-                        std::chrono::duration_cast<std::chrono::milliseconds>(end.steady - child.started),
-                        {}, end.wall});
+        ends.push_back({child.processId, child.commandLine, info.si_code != CLD_EXITED, info.si_status, std::chrono::duration_cast<std::chrono::milliseconds>(end.steady - child.started), {}, end.wall});
     return true;
 }
 

@@ -39,11 +39,11 @@ struct LaunchResult {
 // How a started program ended, as whoever collects the launcher's children tells it.
 struct ProgramEnd {
     int processId = 0;
-    std::string commandLine;         // as the launcher was given it
-    bool bySignal = false;           // ended by a signal rather than by exiting
-    int status = 0;                  // the exit status, or the number of that signal
-    std::chrono::milliseconds ran{}; // from the start until it ended
-    std::string outputFile = {};     // what it printed (outputcapture.h); empty for none
+    std::string commandLine;                             // as the launcher was given it
+    bool bySignal = false;                               // ended by a signal rather than by exiting
+    int status = 0;                                      // the exit status, or the number of that signal
+    std::chrono::milliseconds ran{};                     // from the start until it ended
+    std::string outputFile = {};                         // what it printed (outputcapture.h); empty for none
     std::chrono::system_clock::time_point endedAt = {};  // on the wall clock
 };
 
@@ -68,7 +68,7 @@ public:
     // call replaces the one before: what it no longer lists is withdrawn, unless its boundary
     // has come, and an empty list withdraws everything still to come.
     virtual void readyStarts(const std::vector<LaunchRequest> & /*requests*/,
-                         std::chrono::system_clock::time_point /*boundary*/)
+                             std::chrono::system_clock::time_point /*boundary*/)
     {
     }
     // For a minute whose tick came too late to start anything (the scheduler was stopped over

@@ -73,8 +73,8 @@ struct OutputCapture::Run {
     int readEnd = -1;
     int processId = 0;  // 0 once its end has been told
     int taskNo = 0;
-    std::string name;   // of its file, decided at the start
-    std::string path;   // set once the file is made
+    std::string name;  // of its file, decided at the start
+    std::string path;  // set once the file is made
     int file = -1;
     bool fileFailed = false;
     std::size_t kept = 0;

@@ -86,8 +86,8 @@ private:
     CaptureLimits limits_;
     std::string folder_;
     int epoll_ = -1;
-    int discard_ = -1;                            // /dev/null, where the cut output goes
-    int restTimer_ = -1;                          // in the epoll set: empty the full pipes
+    int discard_ = -1;    // /dev/null, where the cut output goes
+    int restTimer_ = -1;  // in the epoll set: empty the full pipes
     bool restTimerOn_ = false;
     std::map<int, std::unique_ptr<Run>> pending_;  // by id (the read end), until started
     std::map<int, std::unique_ptr<Run>> runs_;     // by id, while drained

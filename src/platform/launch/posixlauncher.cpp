@@ -117,7 +117,6 @@ PosixLauncher::PosixLauncher()
 // close with readied_).
 PosixLauncher::~PosixLauncher() = default;
 
-
 LaunchResult PosixLauncher::launch(const LaunchRequest &request)
 {
     return launchAll({request}).front();
@@ -179,7 +178,7 @@ std::vector<std::optional<int>> PosixLauncher::pairWithReadied(const std::vector
 }
 
 void PosixLauncher::readyStarts(const std::vector<LaunchRequest> &requests,
-                            std::chrono::system_clock::time_point boundary)
+                                std::chrono::system_clock::time_point boundary)
 {
     std::vector<LaunchPlan> plans;
     for (const LaunchRequest &request : requests)
@@ -274,9 +273,7 @@ LaunchResult PosixLauncher::outcomeOf(const ReadiedStarts::Answer &answer)
     // Stopped or hung before its exec (it would have closed its end): it must not run late.
     if (answer.answer == ReadiedStarts::kNoAnswer)
         ::kill(answer.processId, SIGKILL);
-    return {false, 0, answer.plan.file + ": its readied start did not answer within "
-                          + std::to_string(ReadiedStarts::kAnswerBound.count())
-                          + " seconds of its minute, and was given up"};
+    return {false, 0, answer.plan.file + ": its readied start did not answer within " + std::to_string(ReadiedStarts::kAnswerBound.count()) + " seconds of its minute, and was given up"};
 }
 
 LaunchResult PosixLauncher::spawnNow(const LaunchRequest &request, LaunchPlan plan)

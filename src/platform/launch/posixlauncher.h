@@ -63,7 +63,7 @@ public:
     // starter the system refuses (too many processes) is spawned when it is asked for.
     // Readied starts that are still listed, with the same plan, stay as they are.
     void readyStarts(const std::vector<LaunchRequest> &requests,
-                 std::chrono::system_clock::time_point boundary) override;
+                     std::chrono::system_clock::time_point boundary) override;
     // Readied starts whose starters have not answered yet.
     std::size_t readiedCount() const { return readied_.waiting(); }
 

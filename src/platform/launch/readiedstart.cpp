@@ -59,8 +59,8 @@ int makeDecisionFile(int *&word)
 }  // namespace
 
 ReadiedStart::ReadiedStart(const std::string &starter, const LaunchPlan &plan,
-                             std::chrono::system_clock::time_point boundary, char **environment,
-                             int output)
+                           std::chrono::system_clock::time_point boundary, char **environment,
+                           int output)
 {
     const int decisionFile = makeDecisionFile(decision_);
     if (decisionFile < 0)

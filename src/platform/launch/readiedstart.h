@@ -29,7 +29,11 @@ public:
     static constexpr int kControlDescriptor = 3;
     static constexpr int kDecisionDescriptor = 4;
     // The shared word: nothing decided yet, the starter execs, the start was withdrawn.
-    enum Decision : int { kUndecided = 0, kExecs = 1, kWithdrawn = 2 };
+    enum Decision : int {
+        kUndecided = 0,
+        kExecs = 1,
+        kWithdrawn = 2
+    };
     // What the starter answers when its boundary came only after its minute had passed (the
     // machine slept through it): it ran nothing, and the minute counts as missed.
     static constexpr int kMinutePassed = -1;
@@ -46,8 +50,8 @@ public:
     // standard output and error (-1: ours), which the program keeps; check ready(). Runs
     // nothing of the plan.
     ReadiedStart(const std::string &starter, const LaunchPlan &plan,
-                  std::chrono::system_clock::time_point boundary, char **environment,
-                  int output = -1);
+                 std::chrono::system_clock::time_point boundary, char **environment,
+                 int output = -1);
     // A starter that was not released ends without running anything; who collects it is the
     // caller's (processId()).
     ~ReadiedStart();
@@ -82,7 +86,7 @@ private:
     int decision() const;
 
     int processId_ = -1;
-    int control_ = -1;  // our end of the socket pair the starter waits on
+    int control_ = -1;         // our end of the socket pair the starter waits on
     int *decision_ = nullptr;  // the shared word (Decision), mapped from the starter's memory file
 };
 

@@ -47,7 +47,7 @@ public:
         std::chrono::system_clock::time_point boundary;
         std::chrono::steady_clock::time_point boundaryOnSteadyClock;
         std::chrono::system_clock::time_point runsAt;  // the boundary, or the readying if later
-        bool claimed = false;     // a tick has asked for it
+        bool claimed = false;                          // a tick has asked for it
         bool answered = false;
         bool ranNothing = false;  // answered, and left the start to the tick (leavesItToTheTick)
     };
@@ -59,7 +59,7 @@ public:
         int processId = 0;
         std::chrono::steady_clock::time_point startedAt;
         std::chrono::system_clock::time_point runsAt;
-        int answer = 0;  // ReadiedStart::outcome(), or kNoAnswer
+        int answer = 0;        // ReadiedStart::outcome(), or kNoAnswer
         bool claimed = false;  // a tick had asked for it
     };
 
@@ -87,7 +87,10 @@ public:
     // the request itself or else for a task of its name; `SameNumber`, one readied for its
     // task number under a name none of the minute's requests (`asked`) has, for a task renamed
     // since. The requests of a minute are paired by task first, all of them, then by number.
-    enum class Match { SameTask, SameNumber };
+    enum class Match {
+        SameTask,
+        SameNumber
+    };
     // The start so found whose boundary has come and is still in its minute, and that no tick
     // has asked for yet. One readied as the entry stood before a change is withdrawn when it
     // still can be, else (it runs already) it is the request's: the task has started for this

@@ -20,7 +20,8 @@ public:
             const char c = text_[pos_++];
             if (isSeparator(c))
                 endWord();
-            else if (!(c == '\'' ? singleQuoted() : c == '"' ? doubleQuoted() : unquoted(c)))
+            else if (!(c == '\'' ? singleQuoted() : c == '"' ? doubleQuoted()
+                                                             : unquoted(c)))
                 return std::nullopt;
         }
         endWord();

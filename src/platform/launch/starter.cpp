@@ -67,7 +67,7 @@ bool parseNanoseconds(const char *text, std::int64_t &value)
 
 std::int64_t wallClockNow()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return now.tv_sec * kSecond + now.tv_nsec;
 }
@@ -89,7 +89,7 @@ int clockSetWatch()
     const int fd = ::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd < 0)
         return -1;
-    itimerspec setting {};
+    itimerspec setting{};
     setting.it_value.tv_sec = wallClockNow() / kSecond + 365 * 24 * 3600;
     ::timerfd_settime(fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &setting, nullptr);
     return fd;

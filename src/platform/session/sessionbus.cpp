@@ -90,7 +90,11 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-enum class Greeting { refused, answered, silent };
+enum class Greeting {
+    refused,
+    answered,
+    silent
+};
 
 // The first line of the bus's greeting: a NUL, then AUTH EXTERNAL with our user id in hex.
 std::string authLine()

@@ -10,9 +10,9 @@ namespace quill {
 
 struct SessionBus {
     enum class State {
-        none,      // no address is set and the runtime folder holds no bus socket
-        answers,   // the bus took part in the greeting, or it is one this check cannot try
-        silent,    // the bus could be reached but did not answer in time
+        none,     // no address is set and the runtime folder holds no bus socket
+        answers,  // the bus took part in the greeting, or it is one this check cannot try
+        silent,   // the bus could be reached but did not answer in time
     };
     State state = State::none;
     std::string address;  // the address tried

@@ -14,10 +14,10 @@ LocalTime SystemClock::now() const
 LocalTime SystemClock::at(sys_seconds t) const
 {
     const std::time_t seconds = system_clock::to_time_t(t);
-    std::tm parts {};
+    std::tm parts{};
     localtime_r(&seconds, &parts);
     return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_wday + 1,
-            parts.tm_hour,        parts.tm_min,     parts.tm_sec,  int(parts.tm_gmtoff)};
+            parts.tm_hour, parts.tm_min, parts.tm_sec, int(parts.tm_gmtoff)};
 }
 
 system_clock::time_point FixedClock::wallNow() const

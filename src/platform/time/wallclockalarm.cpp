@@ -19,7 +19,7 @@ constexpr seconds kWatchAhead = hours(24 * 365);
 itimerspec onceAfter(nanoseconds delay)
 {
     const auto whole = duration_cast<seconds>(delay);
-    itimerspec setting {};
+    itimerspec setting{};
     setting.it_value.tv_sec = static_cast<time_t>(whole.count());
     setting.it_value.tv_nsec = static_cast<long>((delay - whole).count());
     return setting;
@@ -50,7 +50,7 @@ void WallClockAlarm::waitFor(nanoseconds delay)
 
 void WallClockAlarm::cancelWait()
 {
-    const itimerspec disarmed {};
+    const itimerspec disarmed{};
     ::timerfd_settime(waitFd_, 0, &disarmed, nullptr);
 }
 
@@ -74,9 +74,9 @@ bool WallClockAlarm::takeClockSet()
 // clock (libfaketime translates both) still puts it a year ahead.
 void WallClockAlarm::armWatch()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    itimerspec setting {};
+    itimerspec setting{};
     setting.it_value.tv_sec = now.tv_sec + static_cast<time_t>(kWatchAhead.count());
     ::timerfd_settime(watchFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &setting, nullptr);
 }

@@ -15,9 +15,9 @@ struct X11Display::Atoms {
 
 namespace {
 
-constexpr std::uint32_t kIconicState = 3;         // ICCCM
-constexpr std::uint32_t kStateAdd = 1;            // EWMH _NET_WM_STATE
-constexpr std::uint32_t kSourcePager = 2;         // EWMH source indication
+constexpr std::uint32_t kIconicState = 3;  // ICCCM
+constexpr std::uint32_t kStateAdd = 1;     // EWMH _NET_WM_STATE
+constexpr std::uint32_t kSourcePager = 2;  // EWMH source indication
 constexpr std::uint32_t kRootEvents =
     XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 
@@ -102,7 +102,7 @@ X11Display::Change X11Display::changeOf(Window window, std::uint32_t atom) const
 {
     if (window != root_)
         return atom == atoms_->wmState || atom == atoms_->netWmState ? Change::WindowState : Change::Other;
-    return atom == atoms_->clientList ? Change::ClientList
+    return atom == atoms_->clientList  ? Change::ClientList
         : atom == atoms_->activeWindow ? Change::ActiveWindow
                                        : Change::Other;
 }

@@ -20,7 +20,13 @@ public:
     using Window = std::uint32_t;
 
     // What the root window, or a window we watch, told us of.
-    enum class Change { ClientList, ActiveWindow, NewWindow, WindowState, Other };
+    enum class Change {
+        ClientList,
+        ActiveWindow,
+        NewWindow,
+        WindowState,
+        Other
+    };
     struct Event {
         Change change = Change::Other;
         Window window = 0;  // for NewWindow and WindowState
@@ -51,7 +57,7 @@ public:
 
     void iconify(Window window);
     void maximize(Window window);
-    void activate(Window window);         // as a pager asks, so the manager does not refuse it
+    void activate(Window window);           // as a pager asks, so the manager does not refuse it
     void markNotInteracted(Window window);  // _NET_WM_USER_TIME 0: map it without focus
 
 private:

@@ -74,8 +74,8 @@ public:
     FailureMarks *failureMarks() const { return failureMarks_; }
     AppState &state() const { return state_; }
     Launcher &launcher() const { return launcher_; }
-    frmEdit *editor() const;   // the editor, until it is discarded; else null
-    frmAbout *about() const;   // the About box, until it is discarded; else null
+    frmEdit *editor() const;         // the editor, until it is discarded; else null
+    frmAbout *about() const;         // the About box, until it is discarded; else null
     HistoryWindow *history() const;  // the history window, until it is closed; else null
 
     void setMessageSink(MessageSink sink);

@@ -49,8 +49,7 @@ void frmScriptcfg::showLoadProblems(const std::vector<LoadProblem> &problems)
     constexpr std::size_t kShown = 10;
     if (problems.empty())
         return;
-    QString text = tr("The settings file %1 has problems:").append(QLatin1Char('\n'))
-                       .arg(QString::fromStdString(state_.settingsFile()));
+    QString text = tr("The settings file %1 has problems:").append(QLatin1Char('\n')).arg(QString::fromStdString(state_.settingsFile()));
     for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
         text += QStringLiteral("\n") + checkMessage(problems[i].detail);
     if (problems.size() > kShown)

@@ -162,10 +162,10 @@ void HistoryWindow::fillRows()
     tblHistory_->resizeColumnsToContents();
     selectAfterFill(selectedBefore ? &*selectedBefore : nullptr);
     cmdOlder_->setEnabled(keepsOlder());
-    lblStatus_->setText(tail_.whole ? QString()
-                        : keepsOlder() ? tr("Older starts are not shown.")
-                                       : tr("Older starts are not shown: the window keeps the newest %1 events.")
-                                             .arg(kMostEventsShown));
+    lblStatus_->setText(tail_.whole        ? QString()
+                            : keepsOlder() ? tr("Older starts are not shown.")
+                                           : tr("Older starts are not shown: the window keeps the newest %1 events.")
+                                                 .arg(kMostEventsShown));
     showOutputOfSelected();
 }
 

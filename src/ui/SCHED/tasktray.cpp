@@ -123,8 +123,7 @@ void TaskTray::refresh()
     } else {
         const LocalTime &at = *tasks.front().next;
         const QString when = sameDay(at, now) ? hourMinute(at)
-            : QStringLiteral("%1-%2-%3 %4").arg(at.year).arg(at.month, 2, 10, QChar('0'))
-                  .arg(at.day, 2, 10, QChar('0')).arg(hourMinute(at));
+                                              : QStringLiteral("%1-%2-%3 %4").arg(at.year).arg(at.month, 2, 10, QChar('0')).arg(at.day, 2, 10, QChar('0')).arg(hourMinute(at));
         toolTip_ = tr("Next: %1 at %2").arg(QString::fromStdString(tasks.front().name), when);
     }
     fillMenu(next);
@@ -132,8 +131,7 @@ void TaskTray::refresh()
     if (icon_)
         icon_->setToolTip(toolTip_);
     const auto wait = tasks.empty() ? kLongestWait
-        : std::min<std::chrono::seconds>(kLongestWait, instantOf(*tasks.front().next) - instantOf(now)
-                                                           + std::chrono::seconds(1));
+                                    : std::min<std::chrono::seconds>(kLongestWait, instantOf(*tasks.front().next) - instantOf(now) + std::chrono::seconds(1));
     nextStart_.start(std::chrono::duration_cast<std::chrono::milliseconds>(
         std::max<std::chrono::seconds>(wait, std::chrono::seconds(1))));
 }

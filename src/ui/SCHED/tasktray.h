@@ -38,7 +38,7 @@ public:
     QString toolTip() const { return toolTip_; }
     bool showsFailure() const { return showsFailure_; }
     QIcon icon() const { return showsFailure_ ? withEmblem_ : plain_; }  // what the tray shows
-    bool visible() const;  // false where the desktop has no tray
+    bool visible() const;                                                // false where the desktop has no tray
 
     // What a click on the icon does.
     void activate();

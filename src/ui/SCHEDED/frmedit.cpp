@@ -176,7 +176,7 @@ void frmEdit::loadRule(const IniDocument &doc, const std::string &name)
     case kDayNumberType: {
         opt[2]->setChecked(true);
         const int dayNo = profileInt(doc, name, "DayNo", 1);
-        srlmnthday->setDayNumber(dayNo);  // the bar stops at 1 and 31 ...
+        srlmnthday->setDayNumber(dayNo);              // the bar stops at 1 and 31 ...
         txtmnthday->setText(QString::number(dayNo));  // ... the field shows what is stored
         break;
     }
@@ -252,8 +252,8 @@ TaskForm frmEdit::taskForm() const
     form.hour = s(txttim[0]->text());
     form.minute = s(txttim[1]->text());
     form.rule = opt[0]->isChecked() ? kOnceType
-              : opt[1]->isChecked() ? kRecurringType
-              : opt[2]->isChecked() ? kDayNumberType
+        : opt[1]->isChecked()       ? kRecurringType
+        : opt[2]->isChecked()       ? kDayNumberType
                                     : 0;
     for (std::size_t i = 0; i < txtdte.size(); ++i)
         form.date[i] = s(txtdte[i]->text());

@@ -25,7 +25,7 @@ const QColor kOptionText(255, 0, 0);
 // place or minimize a native window, so there the program opens as it opens itself.
 const char kWindowStyleToolTip[] = QT_TRANSLATE_NOOP(
     "quill::frmEdit", "On Wayland the style applies to programs whose window opens through XWayland, as on X11; "
-    "a program with a native Wayland window opens as it opens itself.");
+                      "a program with a native Wayland window opens as it opens itself.");
 
 template <typename Widget>
 Widget *make(QWidget *parent, const QString &name)
@@ -213,22 +213,37 @@ void frmEdit::placeControls()
         QWidget *control;
         int left, top, width, height;
     } places[] = {
-        {lbl[0], 120, 0, 5415, 255},       {lbl[1], 120, 360, 1215, 255},
-        {txttim[0], 1320, 360, 375, 420},  {Label2, 1680, 360, 255, 375},
-        {txttim[1], 1920, 360, 375, 420},  {cmdNow, 2400, 360, 975, 375},
-        {opt[0], 120, 960, 2055, 255},     {txtdte[0], 2280, 960, 375, 420},
-        {lbl[2], 2640, 960, 255, 375},     {txtdte[1], 2880, 960, 375, 420},
-        {lbl[3], 3240, 960, 255, 375},     {txtdte[2], 3480, 960, 735, 420},
-        {cmdToday, 4320, 960, 975, 375},   {opt[1], 120, 1440, 1335, 255},
-        {cmbRecur[0], 120, 1800, 2415, 315}, {lbl[4], 2640, 1800, 255, 255},
-        {cmbRecur[1], 3000, 1800, 2415, 315}, {opt[2], 120, 2280, 3615, 240},
-        {txtmnthday, 3960, 2280, 375, 375}, {srlmnthday, 4320, 2280, 255, 375},
-        {lne, 120, 2760 - 15, 5280, 30},    // the line from (120, 2760) to (5400, 2760)
-        {lbl[5], 120, 2880, 5295, 255},    {txtPath, 120, 3120, 4215, 285},
-        {cmdBrowse, 4440, 3120, 975, 375}, {lbl[6], 240, 3600, 5175, 255},
-        {txtCmdline, 120, 3840, 5295, 285}, {lbl[8], 120, 4320, 5295, 255},
-        {cmbWindow, 1440, 4560, 2655, 315}, {lbl[7], 120, 5040, 5295, 255},
-        {txtTaskName, 120, 5280, 5295, 285}, {cmd[0], 1800, 5760, 975, 375},
+        {lbl[0], 120, 0, 5415, 255},
+        {lbl[1], 120, 360, 1215, 255},
+        {txttim[0], 1320, 360, 375, 420},
+        {Label2, 1680, 360, 255, 375},
+        {txttim[1], 1920, 360, 375, 420},
+        {cmdNow, 2400, 360, 975, 375},
+        {opt[0], 120, 960, 2055, 255},
+        {txtdte[0], 2280, 960, 375, 420},
+        {lbl[2], 2640, 960, 255, 375},
+        {txtdte[1], 2880, 960, 375, 420},
+        {lbl[3], 3240, 960, 255, 375},
+        {txtdte[2], 3480, 960, 735, 420},
+        {cmdToday, 4320, 960, 975, 375},
+        {opt[1], 120, 1440, 1335, 255},
+        {cmbRecur[0], 120, 1800, 2415, 315},
+        {lbl[4], 2640, 1800, 255, 255},
+        {cmbRecur[1], 3000, 1800, 2415, 315},
+        {opt[2], 120, 2280, 3615, 240},
+        {txtmnthday, 3960, 2280, 375, 375},
+        {srlmnthday, 4320, 2280, 255, 375},
+        {lne, 120, 2760 - 15, 5280, 30},  // the line from (120, 2760) to (5400, 2760)
+        {lbl[5], 120, 2880, 5295, 255},
+        {txtPath, 120, 3120, 4215, 285},
+        {cmdBrowse, 4440, 3120, 975, 375},
+        {lbl[6], 240, 3600, 5175, 255},
+        {txtCmdline, 120, 3840, 5295, 285},
+        {lbl[8], 120, 4320, 5295, 255},
+        {cmbWindow, 1440, 4560, 2655, 315},
+        {lbl[7], 120, 5040, 5295, 255},
+        {txtTaskName, 120, 5280, 5295, 285},
+        {cmd[0], 1800, 5760, 975, 375},
         {cmd[1], 2760, 5760, 975, 375},
     };
     for (const auto &place : places)
@@ -279,11 +294,11 @@ void frmEdit::applyLook()
 
 void frmEdit::setTabOrderOfControls()
 {
-    const QList<QWidget *> order = {txttim[0], txttim[1], cmdNow,      opt[0],      txtdte[0],
-                                    txtdte[1], txtdte[2], cmdToday,    opt[1],      cmbRecur[0],
-                                    cmbRecur[1], opt[2],  txtmnthday,  srlmnthday,  txtPath,
-                                    cmdBrowse, txtCmdline, cmbWindow,  txtTaskName, cmd[0],
-                                    cmd[1],    chkCatchUp, cmdMore};
+    const QList<QWidget *> order = {txttim[0], txttim[1], cmdNow, opt[0], txtdte[0],
+                                    txtdte[1], txtdte[2], cmdToday, opt[1], cmbRecur[0],
+                                    cmbRecur[1], opt[2], txtmnthday, srlmnthday, txtPath,
+                                    cmdBrowse, txtCmdline, cmbWindow, txtTaskName, cmd[0],
+                                    cmd[1], chkCatchUp, cmdMore};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     txttim[0]->setFocus();

@@ -90,7 +90,8 @@ void frmEdit::connectPreview()
 // gives back shows in the preview at once and is written by Save.
 void frmEdit::cmdMoreClicked()
 {
-    auto *dialog = new ScheduleOptionsDialog(scheduleOptions_, [this] { return taskMinute(); }, this);
+    auto *dialog = new ScheduleOptionsDialog(
+        scheduleOptions_, [this] { return taskMinute(); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto *policyFields = new RunPolicyFields(dialog);
     policyFields->load(runPolicy_.value_or(openedRunPolicy_));

@@ -325,7 +325,7 @@ void CommandsTest::commandsActOnlyOnThePickedTask()
     showActive();
     clickLine(1);
     const std::string changed = "[General]\n" + names.toStdString() + "\n" + kSectionsABC
-                                + dayNumberSection("D", 7);
+        + dayNumberSection("D", 7);
     dir_->write("QUILLMO.INI", changed);
     cmd(command)->click();
 
@@ -518,7 +518,8 @@ void CommandsTest::failedDeleteChangesNothing_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("folder vanished") << "vanished" << "";
+    QTest::newRow("folder vanished") << "vanished"
+                                     << "";
 }
 
 void CommandsTest::failedDeleteChangesNothing()

@@ -218,8 +218,7 @@ void FrmScriptcfgTest::tabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visited, QStringList({"cmd(0)", "cmd(1)", "cmd(2)", "cmd(4)", "cmd(5)", "cmd(3)",
-                                   "cmd(6)", "lstTasks"}));
+    QCOMPARE(visited, QStringList({"cmd(0)", "cmd(1)", "cmd(2)", "cmd(4)", "cmd(5)", "cmd(3)", "cmd(6)", "lstTasks"}));
 }
 
 void FrmScriptcfgTest::accelerators_data()
@@ -283,8 +282,7 @@ void FrmScriptcfgTest::windowIsCentredOnItsScreen()
     open();
     const QRect screen = window_->screen()->geometry();
     const QPoint offset = window_->frameGeometry().center() - screen.center();
-    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("off by %1,%2")
-                                                           .arg(offset.x()).arg(offset.y())));
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("off by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void FrmScriptcfgTest::timerStartsTheDueTask()

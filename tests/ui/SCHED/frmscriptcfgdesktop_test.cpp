@@ -236,9 +236,8 @@ void FrmScriptcfgDesktopTest::aDamagedFileIsShownOnceTheWindowIsUp()
     standardErrorOf(workDir, [&] { open(text); });
     window_->setMessageSink([&](const QString &message) { messages << message; });
     QTRY_COMPARE(messages.size(), 1);
-    QCOMPARE(messages[0], QString::fromStdString("The settings file " + dir_->file("QUILLMO.INI")
-                                                 + " has problems:\n\nTask 1 (A): Time is \"25:99\", "
-                                                   "not a time of day (00:00 to 23:59)"));
+    QCOMPARE(messages[0], QString::fromStdString("The settings file " + dir_->file("QUILLMO.INI") + " has problems:\n\nTask 1 (A): Time is \"25:99\", "
+                                                                                                    "not a time of day (00:00 to 23:59)"));
     QCOMPARE(workDir.read("QUILLMO.LOG"), "Error: Task 1 (A): Time is \"25:99\", not a time of day (00:00 to 23:59)\r\n");
 }
 

@@ -183,8 +183,7 @@ void TaskMenuTest::stopEndsTheProgramOfARunningTask()
     QCOMPARE(::posix_spawn(&child, program, nullptr, &attributes, argv, environ), 0);
     posix_spawnattr_destroy(&attributes);
     const HistoryFile history(historyFileFor(state_.settingsFile()));
-    QVERIFY(history.append({.time = isoSecond(kNow), .taskNo = 1, .name = "A", .processId = child,
-                            .detail = "/opt/a"}));
+    QVERIFY(history.append({.time = isoSecond(kNow), .taskNo = 1, .name = "A", .processId = child, .detail = "/opt/a"}));
 
     QMenu *other = menuAt(1);
     QVERIFY(other);

@@ -89,9 +89,8 @@ void TaskToolTipsTest::aTaskWhoseLastStartFailedIsMarkedWithItsTextAsItWas()
     QCOMPARE(described(0), "08:00 Day Number: 05, last start failed (exit 3)");
     QCOMPARE(described(1), "17:00 Day Number: 06, paused, last start failed (could not start: /x: gone)");
 
-    dir.write("QUILLMO.HISTORY", dir.read("QUILLMO.HISTORY")
-                                     + "1997-03-05T09:00:00\tstart\t1\tPayroll\t43\t/bin/true\n"
-                                       "1997-03-05T09:00:01\tend\t1\tPayroll\t43\texit 0\t0.500\n");
+    dir.write("QUILLMO.HISTORY", dir.read("QUILLMO.HISTORY") + "1997-03-05T09:00:00\tstart\t1\tPayroll\t43\t/bin/true\n"
+                                                               "1997-03-05T09:00:01\tend\t1\tPayroll\t43\texit 0\t0.500\n");
     window.failureMarks()->scheduleRefresh();
     QTRY_VERIFY(list->item(0)->icon().cacheKey() != list->item(1)->icon().cacheKey());
     QCOMPARE(list->item(0)->icon().pixmap(16).toImage().pixelColor(8, 8).alpha(), 0);  // blank

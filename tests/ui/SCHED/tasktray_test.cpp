@@ -82,8 +82,7 @@ void TaskTrayTest::cleanup()
 void TaskTrayTest::namesTheNextStartAndOffersTheNextTasks()
 {
     QCOMPARE(tray_->toolTip(), QString("Next: Report at 17:00"));
-    QCOMPARE(menuTexts(), (QStringList{"&Show", "-", "Run Task \"Report\"", "Run Task \"Payroll\"",
-                                       "-", "E&xit"}));
+    QCOMPARE(menuTexts(), (QStringList{"&Show", "-", "Run Task \"Report\"", "Run Task \"Payroll\"", "-", "E&xit"}));
     QVERIFY(!tray_->visible());
     clock_.set(LocalTime{1997, 3, 5, 4, 17, 30, 0});
     tray_->refresh();

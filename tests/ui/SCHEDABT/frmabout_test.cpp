@@ -48,7 +48,11 @@ class FrmAboutTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { mainWindow = new QWidget; mainWindow->show(); }
+    void init()
+    {
+        mainWindow = new QWidget;
+        mainWindow->show();
+    }
     void cleanup();
 
     void window();

@@ -211,11 +211,11 @@ void FrmEditTest::newTaskShowsNowAndToday_data()
     QTest::addColumn<int>("american");
     QTest::addColumn<QString>("expected");
     QTest::newRow("day first") << 0
-        << "14:05 | opt(0) | 07/03/2024 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
-           "Normal, with Focus | name ";
+                               << "14:05 | opt(0) | 07/03/2024 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
+                                  "Normal, with Focus | name ";
     QTest::newRow("month first") << 1
-        << "14:05 | opt(0) | 03/07/2024 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
-           "Normal, with Focus | name ";
+                                 << "14:05 | opt(0) | 03/07/2024 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
+                                    "Normal, with Focus | name ";
 }
 
 void FrmEditTest::newTaskShowsNowAndToday()
@@ -237,42 +237,47 @@ void FrmEditTest::editTaskShowsTheStoredTask_data()
     QTest::addColumn<QString>("enabled");
     const QString rest = QStringLiteral(" | path /opt/tools/backup | cmd  | Normal, with Focus | name Backup");
     QTest::newRow("once, day first") << kExampleFile << 0 << 1
-        << "09:30 | opt(0) | 5/3/1998 | Every Day in Every Month | day 1 bar 1" + rest << "11110000";
+                                     << "09:30 | opt(0) | 5/3/1998 | Every Day in Every Month | day 1 bar 1" + rest << "11110000";
     QTest::newRow("once, month first") << kExampleFile << 1 << 1
-        << "09:30 | opt(0) | 3/5/1998 | Every Day in Every Month | day 1 bar 1" + rest << "11110000";
+                                       << "09:30 | opt(0) | 3/5/1998 | Every Day in Every Month | day 1 bar 1" + rest << "11110000";
     QTest::newRow("recurring") << kExampleFile << 0 << 2
-        << "17:00 | opt(1) | 07/03/2024 | The 1st Monday in Every Month | day 1 bar 1 | "
-           "path /opt/tools/report | cmd /q | Maximized, with Focus | name Report"
-        << "00001100";
+                               << "17:00 | opt(1) | 07/03/2024 | The 1st Monday in Every Month | day 1 bar 1 | "
+                                  "path /opt/tools/report | cmd /q | Maximized, with Focus | name Report"
+                               << "00001100";
     QTest::newRow("recurring, month first") << kExampleFile << 1 << 2
-        << "17:00 | opt(1) | 03/07/2024 | The 1st Monday in Every Month | day 1 bar 1 | "
-           "path /opt/tools/report | cmd /q | Maximized, with Focus | name Report"
-        << "00001100";
+                                            << "17:00 | opt(1) | 03/07/2024 | The 1st Monday in Every Month | day 1 bar 1 | "
+                                               "path /opt/tools/report | cmd /q | Maximized, with Focus | name Report"
+                                            << "00001100";
     QTest::newRow("day number") << kExampleFile << 0 << 3
-        << "08:00 | opt(2) | 07/03/2024 | Every Day in Every Month | day 15 bar 15 | "
-           "path /opt/tools/payroll | cmd -v | Normal, with Focus | name Payroll"
-        << "00000011";
+                                << "08:00 | opt(2) | 07/03/2024 | Every Day in Every Month | day 15 bar 15 | "
+                                   "path /opt/tools/payroll | cmd -v | Normal, with Focus | name Payroll"
+                                << "00000011";
     QTest::newRow("no Type, Time or WinStyle")
-        << "[General]\nNoTasks=1\nTask1=Bare\n[Bare]\nPath=/bin/true\n" << 0 << 1
+        << "[General]\nNoTasks=1\nTask1=Bare\n[Bare]\nPath=/bin/true\n"
+        << 0 << 1
         << ": | opt(0) | 1/1/1 | Every Day in Every Month | day 1 bar 1 | path /bin/true | cmd  | "
            "Normal, with Focus | name Bare"
         << "11110000";
-    QTest::newRow("unknown Type") << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=7\nTime=06:15\n" << 0 << 1
-        << "06:15 | opt(-1) | 07/03/2024 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
-           "Normal, with Focus | name Odd"
-        << "00000000";
+    QTest::newRow("unknown Type") << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=7\nTime=06:15\n"
+                                  << 0 << 1
+                                  << "06:15 | opt(-1) | 07/03/2024 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
+                                     "Normal, with Focus | name Odd"
+                                  << "00000000";
     QTest::newRow("codes outside the lists")
-        << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=2\nEvery=39\nIn=0\nWinStyle=-2\nTime=6:15\n" << 0 << 1
-        << "6::15 | opt(1) | 07/03/2024 |  in  | day 1 bar 1 | path  | cmd  |  | name Odd" << "00001100";
+        << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=2\nEvery=39\nIn=0\nWinStyle=-2\nTime=6:15\n"
+        << 0 << 1
+        << "6::15 | opt(1) | 07/03/2024 |  in  | day 1 bar 1 | path  | cmd  |  | name Odd"
+        << "00001100";
     QTest::newRow("day number outside the bar")
-        << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=3\nDayNo=45\nTime=06:15\n" << 0 << 1
+        << "[General]\nNoTasks=1\nTask1=Odd\n[Odd]\nType=3\nDayNo=45\nTime=06:15\n"
+        << 0 << 1
         << "06:15 | opt(2) | 07/03/2024 | Every Day in Every Month | day 45 bar 31 | path  | cmd  | "
            "Normal, with Focus | name Odd"
         << "00000011";
     QTest::newRow("no such task") << kExampleFile << 0 << 9
-        << ": | opt(0) | 1/1/1 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
-           "Normal, with Focus | name "
-        << "11110000";
+                                  << ": | opt(0) | 1/1/1 | Every Day in Every Month | day 1 bar 1 | path  | cmd  | "
+                                     "Normal, with Focus | name "
+                                  << "11110000";
 }
 
 void FrmEditTest::editTaskShowsTheStoredTask()
@@ -426,12 +431,18 @@ void FrmEditTest::scrollBarRaisesTheNumberUpwards_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("upper arrow") << "upper arrow" << "16";
-    QTest::newRow("lower arrow") << "lower arrow" << "14";
-    QTest::newRow("Up key") << "Up key" << "16";
-    QTest::newRow("Down key") << "Down key" << "14";
-    QTest::newRow("wheel up") << "wheel up" << "16";
-    QTest::newRow("wheel down") << "wheel down" << "14";
+    QTest::newRow("upper arrow") << "upper arrow"
+                                 << "16";
+    QTest::newRow("lower arrow") << "lower arrow"
+                                 << "14";
+    QTest::newRow("Up key") << "Up key"
+                            << "16";
+    QTest::newRow("Down key") << "Down key"
+                              << "14";
+    QTest::newRow("wheel up") << "wheel up"
+                              << "16";
+    QTest::newRow("wheel down") << "wheel down"
+                                << "14";
 }
 
 void FrmEditTest::scrollBarRaisesTheNumberUpwards()
@@ -507,10 +518,17 @@ void FrmEditTest::saveWritesThePathInTheField_data()
     QTest::addColumn<QString>("typed");    // replaces the field's text, if any
     QTest::addColumn<QString>("chosen");   // chosen by "&Browse" after the typing, if any
     QTest::addColumn<QString>("saved");
-    QTest::newRow("typed") << "" << "/opt/tools/typed" << "" << "/opt/tools/typed";
-    QTest::newRow("typed over a chosen file") << "/opt/tools/backup" << "/opt/tools/other" << ""
+    QTest::newRow("typed") << ""
+                           << "/opt/tools/typed"
+                           << ""
+                           << "/opt/tools/typed";
+    QTest::newRow("typed over a chosen file") << "/opt/tools/backup"
+                                              << "/opt/tools/other"
+                                              << ""
                                               << "/opt/tools/other";
-    QTest::newRow("chosen after typing") << "" << "/opt/tools/typed" << "/opt/tools/backup"
+    QTest::newRow("chosen after typing") << ""
+                                         << "/opt/tools/typed"
+                                         << "/opt/tools/backup"
                                          << "/opt/tools/backup";
 }
 
@@ -664,8 +682,7 @@ void FrmEditTest::taskMovedMeanwhileIsSavedIntoItsOwnEntry()
     writeFile(kExampleFile);
     open(0, 3);
     control<QLineEdit>("txttim(0)")->setText(QStringLiteral("10"));
-    const QString moved = QString(kExampleFile).replace(
-        "NoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll", "NoTasks=2\nTask1=Report\nTask2=Payroll\nTask3=");
+    const QString moved = QString(kExampleFile).replace("NoTasks=3\nTask1=Backup\nTask2=Report\nTask3=Payroll", "NoTasks=2\nTask1=Report\nTask2=Payroll\nTask3=");
     writeFile(moved);
     control<QPushButton>("cmd(0)")->click();
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
@@ -768,7 +785,6 @@ void FrmEditTest::cancelWhileTheFileDialogIsOpenEndsBoth()
 }
 
 }  // namespace quill
-
 
 namespace quill {
 
@@ -1004,14 +1020,19 @@ void FrmEditTest::aProgramThatCannotStartNowIsAskedAbout_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("question");  // what it says why; empty for no question
-    QTest::newRow("a bare name along PATH") << "sh" << "";
-    QTest::newRow("a full path that is there") << "/bin/sh" << "";
+    QTest::newRow("a bare name along PATH") << "sh"
+                                            << "";
+    QTest::newRow("a full path that is there") << "/bin/sh"
+                                               << "";
     QTest::newRow("a bare name nowhere along PATH")
-        << "quill-no-such-program" << "quill-no-such-program: no such program along PATH";
+        << "quill-no-such-program"
+        << "quill-no-such-program: no such program along PATH";
     QTest::newRow("a relative path not beside the settings file")
-        << "bin/report" << "bin/report: No such file or directory";
+        << "bin/report"
+        << "bin/report: No such file or directory";
     QTest::newRow("a full path that is not there")
-        << "/opt/none/report" << "/opt/none/report: No such file or directory";
+        << "/opt/none/report"
+        << "/opt/none/report: No such file or directory";
 }
 
 // The program may be installed later, so the question lets the task be saved all the same.

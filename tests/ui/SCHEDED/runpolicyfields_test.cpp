@@ -53,13 +53,27 @@ void RunPolicyFieldsTest::theFirstBadFieldIsSaid_data()
     QTest::addColumn<QString>("catchUpWithin");
     QTest::addColumn<QString>("message");
     QTest::newRow("stop after a week and a minute")
-        << "10081" << "" << "" << "Invalid number of minutes given for Stop after (1 to 10080)";
-    QTest::newRow("no tries") << "5" << "0" << "" << "Invalid number of tries given for Retry (1 to 10)";
+        << "10081"
+        << ""
+        << ""
+        << "Invalid number of minutes given for Stop after (1 to 10080)";
+    QTest::newRow("no tries") << "5"
+                              << "0"
+                              << ""
+                              << "Invalid number of tries given for Retry (1 to 10)";
     QTest::newRow("words, and the first is said")
-        << "" << "x" << "1000" << "Invalid number of tries given for Retry (1 to 10)";
-    QTest::newRow("a month and more") << "" << "" << "745"
+        << ""
+        << "x"
+        << "1000"
+        << "Invalid number of tries given for Retry (1 to 10)";
+    QTest::newRow("a month and more") << ""
+                                      << ""
+                                      << "745"
                                       << "Invalid number of hours given for Make up within (1 to 744)";
-    QTest::newRow("all empty") << "" << "" << "" << "";
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << ""
+                               << "";
 }
 
 void RunPolicyFieldsTest::theFirstBadFieldIsSaid()
