@@ -95,6 +95,9 @@ void InstanceTest::startAndWaitForTurn(const QStringList &arguments, const std::
     running_.push_back(copy_->start(arguments));
     const int pid = static_cast<int>(running_.back()->processId());
     QTRY_COMPARE_WITH_TIMEOUT(copy_->recordedPid(kind), pid, 5000);
+    // The window's lock records the copy a moment before its socket listens.
+    if (kind == "window")
+        QTRY_VERIFY_WITH_TIMEOUT(RawPeer(copy_->windowSocket()).connected(), 5000);
 }
 
 std::unique_ptr<QProcess> InstanceTest::startToEnd(const QStringList &arguments)
