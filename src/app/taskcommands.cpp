@@ -26,6 +26,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -208,6 +210,25 @@ int startDetached(const IniDocument &settings, int taskNo, const std::string &se
     return 1;  // RunTask has said why on standard error and in the log
 }
 
+// The settings file and the number of task `name` in it, for a command that acts on the task:
+// none, with why said on standard error, when the file may not be trusted or has no such task.
+std::optional<std::pair<IniDocument, int>> trustedTask(const std::string &settingsFile,
+                                                       const std::string &name)
+{
+    // Nothing starts or stops from a file that someone else could have changed.
+    if (const SettingsTrust trust = settingsTrust(settingsFile); !trust) {
+        fail(trust.error);
+        return std::nullopt;
+    }
+    IniDocument settings = readProfile(settingsFile);
+    const std::optional<int> taskNo = taskNumberNamed(settings, name);
+    if (!taskNo) {
+        fail(noSuchTaskLine(settingsFile, name));
+        return std::nullopt;
+    }
+    return std::make_pair(std::move(settings), *taskNo);
+}
+
 }  // namespace
 
 int setPausedFromCommandLine(const std::string &settingsFile, const std::string &name, bool paused)
@@ -223,13 +244,11 @@ int setPausedFromCommandLine(const std::string &settingsFile, const std::string 
 
 int stopFromCommandLine(const std::string &settingsFile, const std::string &name)
 {
-    if (const SettingsTrust trust = settingsTrust(settingsFile); !trust)
-        return fail(trust.error);
-    const IniDocument settings = readProfile(settingsFile);
-    const std::optional<int> taskNo = taskNumberNamed(settings, name);
-    if (!taskNo)
-        return fail(noSuchTaskLine(settingsFile, name));
-    const std::string stored = profileString(settings, kGeneral, taskKey(*taskNo), "", kTextCapacity);
+    const auto task = trustedTask(settingsFile, name);
+    if (!task)
+        return 1;
+    const auto &[settings, taskNo] = *task;
+    const std::string stored = profileString(settings, kGeneral, taskKey(taskNo), "", kTextCapacity);
     const SystemClock clock;
     const TaskStop stop = stopRunningTask(HistoryFile(historyFileFor(settingsFile)), stored, clock, processAgeSeconds);
     if (!stop)
@@ -249,15 +268,11 @@ int stopFromCommandLine(const std::string &settingsFile, const std::string &name
 int runFromCommandLine(const std::string &settingsFile, const std::string &name,
                        const std::string &appDir)
 {
-    // Nothing starts from a file that someone else could have changed.
-    if (const SettingsTrust trust = settingsTrust(settingsFile); !trust)
-        return fail(trust.error);
-    const IniDocument settings = readProfile(settingsFile);
-    const std::optional<int> taskNo = taskNumberNamed(settings, name);
-    if (!taskNo)
-        return fail(noSuchTaskLine(settingsFile, name));
+    const auto task = trustedTask(settingsFile, name);
+    if (!task)
+        return 1;
     std::fflush(nullptr);
-    return startDetached(settings, *taskNo, settingsFile, appDir);
+    return startDetached(task->first, task->second, settingsFile, appDir);
 }
 
 }  // namespace quill
