@@ -6,6 +6,7 @@
 #include "platform/time/clock.h"
 #include "platform/ini/profile.h"
 #include "minute/tick.h"
+#include "scheduler/daterule.h"
 #include "store/loadtasks.h"
 #include "store/taskfile.h"
 
@@ -72,12 +73,19 @@ void checkStarts(const std::vector<Start> &starts, std::vector<Start> candidates
     }
 }
 
+// Whether minute `m` of the day is the task's time or, with Repeat, one of its repeats.
+bool isSeriesStart(const TaskTable &table, int i, int m)
+{
+    const int time = table.TaskHour[i] * 60 + table.TaskMinute[i];
+    return seriesStartFrom(table.TaskOptions[i], time, m) == m;
+}
+
 std::vector<Start> candidatesAt(const AppState &state, const IniDocument &doc, int count, int hour,
                                 int minute)
 {
     std::vector<Start> candidates;
     for (int i = 1; i <= count; ++i)
-        if (state.table.TaskHour[i] == hour && state.table.TaskMinute[i] == minute)
+        if (isSeriesStart(state.table, i, hour * 60 + minute))
             candidates.push_back(namedStart(doc, i));
     return candidates;
 }
