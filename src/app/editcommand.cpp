@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
+#include <optional>
 #include <string>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -116,6 +116,22 @@ std::string runEditor(const std::string &editor, const std::string &file)
     return {};
 }
 
+// A line of standard input without its end; nothing at the end of the input.
+std::optional<std::string> lineOfInput()
+{
+    char *line = nullptr;
+    std::size_t size = 0;
+    const ssize_t length = ::getline(&line, &size, stdin);
+    std::optional<std::string> text;
+    if (length >= 0) {
+        text.emplace(line, static_cast<std::size_t>(length));
+        if (text->ends_with('\n'))
+            text->pop_back();
+    }
+    std::free(line);
+    return text;
+}
+
 // On a terminal only: y edits again, n (or the end of input) gives up.
 bool wantsToEditAgain()
 {
@@ -124,12 +140,12 @@ bool wantsToEditAgain()
     for (;;) {
         std::fputs(terminal::editAgainQuestion().c_str(), stderr);
         std::fflush(stderr);
-        std::string answer;
-        if (!std::getline(std::cin, answer))
+        const auto answer = lineOfInput();
+        if (!answer)
             return false;
-        if (answer == "y" || answer == "Y")
+        if (*answer == "y" || *answer == "Y")
             return true;
-        if (answer == "n" || answer == "N")
+        if (*answer == "n" || *answer == "N")
             return false;
     }
 }

@@ -1,7 +1,8 @@
 #include "app/jsonreader.h"
 
+#include "platform/text/decimal.h"
+
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 
 namespace quill {
@@ -176,11 +177,13 @@ private:
         const std::string text(start, at_);
         char *parsed = nullptr;
         errno = 0;
-        const double number = std::strtod(text.c_str(), &parsed);
+        const double number = decimalAt(text.c_str(), &parsed);
         if (text.empty() || parsed != text.c_str() + text.size() || errno == ERANGE)
             return fail("illegal number");
         // A whole number that fits is kept as one (-0 too, as 0).
-        if (number >= -0x1p63 && number < 0x1p63 && std::trunc(number) == number)
+        // (The cast of a number in range drops its fraction, as trunc would, without the maths
+        // library.)
+        if (number >= -0x1p63 && number < 0x1p63 && static_cast<double>(static_cast<std::int64_t>(number)) == number)
             out = static_cast<std::int64_t>(number);
         else
             out = number;

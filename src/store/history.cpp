@@ -1,6 +1,7 @@
 #include "store/history.h"
 
 #include "platform/files/regularfile.h"
+#include "platform/text/decimal.h"
 #include "store/historytail.h"
 
 #include <algorithm>
@@ -107,6 +108,14 @@ bool readNumber(std::string_view text, Number &value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+bool readNumber(std::string_view text, double &value)
+{
+    const auto number = wholeDecimal(text);
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 
 std::string errorText(const std::string &what) { return what + ": " + std::strerror(errno); }
@@ -324,9 +333,7 @@ std::string historyLine(const HistoryEvent &e)
         + std::to_string(e.taskNo) + "\t" + escaped(e.name) + "\t" + std::to_string(e.processId)
         + "\t" + escaped(e.detail);
     if (e.kind == HistoryEvent::Kind::End) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "\t%.3f", e.seconds);
-        line += seconds;
+        line += "\t" + fixedDecimal(e.seconds, 3);
         if (!e.outputFile.empty())
             line += "\t" + escaped(e.outputFile);
     } else if (e.kind == HistoryEvent::Kind::Start && (!e.madeUpFor.empty() || !e.retry.empty())) {

@@ -1,5 +1,6 @@
 #include "store/history.h"
 #include "store/historytail.h"
+#include "support/commalocale.h"
 #include "support/otheruser.h"
 #include "support/stoppedcompaction.h"
 #include "support/tempdir.h"
@@ -51,6 +52,18 @@ TEST(HistoryLine, NamesTheOutputFileInAnEighthField)
     EXPECT_EQ(parseHistoryLine(line), end);
     end.outputFile.clear();
     EXPECT_EQ(parseHistoryLine("2024-03-08T17:00:12\tend\t2\tReport\t4711\texit 3\t1.500"), end);
+}
+
+// The window's toolkit takes the user's locale: a German one must not make the run time
+// "1,500", which no reader of the file takes.
+using HistoryLineInACommaLocale = test::CommaLocaleTest;
+
+TEST_F(HistoryLineInACommaLocale, KeepsThePointOfTheRunTime)
+{
+    const HistoryEvent end{Kind::End, "2024-03-08T17:00:12", 2, "Report", 4711, "exit 0", 12.034};
+    const std::string line = historyLine(end);
+    EXPECT_EQ(line, "2024-03-08T17:00:12\tend\t2\tReport\t4711\texit 0\t12.034");
+    EXPECT_EQ(parseHistoryLine(line), end);
 }
 
 class HistoryFileTest : public testing::Test {

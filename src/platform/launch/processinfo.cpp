@@ -1,5 +1,8 @@
 #include "platform/launch/processinfo.h"
 
+#include "platform/text/decimal.h"
+
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,8 +126,23 @@ std::optional<double> processAgeSeconds(int processId)
         field = std::strchr(field + 1, ' ');
     if (!field)
         return std::nullopt;
-    const double started = std::strtod(field, nullptr) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-    return std::strtod(uptime.c_str(), nullptr) - started;
+    const double started = decimalAt(field) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return decimalAt(uptime.c_str()) - started;
+}
+
+int parentProcessOf(int processId)
+{
+    if (processId <= 0)
+        return 0;
+    const std::string stat = procText("/proc/" + std::to_string(processId) + "/stat");
+    const auto nameEnd = stat.rfind(')');
+    // ") S 1234 ...": the state, a blank, then the parent.
+    if (nameEnd == std::string::npos || nameEnd + 4 > stat.size())
+        return 0;
+    const char *first = stat.c_str() + nameEnd + 4;
+    int parent = 0;
+    const auto [end, error] = std::from_chars(first, stat.c_str() + stat.size(), parent);
+    return error == std::errc() && end != first ? parent : 0;
 }
 
 void setVariableForThisProcessOnly(const std::string &name, const std::string &value)

@@ -24,6 +24,10 @@ std::optional<std::string> executableDirectory();
 // setting of the wall clock moves); nothing when there is no such process.
 std::optional<double> processAgeSeconds(int processId);
 
+// The parent of process `processId` (field 4 of /proc/<pid>/stat); 0 when there is no such
+// process.
+int parentProcessOf(int processId);
+
 // Sets variable `name` to `value` for this process alone: the programs it starts get the value
 // it had before, or none when it had none. For a service this process must keep away from, such
 // as a session bus that does not answer, while the user's programs may still try it. Call it

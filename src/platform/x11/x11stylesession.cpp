@@ -1,8 +1,8 @@
 #include "platform/x11/x11stylesession.h"
 
+#include "platform/launch/processinfo.h"
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace quill {
 namespace {
@@ -15,26 +15,11 @@ constexpr auto kCheckAgain = std::chrono::milliseconds(250);
 
 bool withoutFocus(int showValue) { return showValue == 4 || showValue == 6; }
 
-int parentOf(int processId)
-{
-    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    const auto close = text.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream rest(text.substr(close + 2));
-    char state = 0;
-    int parent = 0;
-    rest >> state >> parent;
-    return parent;
-}
-
 // Whether `processId` is `ancestor` or one of its descendants (a program started through a
 // script or a launcher of its own).
 bool descendsFrom(int processId, int ancestor)
 {
-    for (int depth = 0; processId > 1 && depth < 32; ++depth, processId = parentOf(processId))
+    for (int depth = 0; processId > 1 && depth < 32; ++depth, processId = parentProcessOf(processId))
         if (processId == ancestor)
             return true;
     return false;
