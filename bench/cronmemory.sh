@@ -4,7 +4,7 @@
 # not near), and `cron -f` with the machine's own crontabs, each idle. For each: VmRSS and
 # the proportional set (Pss, from /proc/<pid>/smaps_rollup) 3 s after its start, medians of
 # the runs, and the program's ratio to cron. Last, whether the program's executable links Qt
-# (`ldd`): the figures are printed either way.
+# (`ldd`): the figures are printed either way; and what each library holds resident, by mapping.
 #
 # Usage: bench/cronmemory.sh [runs, default 3]. Runs as root, and only while no other cron
 # runs; installs Debian's cron package when it is missing. Builds the bench preset's targets
@@ -40,11 +40,14 @@ make_copy() {  # <name> <tasks>: a folder with the program and a settings file o
 make_copy none 0
 make_copy hundred 100
 
-# "<VmRSS KiB> <Pss KiB>" of the process, 3 s after it started.
+# "<VmRSS KiB> <Pss KiB>" of the process, 3 s after it started; what each file mapped (and the
+# anonymous memory, as "[anonymous]") holds resident, into <maps file>.
 settled() {
-  local pid=$1
+  local pid=$1 maps=$2
   sleep 3
   echo "$(awk '/^VmRSS/ { print $2 }' /proc/$pid/status) $(awk '/^Pss:/ { print $2 }' /proc/$pid/smaps_rollup)"
+  awk '/^[0-9a-f]+-/ { name = $6 == "" ? "[anonymous]" : $6 } /^Rss:/ { rss[name] += $2 }
+       END { for (n in rss) if (rss[n]) print rss[n], n }' /proc/$pid/smaps | sort -rn >"$maps"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
@@ -53,7 +56,7 @@ measure() {  # <name>: one run
     cron) /usr/sbin/cron -f & ;;
     *) (cd "$work/$1" && exec ./quillmorrow invisible 2>/dev/null) & ;;
   esac
-  settled $!
+  settled $! "$work/$1.maps"
 }
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
@@ -78,3 +81,7 @@ for name in cron none hundred; do
 done
 qt=$(ldd "$bin/quillmorrow" | awk '/libQt/ { print $1 }' | tr '\n' ' ')
 echo "ldd quillmorrow: ${qt:-no Qt library}"
+for name in cron none; do
+  echo "resident KiB by mapping, $name (last run):"
+  sed 's|/.*/||; s/^/  /' "$work/$name.maps" | head -12
+done
