@@ -89,7 +89,9 @@ void LogindTest::aLockComesWithADescriptorLogindSeesLetGo()
         QSKIP("dbus-daemon cannot be started here");
     test::FakeLogind fake(bus.address());
     QVERIFY(fake.registered());
-    qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
+    // The entries of the address are tried in turn, as the bus library tries them.
+    test::TempDir dir;
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray("unix:path=") + dir.file("none").c_str() + ";" + bus.address().toUtf8());
     Logind logind;
     QCOMPARE(logind.error(), "");
     QVERIFY(logind.descriptor() >= 0);
