@@ -7,10 +7,11 @@
 namespace quill {
 
 LogindWatch::LogindWatch(EventLoop &loop, RunPolicyLauncher &policy)
+    : saidLoss_(!logind_.error().empty())
 {
     if (logind_.descriptor() >= 0) {
-        readable_ = loop.whenReadable(logind_.descriptor(), [this] { logind_.process(); });
-        logind_.process();  // what the connection has to send goes out
+        readable_ = loop.whenReadable(logind_.descriptor(), [this] { process(); });
+        process();  // what the connection has to send goes out
     }
     policy.setRunListener([this](const std::string &name, const RunPolicy &p, bool running) {
         ran(name, p, running);
@@ -37,7 +38,18 @@ void LogindWatch::ran(const std::string &name, const RunPolicy &policy, bool run
                      shown(held.lock.error).c_str());
         saidWhyNot_ = true;
     }
+    process();
+}
+
+// A bus that was there at the start and is lost, or that will not pass on logind's signal,
+// is said once; without one from the start, only a KeepAwake task says so.
+void LogindWatch::process()
+{
     logind_.process();
+    if (!saidLoss_ && !logind_.error().empty()) {
+        std::fprintf(stderr, "quillmorrow: %s\n", shown(logind_.error()).c_str());
+        saidLoss_ = true;
+    }
 }
 
 }  // namespace quill

@@ -30,11 +30,13 @@ private:
         SleepLock lock;
     };
     void ran(const std::string &name, const RunPolicy &policy, bool running);
+    void process();
 
     Logind logind_;
     std::unique_ptr<EventLoop::Handle> readable_;
     std::map<std::string, Held, NameOrder> held_;
     bool saidWhyNot_ = false;
+    bool saidLoss_;  // whether logind's error() has been said or needs no saying
 };
 
 }  // namespace quill

@@ -1,17 +1,19 @@
 #pragma once
-// systemd-logind on the system bus (DBUS_SYSTEM_BUS_ADDRESS, else its usual socket), through
-// sd-bus: a sleep lock while a task runs, and word of a resume after a suspend. It waits on
-// nothing itself: the run's event loop watches descriptor() and calls process() when it is
-// readable. No Qt.
+// systemd-logind on the system bus (DBUS_SYSTEM_BUS_ADDRESS, else its usual socket), over the
+// program's own connection (busconnection.h): a sleep lock while a task runs, and word of a
+// resume after a suspend. It waits on nothing but inhibitSleep()'s answer: the run's event loop
+// watches descriptor() and calls process() when it is readable. No Qt.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-
-struct sd_bus;
-struct sd_bus_slot;
-struct sd_bus_message;
+#include <vector>
 
 namespace quill {
+
+class BusConnection;
+class BusMessage;
 
 // A held sleep inhibitor: logind lets the machine sleep again once the descriptor is closed.
 class SleepLock {
@@ -31,7 +33,8 @@ private:
 
 class Logind {
 public:
-    // Connects without waiting for the bus; error() says why there is none.
+    // Connects without waiting for the bus; error() says why there is none, or why the
+    // connection was lost since.
     Logind();
     ~Logind();
     Logind(const Logind &) = delete;
@@ -47,14 +50,16 @@ public:
     void onResume(std::function<void()> resumed);
 
     // Inhibit("sleep", who, why, "block"), waiting at most two seconds for the answer. Fails,
-    // with why, without a bus or without logind on it.
+    // with why, without a bus or without logind on it. A resume told meanwhile waits for the
+    // next process().
     SleepLock inhibitSleep(const std::string &who, const std::string &why);
 
 private:
-    friend struct LogindSignal;
+    void handle(BusMessage &message);
 
-    sd_bus *bus_ = nullptr;
-    sd_bus_slot *match_ = nullptr;
+    std::unique_ptr<BusConnection> bus_;
+    std::uint32_t match_ = 0;       // the serial of AddMatch
+    std::vector<BusMessage> kept_;  // what came while inhibitSleep waited
     std::string error_;
     std::function<void()> resumed_;
 };
