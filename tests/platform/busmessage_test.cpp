@@ -244,6 +244,34 @@ TEST_P(RefusedStream, SaysWhyAndClosesItsDescriptors)
     EXPECT_FALSE(reader.next().has_value());
 }
 
+// Anyone on the bus may send the connection a signal: one too large to take must not end the
+// connection, whose next messages read as before.
+TEST(BusMessage, AMessageTooLargeToTakeIsPassedOver)
+{
+    const std::size_t size = 2 << 20;
+    const std::string large = signalWithBody("ay", le32(size) + std::string(size, 'x'), 1);
+    const std::string stream = kResumeSignal + large + kInhibitCall;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[1]);
+    BusMessageReader reader;
+    std::vector<std::string> members;
+    const std::size_t piece = 65536;
+    for (std::size_t at = 0; at < stream.size(); at += piece) {
+        // The descriptor comes with the large message's first byte, as the socket hands it over.
+        std::vector<int> fds;
+        if (at == kResumeSignal.size() / piece * piece)
+            fds.push_back(ends[0]);
+        reader.feed(std::string_view(stream).substr(at, piece), std::move(fds));
+        while (std::optional<BusMessage> message = reader.next())
+            members.push_back(message->member);
+    }
+    EXPECT_EQ(members, (std::vector<std::string>{"PrepareForSleep", "Inhibit"}));
+    EXPECT_EQ(reader.error(), "");
+    EXPECT_EQ(reader.passedOver(), 1);
+    EXPECT_FALSE(isOpen(ends[0]));
+}
+
 const std::string kMalformedHeader = "a message with a malformed header";
 const std::string kBodyMismatch = "a message whose body does not match its signature";
 
@@ -278,8 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SignalWithoutMember", [] { return with(kResumeSignal, 0x58, "\x2a"); }, kMalformedHeader},
         RefusedCase{"AnotherByteOrder", [] { return with(kResumeSignal, 0, "X"); }, "a message of another protocol"},
         RefusedCase{"AnotherVersion", [] { return with(kResumeSignal, 3, "\x02"); }, "a message of another protocol"},
-        RefusedCase{"TooLarge", [] { return with(kResumeSignal, 4, le32(2 << 20)); },
-                    "a message of 2097296 bytes, more than 1048576"},
+        RefusedCase{"LargerThanTheBusSends", [] { return with(kResumeSignal, 4, le32(1u << 28)); },
+                    "a message of 268435600 bytes, more than 134217728"},
         RefusedCase{"DescriptorCountWithoutDescriptors", [] { return signalWithBody("h", le32(0), 1); },
                     "a message without the 1 descriptors it says come with it"},
         RefusedCase{"DescriptorIndexPastTheCount", [] { return signalWithBody("h", le32(1), 1); }, kBodyMismatch, 1},

@@ -524,6 +524,14 @@ BusMessageReader::~BusMessageReader() { closeAll(fds_); }
 
 void BusMessageReader::feed(std::string_view bytes, std::vector<int> fds)
 {
+    if (skipping_ > 0) {
+        // The descriptors of a piece come with its first byte, here one of the message passed
+        // over.
+        closeAll(fds);
+        const auto dropped = static_cast<std::size_t>(std::min<std::uint64_t>(skipping_, bytes.size()));
+        skipping_ -= dropped;
+        bytes.remove_prefix(dropped);
+    }
     fds_.insert(fds_.end(), fds.begin(), fds.end());
     if (!error_.empty()) {
         closeAll(fds_);
@@ -559,9 +567,17 @@ std::optional<BusMessage> BusMessageReader::next()
     fixed.uint32(serial);
     fixed.uint32(fieldsLength);
     const std::uint64_t length = alignedUp(kFixedHeader + std::uint64_t(fieldsLength), 8) + bodyLength;
-    if (length > kMaxBusMessage) {
-        refuse("a message of " + std::to_string(length) + " bytes, more than " + std::to_string(kMaxBusMessage));
+    if (length > kMaxProtocolMessage) {
+        refuse("a message of " + std::to_string(length) + " bytes, more than " + std::to_string(kMaxProtocolMessage));
         return std::nullopt;
+    }
+    if (length > kMaxBusMessage) {
+        const std::uint64_t here = std::min<std::uint64_t>(length, waiting.size());
+        start_ += static_cast<std::size_t>(here);
+        skipping_ = length - here;
+        closeAll(fds_);
+        ++passedOver_;
+        return next();
     }
     if (waiting.size() < length)
         return std::nullopt;

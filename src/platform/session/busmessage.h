@@ -13,8 +13,11 @@
 
 namespace quill {
 
-// No message the program takes is near this; a larger one is refused.
+// No message the program takes is near this. A larger one is passed over unread, since anyone
+// on the bus may send the connection a signal of the bus's own largest size; one larger than
+// that the bus never sends, and the stream is refused.
 inline constexpr std::size_t kMaxBusMessage = 1 << 20;
+inline constexpr std::uint64_t kMaxProtocolMessage = 1 << 27;
 // At most this many descriptors come with one message, and wait at once.
 inline constexpr std::size_t kMaxBusFds = 16;
 
@@ -95,6 +98,8 @@ public:
     std::optional<BusMessage> next();
     // Why the stream was refused, in words; empty while it is sound.
     const std::string &error() const { return error_; }
+    // How many messages were too large to take, and passed over.
+    int passedOver() const { return passedOver_; }
 
 private:
     void refuse(std::string why);
@@ -102,6 +107,8 @@ private:
     std::size_t start_ = 0;  // where the next message begins in buffer_
     std::vector<int> fds_;
     std::string error_;
+    std::uint64_t skipping_ = 0;  // bytes of a message passed over still to come
+    int passedOver_ = 0;
 };
 
 }  // namespace quill
