@@ -84,7 +84,7 @@ extern "C" __attribute__((visibility("default"))) int quillRunWindowed(const Win
     int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
     // Before the toolkit, whose own parts would wait for a silent bus for ever.
-    const quill::SessionBus bus = quill::keepAwayFromASilentBus();
+    const quill::SessionBus bus = quill::keepAwayFromAnUnusableBus();
     std::optional<QApplication> app;
     {
         quill::DisplayFailureGuard displayFailure;

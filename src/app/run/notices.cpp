@@ -14,14 +14,14 @@
 
 namespace quill {
 
-SessionBus keepAwayFromASilentBus()
+SessionBus keepAwayFromAnUnusableBus()
 {
     SessionBus bus = checkSessionBus();
-    if (bus.state == SessionBus::State::silent) {
+    if (bus.state == SessionBus::State::silent)
         warnIfSet(bus.message + "; no desktop notices, and the window does without the bus");
-        // An address of no known kind fails the bus library at once.
+    // An address of no known kind fails the bus library at once.
+    if (bus.state != SessionBus::State::answers)
         setVariableForThisProcessOnly("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    }
     return bus;
 }
 

@@ -36,8 +36,10 @@ struct NoticesFor {
 // For the windowed run, before the application object is made: checks the session bus and,
 // when it does not answer, says so and keeps this process away from it (the toolkit's own
 // parts, the status icon and the screen reader's bridge, would wait for it for ever), while
-// the programs it starts still get its address.
-SessionBus keepAwayFromASilentBus();
+// the programs it starts still get its address. Where there is no bus at all, the process is
+// kept from the bus library's own way of starting one (a dbus-launch for this display, which
+// the window would wait for at its start and leave running).
+SessionBus keepAwayFromAnUnusableBus();
 
 // Starts the notices of `start.recorder`'s failures, on `loop`, when `bus` answers; they end
 // when what this returns is dropped, which must come before the recorder and the loop go.
