@@ -110,6 +110,7 @@ bool readNumber(std::string_view text, Number &value)
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// A run time: a decimal written alike in every locale (decimal.h).
 bool readNumber(std::string_view text, double &value)
 {
     const auto number = wholeDecimal(text);

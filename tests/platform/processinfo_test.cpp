@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using quill::test::TempDir;
 
@@ -58,6 +62,34 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceCase{"NoLinkBareName", false, "quillmorrow", false},
                     SourceCase{"NoLinkNoStartPath", false, nullptr, false}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// Read as the window styler walks up from a program it started; a name with a ")" and blanks
+// in it is the reason the fields are counted from the last one.
+TEST(ParentProcess, IsReadFromProc)
+{
+    EXPECT_EQ(parentProcessOf(::getpid()), ::getppid());
+    EXPECT_EQ(parentProcessOf(1), 0);  // the first process has none
+    EXPECT_EQ(parentProcessOf(0), 0);
+    EXPECT_EQ(parentProcessOf(-5), 0);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::prctl(PR_SET_NAME, "x) S 1 (y");
+        ::write(ready[1], "!", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    EXPECT_EQ(parentProcessOf(child), ::getpid());
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
 
 }  // namespace
 }  // namespace quill

@@ -107,20 +107,28 @@ std::string procText(const std::string &path)
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-}  // namespace
-
-// The start time is field 22 of /proc/<pid>/stat, in clock ticks since boot; the fields are
-// counted after the last ")", since the command name before it may hold anything.
-std::optional<double> processAgeSeconds(int processId)
+// What /proc/<pid>/stat holds after the command name, from the blank before field 3 on; empty
+// when there is no such process. The fields are counted after the last ")", since the name
+// before it may hold anything.
+std::string statAfterName(int processId)
 {
     if (processId <= 0)
-        return std::nullopt;
+        return {};
     const std::string stat = procText("/proc/" + std::to_string(processId) + "/stat");
-    const std::string uptime = procText("/proc/uptime");
     const auto nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos || uptime.empty())
+    return nameEnd == std::string::npos ? std::string() : stat.substr(nameEnd + 1);
+}
+
+}  // namespace
+
+// The start time is field 22, in clock ticks since boot.
+std::optional<double> processAgeSeconds(int processId)
+{
+    const std::string stat = statAfterName(processId);
+    const std::string uptime = procText("/proc/uptime");
+    if (stat.empty() || uptime.empty())
         return std::nullopt;
-    const char *field = stat.c_str() + nameEnd + 1;
+    const char *field = stat.c_str();
     // `field` is at the blank before field 3; each step moves it to the blank before the next.
     for (int number = 3; number < 22 && field; ++number)
         field = std::strchr(field + 1, ' ');
@@ -130,16 +138,13 @@ std::optional<double> processAgeSeconds(int processId)
     return decimalAt(uptime.c_str()) - started;
 }
 
+// The parent is field 4: " S 1234 ...", the state, a blank, then the parent.
 int parentProcessOf(int processId)
 {
-    if (processId <= 0)
+    const std::string stat = statAfterName(processId);
+    if (stat.size() < 4)
         return 0;
-    const std::string stat = procText("/proc/" + std::to_string(processId) + "/stat");
-    const auto nameEnd = stat.rfind(')');
-    // ") S 1234 ...": the state, a blank, then the parent.
-    if (nameEnd == std::string::npos || nameEnd + 4 > stat.size())
-        return 0;
-    const char *first = stat.c_str() + nameEnd + 4;
+    const char *first = stat.c_str() + 3;
     int parent = 0;
     const auto [end, error] = std::from_chars(first, stat.c_str() + stat.size(), parent);
     return error == std::errc() && end != first ? parent : 0;
