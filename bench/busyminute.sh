@@ -8,14 +8,16 @@
 # same instant, the program's boundary is second 0 of each minute, the spawn floor's second 20
 # and the pre-fork floor's second 40. Per minute it takes each one's first and 100th start after
 # its boundary, and prints the medians over the window and the program's ratios to the
-# pre-fork floor.
+# pre-fork floor; then each minute on its own (the first and 100th of each, and the program's
+# 100th beside the pre-fork floor's of the same minute), so that a slow minute shows.
 #
 # Usage: bench/busyminute.sh [minutes, default 3] [quiet|busy] [edit]
 #   busy: one busy loop per core (as `stress-ng --cpu $(nproc)` would) from 3 s before the
 #         first minute to the end of the window;
 #   edit: the settings file is replaced (as a save does) 30 s before each of the program's
 #         minutes, so every minute comes after a reload.
-# Builds the bench preset's targets when missing; QUILL_BENCH_BIN=<folder> uses another bin.
+# Builds the bench preset's targets when missing; QUILL_BENCH_BIN=<folder> uses another bin;
+# QUILL_BENCH_KEEP=<folder> keeps the stamps and the per-minute figures there.
 set -euo pipefail
 cd "$(dirname "$(realpath "$0")")/.."
 minutes=${1:-3}
@@ -94,3 +96,28 @@ if [ -n "${firsts[prefork]:-}" ] && [ -n "${firsts[quill]:-}" ]; then
       qf / pf, ql / pl, sf / pf, sl / pl }'
 fi
 echo "(milliseconds after each one's boundary, as the started program read the wall clock)"
+
+# Each minute on its own, so that a slow one shows: the three starters' first and 100th start
+# in that minute, and the program's 100th beside the pre-fork floor's of the same minute.
+echo "per minute (ms after each one's boundary; the pre-fork floor's is second 40 of the minute):"
+printf '%-9s %8s %8s %8s %8s %8s %8s %12s\n' minute "prog 1st" "prog nth" "spawn 1st" "spawn nth" \
+  "pref 1st" "pref nth" "nth / pref"
+awk -v n=$tasks '
+  { first[$1, $2] = $4; lastc[$1, $2] = $5; count[$1, $2] = $3; minutes[$2] = 1 }
+  END {
+    for (m in minutes) order[++k] = m
+    for (i = 1; i <= k; ++i) for (j = i + 1; j <= k; ++j) if (order[j] < order[i]) { t = order[i]; order[i] = order[j]; order[j] = t }
+    for (i = 1; i <= k; ++i) {
+      m = order[i]; line = strftime("%H:%M", m)
+      for (w = 1; w <= 3; ++w) {
+        who = w == 1 ? "quill" : w == 2 ? "spawn" : "prefork"
+        if ((who, m) in first) line = line sprintf(" %8.2f %8.2f%s", first[who, m], lastc[who, m], count[who, m] == n ? "" : "*")
+        else line = line sprintf(" %8s %8s", "-", "-")
+      }
+      if (("quill", m) in first && ("prefork", m) in first && lastc["prefork", m] > 0)
+        line = line sprintf(" %11.2fx", lastc["quill", m] / lastc["prefork", m])
+      print line
+    }
+  }' "$work/perminute"
+echo "(* a starter that did not make exactly $tasks starts in that minute; nth is then its last)"
+[ -z "${QUILL_BENCH_KEEP:-}" ] || cp "$work/stamps" "$work/perminute" "$QUILL_BENCH_KEEP/"

@@ -387,27 +387,52 @@ TEST_F(ReadiedStartTest, ATaskInsertedBeforeTheReadiedOnesIsSpawnedAndTheirsRunO
         EXPECT_TRUE(marked(word)) << word;
 }
 
-// A starter killed while it waits ran nothing: it is not a start, and the request at the
+// A starter that ran nothing, killed while it waits or unable to run at all (a file the system
+// can read but not run: its exec fails after the fork), is not a start, and the request at the
 // boundary spawns the program.
-TEST_F(ReadiedStartTest, AKilledStarterIsNoStartAndTheRequestSpawnsIt)
+enum class RanNothing {
+    Killed,
+    StarterCannotRun
+};
+
+class StarterRanNothing : public ReadiedStartTest, public testing::WithParamInterface<RanNothing> {};
+
+TEST_P(StarterRanNothing, ItIsNoStartAndTheRequestSpawnsIt)
 {
     ReadyingLauncher launcher;
+    if (GetParam() == RanNothing::StarterCannotRun) {
+        dir.write("starter", "#!/no/such/interpreter\n");
+        fs::permissions(dir.path() / "starter", fs::perms(0755));
+        launcher.setStarter(dir.file("starter"));
+    }
     test::Outcomes outcomes(launcher);
     const auto boundary = soon(500ms);
-    launcher.readyStarts({marking("killed")}, boundary);
-    const std::vector<int> waiting = test::livingChildren();
-    ASSERT_EQ(waiting.size(), 1u);
-    ::kill(waiting[0], SIGKILL);
-    ASSERT_TRUE(allEnd(waiting));
+    launcher.readyStarts({marking("nothing")}, boundary);
+    std::vector<int> readied;
+    for (const test::ProcessState &child : test::childrenOf(::getpid()))
+        readied.push_back(child.processId);
+    if (GetParam() == RanNothing::Killed) {
+        ASSERT_EQ(readied.size(), 1u);
+        ::kill(readied[0], SIGKILL);
+    }
+    ASSERT_TRUE(allEnd(readied));
     std::this_thread::sleep_until(boundary);
-    const LaunchResult result = launcher.launch(marking("killed"));
+    const LaunchResult result = launcher.launch(marking("nothing"));
     EXPECT_TRUE(result.started);
     EXPECT_FALSE(result.pending);
+    for (int processId : readied)
+        EXPECT_NE(result.processId, processId);
     ASSERT_TRUE(allEnd(test::livingChildren()));
     launcher.reapFinished();
-    EXPECT_TRUE(marked("killed"));
+    EXPECT_TRUE(marked("nothing"));
     EXPECT_TRUE(outcomes.told.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, StarterRanNothing,
+                         testing::Values(RanNothing::Killed, RanNothing::StarterCannotRun),
+                         [](const testing::TestParamInfo<RanNothing> &info) {
+                             return info.param == RanNothing::Killed ? "Killed" : "StarterCannotRun";
+                         });
 
 // Withdrawals made at every moment around the boundary: a start either runs and is told as
 // started, or is withdrawn and runs nothing, never both and never neither.

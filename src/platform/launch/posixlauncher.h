@@ -26,7 +26,7 @@
 // A path or parameters holding a NUL are refused rather than cut at it.
 //
 // Starts that are due at a minute's boundary can be readied (readyStarts()), once the launcher
-// knows where the starter program is: each gets a small process spawned ahead, given its
+// knows where the starter program is: each gets a small process started ahead, given its
 // go-ahead at once, that waits for the boundary on its own and runs its program then
 // (readiedstart.h), however busy this process is at that moment. A request that comes, once
 // its boundary has come, with a readied start is left to it: its result is pending, and how

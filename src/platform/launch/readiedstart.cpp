@@ -1,11 +1,11 @@
 #include "platform/launch/readiedstart.h"
 
-#include "platform/launch/spawnsetup.h"
-
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -34,7 +34,7 @@ std::string nanosecondsSinceEpoch(std::chrono::system_clock::time_point t)
 }
 
 // A file in memory holding the shared word, mapped here; its descriptor is kept past the ones
-// the starter gets as its own (SpawnSetup dups it after the control socket), or -1.
+// the starter gets as its own (forkStarter() moves it there after the control socket), or -1.
 int makeDecisionFile(int *&word)
 {
     const int made = ::memfd_create("quillmorrow-start", MFD_CLOEXEC);
@@ -56,6 +56,63 @@ int makeDecisionFile(int *&word)
     return fd;
 }
 
+// Gives `from` to the starter as `to`; a descriptor already there is kept open past the exec.
+void keepAs(int from, int to)
+{
+    if (from == to)
+        ::fcntl(to, F_SETFD, 0);
+    else
+        ::dup2(from, to);
+}
+
+// The starter's process, set up as a spawned program is (spawnsetup.h): a session of its own,
+// /dev/null as standard input, `output` (or ours) as standard output and error, the control
+// socket and the shared word as its descriptors 3 and 4 and none of ours past them, no blocked
+// or ignored signals. Forked rather than spawned: a spawn returns only once the child has run
+// its exec, so each start would wait for the child and then for this process to be run again,
+// and on a machine with every core busy those waits, a hundred of them one after another, made
+// the readying of a busy minute run past its boundary. A fork returns at once and the starters
+// load side by side. Between the fork and the exec only async-signal-safe calls. An exec that
+// fails ends the child before it claims anything: the start is one that ran nothing. Returns
+// the process id, or -1 with errno set.
+pid_t forkStarter(const char *starter, char **argv, char **environment, int output, int control,
+                  int decisionFile)
+{
+    sigset_t all;
+    sigset_t ours;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &ours);  // no handler of ours runs in the child
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();
+        const int input = ::open("/dev/null", O_RDONLY);
+        if (input > STDIN_FILENO) {
+            ::dup2(input, STDIN_FILENO);
+            ::close(input);
+        }
+        if (output >= 0) {
+            keepAs(output, STDOUT_FILENO);
+            keepAs(output, STDERR_FILENO);
+        }
+        keepAs(control, ReadiedStart::kControlDescriptor);
+        keepAs(decisionFile, ReadiedStart::kDecisionDescriptor);
+        ::syscall(SYS_close_range, static_cast<unsigned>(ReadiedStart::kDecisionDescriptor) + 1, ~0U, 0U);
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        for (int signal = 1; signal < NSIG; ++signal)
+            ::sigaction(signal, &byDefault, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(starter, argv, environment);
+        ::_exit(127);
+    }
+    const int error = errno;
+    ::pthread_sigmask(SIG_SETMASK, &ours, nullptr);
+    errno = error;
+    return pid;
+}
+
 }  // namespace
 
 ReadiedStart::ReadiedStart(const std::string &starter, const LaunchPlan &plan,
@@ -71,15 +128,15 @@ ReadiedStart::ReadiedStart(const std::string &starter, const LaunchPlan &plan,
         return;
     }
     ::fcntl(pair[0], F_SETFL, O_NONBLOCK);  // ours only: the starter waits on its end
-    const SpawnSetup setup({}, output, pair[1], kControlDescriptor, decisionFile);
     const std::string at = nanosecondsSinceEpoch(boundary);
     std::vector<char *> argv = starterArguments(starter, at, plan);
-    pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, starter.c_str(), &setup.actions, &setup.attributes,
-                                    argv.data(), environment);
+    // What a spawn would have refused at once: no starter to run.
+    const pid_t pid = ::access(starter.c_str(), X_OK) == 0
+        ? forkStarter(starter.c_str(), argv.data(), environment, output, pair[1], decisionFile)
+        : -1;
     ::close(pair[1]);
     ::close(decisionFile);
-    if (error != 0) {
+    if (pid < 0) {
         ::close(pair[0]);
         return;
     }
@@ -153,7 +210,9 @@ std::optional<int> ReadiedStart::outcome()
     }
     const bool ran = execs();
     cancel();
-    if (heard < 0)
+    // A starter that ended before it read its go-ahead (its exec failed, it was killed early)
+    // leaves the byte unread, and the stream ends as a reset: it ended all the same.
+    if (heard < 0 && readError != ECONNRESET)
         return readError;
     return ran ? 0 : kEndedUnstarted;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A start made ready ahead of its minute: a small starter process (quillmorrow-starter, see
-// starter.cpp) that has been spawned with everything the start needs and the instant its
+// starter.cpp) that has been started with everything the start needs and the instant its
 // minute begins. Once given the go-ahead, it waits for that instant on its own, on the wall
 // clock, and runs the program then: the minute's starts need nothing of this process at the
 // boundary, and the programs load side by side on the machine's cores instead of one after
@@ -13,7 +13,9 @@
 // start's own startup id). It enters the plan's folder and runs the plan's file only at the
 // boundary; a file the system refuses as a script without a #! line runs with /bin/sh. Until
 // then it runs nothing of the user's, and it ends at once, running nothing, when it is
-// withdrawn or when this process ends.
+// withdrawn or when this process ends. It is forked, not spawned, so that readying many
+// starts waits for none of them (readiedstart.cpp); one whose exec fails ends having run
+// nothing, as a killed one does (kEndedUnstarted).
 
 #include "platform/launch/launchplan.h"
 
@@ -45,7 +47,7 @@ public:
     static constexpr int kTooLate = -4;
     static constexpr std::chrono::seconds kLateBound{3};
 
-    // Spawns `starter` for the plan and the minute that begins at `boundary`, with
+    // Starts `starter` for the plan and the minute that begins at `boundary`, with
     // `environment` (NAME=value, ending in a null pointer) for the program and `output` as its
     // standard output and error (-1: ours), which the program keeps; check ready(). Runs
     // nothing of the plan.
@@ -60,7 +62,7 @@ public:
     ReadiedStart(const ReadiedStart &) = delete;
     ReadiedStart &operator=(const ReadiedStart &) = delete;
 
-    // False when no starter could be spawned (no such file, too many processes).
+    // False when no starter could be started (no such file, too many processes).
     bool ready() const { return processId_ > 0; }
     int processId() const { return processId_; }
     // Readable once the starter has answered (the program runs, or why not).
