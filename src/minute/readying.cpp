@@ -4,9 +4,10 @@
 
 namespace quill {
 
-// A second, and 20 ms more for each start (a starter was seen to take 8 ms to spawn with every
-// core busy), so that every start of a busy minute is readied on a busy machine; 3 s for 100
-// starts.
+// A second, and 20 ms more for each start, so that every start of a busy minute is readied on
+// a busy machine; 3 s for 100 starts. (A starter is forked and waited for by nothing: 100 were
+// readied in 0.06 to 0.6 s with every core busy, where a spawn, which waits for its child's
+// exec, had taken up to 3.8 s.)
 std::chrono::milliseconds readyLead(int starts)
 {
     using namespace std::chrono_literals;
